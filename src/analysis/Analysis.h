@@ -1,0 +1,45 @@
+// The abnormality analysis of one case's four WISC-IV Index scores.
+#pragma once
+
+#include <array>
+
+enum IndexId { VC = 0, PR = 1, WM = 2, PS = 3 };
+inline constexpr int IndexCount = 4;
+inline constexpr int PairCount = 6;
+// Pairs in report order: VC-PR, VC-WM, VC-PS, PR-WM, PR-PS, WM-PS.
+inline constexpr std::array<std::array<int, 2>, PairCount> IndexPairs = {
+    {{VC, PR}, {VC, WM}, {VC, PS}, {PR, WM}, {PR, PS}, {WM, PS}}};
+
+inline constexpr int CriterionCount = 7;
+
+struct AnalysisOptions {
+    int criterion = 4;       // 0..6, row of CriterionOptions
+    int differenceBasis = 1; // 0 pairwise, 1 deviation from the case's mean
+};
+
+struct CriterionOption {
+    const char* percentLabel;
+    double oneTailedZ;
+    double twoTailedZ;
+};
+
+extern const std::array<CriterionOption, CriterionCount> CriterionOptions;
+extern const std::array<double, IndexCount> DeviationSd;
+// Stored constants whose square roots are the pairwise standard deviations.
+extern const std::array<double, PairCount> PairwiseVariance;
+
+struct AnalysisResult {
+    std::array<double, IndexCount> scores{};
+    std::array<double, IndexCount> z{};
+    double scoreMean = 0;
+    double zMean = 0;
+    std::array<double, IndexCount> percentLower{};
+    std::array<double, IndexCount> deviationPercent{};
+    std::array<double, PairCount> pairwisePercent{};
+    int lowCount = 0;
+    int deviationCount = 0;
+    int pairwiseCount = 0;
+};
+
+AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
+                             const AnalysisOptions& options);

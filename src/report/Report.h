@@ -1,0 +1,24 @@
+// Composition of the plain-text report appended to the results text.
+#pragma once
+
+#include "analysis/Analysis.h"
+
+#include <string>
+#include <vector>
+
+// The report's line end.
+inline constexpr const char* ReportLineEnd = "\r\n";
+
+// The text that AppendReport adds to a results text holding existingText:
+// the separator when existingText is not empty (preceded by a line end when
+// existingText does not end with one), then every line of the report, each
+// followed by CR LF. Numbers use decimalSeparator.
+std::string ComposeReport(const std::string& existingText, const AnalysisResult& result,
+                          const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                          const std::string& notesCaption, char decimalSeparator);
+
+// Appends one complete report to resultsText (CR LF line ends), using the
+// decimal separator that dialogs() reports.
+void AppendReport(std::string& resultsText, const AnalysisResult& result,
+                  const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                  const std::string& notesCaption);
