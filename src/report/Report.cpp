@@ -1,0 +1,254 @@
+#include "report/Report.h"
+
+#include "MethodReference.h"
+#include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/ModuleStrings.h"
+#include "analysis/BaseRates.h"
+#include "report/NumberFormat.h"
+#include "report/ReportLines.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+// Appends report lines, each followed by CR LF, to one text.
+class ReportWriter {
+public:
+    ReportWriter(std::string& out, char decimalSeparator)
+        : out_(out), decimalSeparator_(decimalSeparator) {}
+
+    void line(std::string_view text) {
+        out_.append(text);
+        out_.append(ReportLineEnd);
+    }
+
+    void emptyLine() { out_.append(ReportLineEnd); }
+
+    void emptyLines(int count) {
+        for (int i = 0; i < count; ++i)
+            emptyLine();
+    }
+
+    // Fills the conversions of a printf-like format (%W.Df, %Wd, %%) with the
+    // values in order and appends the line.
+    void formatted(std::string_view format, std::initializer_list<long double> values) {
+        const long double* next = values.begin();
+        std::size_t pos = 0;
+        while (pos < format.size()) {
+            const std::size_t percent = format.find('%', pos);
+            if (percent == std::string_view::npos) {
+                out_.append(format.substr(pos));
+                break;
+            }
+            out_.append(format.substr(pos, percent - pos));
+            pos = appendConversion(format, percent + 1, next);
+        }
+        out_.append(ReportLineEnd);
+    }
+
+private:
+    static int readNumber(std::string_view format, std::size_t& pos) {
+        int number = 0;
+        while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
+            number = number * 10 + (format[pos++] - '0');
+        return number;
+    }
+
+    // Appends the conversion whose text starts at pos (just after '%') and
+    // returns the position after it.
+    std::size_t appendConversion(std::string_view format, std::size_t pos,
+                                 const long double*& next) {
+        if (format[pos] == '%') {
+            out_.push_back('%');
+            return pos + 1;
+        }
+        const int width = readNumber(format, pos);
+        int decimals = 0;
+        if (format[pos] == '.') {
+            ++pos;
+            decimals = readNumber(format, pos);
+        }
+        const long double value = *next++;
+        if (format[pos] == 'd')
+            out_.append(FormatInt(static_cast<int>(value), width));
+        else
+            out_.append(FormatFixed(value, width, decimals, decimalSeparator_));
+        return pos + 1;
+    }
+
+    std::string& out_;
+    char decimalSeparator_;
+};
+
+void WriteSeparator(ReportWriter& w) {
+    w.emptyLines(3);
+    w.line(ReportSeparatorRule);
+    w.emptyLine();
+}
+
+void WriteTitle(ReportWriter& w) {
+    w.emptyLine();
+    w.line(ApplicationTitle);
+    w.emptyLine();
+    w.line(ReportPaperHeading);
+    for (const char* referenceLine : MethodReference) {
+        std::string text = " ";
+        text += referenceLine;
+        w.line(text);
+    }
+    w.emptyLine();
+}
+
+void WriteNotes(ReportWriter& w, const std::vector<std::string>& notesLines,
+                const std::string& notesCaption) {
+    if (notesLines.empty())
+        return;
+    w.line(" " + notesCaption + " " + notesLines.front());
+    const std::string indent(ReportNotesIndent, ' ');
+    for (std::size_t i = 1; i < notesLines.size(); ++i)
+        w.line(indent + notesLines[i]);
+    w.line(ReportNotesEnd);
+}
+
+void WriteInputs(ReportWriter& w, const AnalysisOptions& options) {
+    const ReportCriterionText& criterion = ReportCriterionTexts[options.criterion];
+    w.line(ReportInputsHeading);
+    w.line(criterion.lowScoreSentence);
+    w.line(ReportDeviationDefinition);
+    w.line(criterion.populationLine);
+    w.line(ReportPairwiseDefinition);
+    w.line(criterion.populationLine);
+    w.emptyLines(2);
+}
+
+// The base-rate line of a count: the rate of that many or more, or the fixed
+// 100% line when nothing was abnormal (a count of 0 has no table column).
+void WriteBaseRate(ReportWriter& w, BaseRateTable table, int criterion, int count,
+                   std::string_view rateLine, std::string_view noneLine) {
+    if (count == 0)
+        w.line(noneLine);
+    else
+        w.formatted(rateLine, {BaseRate(table, criterion, count)});
+}
+
+void WriteScores(ReportWriter& w, const AnalysisResult& result, const AnalysisOptions& options) {
+    w.line(ReportOutputsHeading);
+    w.line(ReportScoreRule);
+    w.line(ReportScoreHeader);
+    w.line(ReportScoreRule);
+    w.emptyLine();
+    for (int i = 0; i < IndexCount; ++i)
+        w.formatted(ReportScoreRows[i], {result.scores[i], result.percentLower[i]});
+    w.line(ReportScoreEndRule);
+    w.emptyLine();
+    w.formatted(ReportLowCountLine, {static_cast<long double>(result.lowCount)});
+    w.line(ReportLowRateHeading);
+    WriteBaseRate(w, BaseRateTable::LowScore, options.criterion, result.lowCount, ReportLowRateLine,
+                  ReportLowRateNone);
+    w.emptyLines(2);
+}
+
+void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result,
+                           const AnalysisOptions& options) {
+    w.emptyLine();
+    w.line(ReportDeviationHeading);
+    w.line(ReportDeviationHeadingEnd);
+    w.emptyLine();
+    w.formatted(ReportMeanLine, {result.scoreMean});
+    w.line(ReportDeviationRule);
+    w.line(ReportDeviationHeader);
+    w.line(ReportDeviationRule);
+    w.emptyLine();
+    for (int i = 0; i < IndexCount; ++i) {
+        // Printed as computed, in extended precision, without storing it.
+        const long double deviation = static_cast<long double>(result.scores[i]) - result.scoreMean;
+        w.formatted(ReportDeviationRows[i], {deviation, result.deviationPercent[i]});
+    }
+    w.line(ReportDeviationRule);
+    w.emptyLine();
+    w.formatted(ReportDeviationCountLine, {static_cast<long double>(result.deviationCount)});
+    WriteBaseRate(w, BaseRateTable::Deviation, options.criterion, result.deviationCount,
+                  ReportDeviationRateLine, ReportDeviationRateNone);
+}
+
+void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
+                          const AnalysisOptions& options) {
+    w.emptyLine();
+    w.line(ReportPairwiseHeading);
+    w.line(ReportPairwiseHeadingEnd);
+    w.line(ReportPairwiseRule);
+    w.line(ReportPairwiseHeader);
+    w.line(ReportPairwiseRule);
+    w.emptyLine();
+    for (int p = 0; p < PairCount; ++p) {
+        const int a = IndexPairs[p][0];
+        const int b = IndexPairs[p][1];
+        // The pairs are grouped by their first Index, an empty line between groups.
+        if (p > 0 && IndexPairs[p - 1][0] != a)
+            w.emptyLine();
+        // Printed as computed, in extended precision, without storing it.
+        const long double difference =
+            static_cast<long double>(result.scores[a]) - result.scores[b];
+        w.formatted(ReportPairwiseRows[p], {difference, result.pairwisePercent[p]});
+    }
+    w.line(ReportPairwiseEndRule);
+    w.emptyLine();
+    w.formatted(ReportPairwiseCountLine, {static_cast<long double>(result.pairwiseCount)});
+    WriteBaseRate(w, BaseRateTable::Pairwise, options.criterion, result.pairwiseCount,
+                  ReportPairwiseRateLine, ReportPairwiseRateNone);
+}
+
+// What the report needs to know of the text it is appended to.
+struct ExistingText {
+    bool empty;
+    bool endsWithLineEnd;
+};
+
+ExistingText DescribeText(const std::string& text) {
+    return {text.empty(), !text.empty() && text.back() == '\n'};
+}
+
+// Appends the report to out, which ends the results text held so far.
+void WriteReport(std::string& out, ExistingText existing, const AnalysisResult& result,
+                 const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                 const std::string& notesCaption, char decimalSeparator) {
+    ReportWriter w(out, decimalSeparator);
+    if (!existing.empty) {
+        // A report starts on a line of its own, below whatever the text holds.
+        if (!existing.endsWithLineEnd)
+            w.emptyLine();
+        WriteSeparator(w);
+    }
+    WriteTitle(w);
+    WriteNotes(w, notesLines, notesCaption);
+    WriteInputs(w, options);
+    WriteScores(w, result, options);
+    if (options.differenceBasis == 1)
+        WriteDeviationSection(w, result, options);
+    else
+        WritePairwiseSection(w, result, options);
+}
+
+// Room for one report without notes, so appending needs one allocation.
+constexpr std::size_t TypicalReportSize = 4096;
+
+} // namespace
+
+std::string ComposeReport(const std::string& existingText, const AnalysisResult& result,
+                          const AnalysisOptions& options,
+                          const std::vector<std::string>& notesLines,
+                          const std::string& notesCaption, char decimalSeparator) {
+    std::string out;
+    out.reserve(TypicalReportSize);
+    WriteReport(out, DescribeText(existingText), result, options, notesLines, notesCaption,
+                decimalSeparator);
+    return out;
+}
+
+void AppendReport(std::string& resultsText, const AnalysisResult& result,
+                  const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                  const std::string& notesCaption) {
+    WriteReport(resultsText, DescribeText(resultsText), result, options, notesLines, notesCaption,
+                dialogs().decimalSeparator());
+}
