@@ -1,0 +1,327 @@
+#include "batch/Batch.h"
+
+#include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/NumericInput.h"
+#include "analysis/Analysis.h"
+#include "batch/CommandLine.h"
+#include "batch/ConsoleDialogs.h"
+#include "batch/Csv.h"
+#include "batch/CsvOutput.h"
+#include "batch/OutputFile.h"
+#include "report/Report.h"
+
+#include <array>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+
+namespace {
+
+constexpr const char* ProgramName = "korvessa-batch";
+// The caption of the worksheet's notes label, which prefixes the first notes line.
+constexpr const char* NotesCaption = "User's Notes:";
+// Room for one report of the results text, to reserve the output at once.
+constexpr std::size_t ReportSizeEstimate = 3600;
+
+enum Column { ColumnVc, ColumnPr, ColumnWm, ColumnPs, ColumnCriterion, ColumnBasis, ColumnNotes };
+constexpr int ColumnKinds = 7;
+constexpr int RequiredColumns = 4; // the four scores
+constexpr std::array<std::string_view, ColumnKinds> ColumnNames = {
+    "vc", "pr", "wm", "ps", "criterion", "basis", "notes"};
+
+// The field of each column kind in a record, -1 when the header lacks it.
+using ColumnMap = std::array<int, ColumnKinds>;
+
+// What the worksheet does with the text of each score field.
+struct ScoreField {
+    Column column;
+    const char* fieldName; // the caption of the field's label
+    bool (*rangeCheck)(const std::string& fieldName, double value);
+};
+constexpr std::array<ScoreField, IndexCount> ScoreFields = {{
+    {ColumnVc, "Verbal Comprehension Index score:", CheckRangeWide},
+    {ColumnPr, "Perceptual Reasoning Index score:", CheckRangeWide},
+    {ColumnWm, "Working Memory Index score:", CheckRangeNarrow},
+    {ColumnPs, "Processing Speed Index score:", CheckRangeNarrow},
+}};
+
+// An option cell: a whole number within its range; empty for the default.
+struct OptionColumn {
+    Column column;
+    int lowest;
+    int highest;
+    int defaultValue;
+};
+constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1, 4};
+constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, 1};
+
+// One data row of the input whose options have been read.
+struct BatchCase {
+    const CsvRecord* record;
+    AnalysisOptions options;
+};
+
+std::string RowLabel(int row) {
+    return "row " + std::to_string(row) + ": ";
+}
+
+const std::string& Cell(const CsvRecord& record, int field) {
+    static const std::string empty;
+    if (field < 0 || field >= static_cast<int>(record.fields.size()))
+        return empty;
+    return record.fields[field];
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::string Lowercase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+
+int ColumnKindOf(const std::string& name) {
+    for (int kind = 0; kind < ColumnKinds; ++kind)
+        if (ColumnNames[kind] == name)
+            return kind;
+    return -1;
+}
+
+// Finds the columns of the header row.
+bool MapColumns(const CsvRecord& header, ColumnMap& columns, std::string& error) {
+    columns.fill(-1);
+    for (int field = 0; field < static_cast<int>(header.fields.size()); ++field) {
+        const std::string name = Lowercase(TrimBlanks(header.fields[field]));
+        const int kind = ColumnKindOf(name);
+        if (kind < 0) {
+            error = "unknown column \"" + header.fields[field] +
+                    "\" in the header (known: vc, pr, wm, ps, criterion, basis, notes)";
+            return false;
+        }
+        if (columns[kind] >= 0) {
+            error = "column \"" + name + "\" appears twice in the header";
+            return false;
+        }
+        columns[kind] = field;
+    }
+    for (int kind = 0; kind < RequiredColumns; ++kind)
+        if (columns[kind] < 0) {
+            error = "the header has no column \"" + std::string(ColumnNames[kind]) +
+                    "\" (vc, pr, wm and ps are required)";
+            return false;
+        }
+    return true;
+}
+
+bool ReadOption(const CsvRecord& record, const ColumnMap& columns, const OptionColumn& option,
+                int& value, std::string& error) {
+    const std::string_view text = TrimBlanks(Cell(record, columns[option.column]));
+    if (text.empty()) {
+        value = option.defaultValue;
+        return true;
+    }
+    const bool digitsOnly =
+        text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    value = digitsOnly ? std::stoi(std::string(text)) : -1;
+    if (digitsOnly && value >= option.lowest && value <= option.highest)
+        return true;
+    error = RowLabel(record.line) + std::string(ColumnNames[option.column]) +
+            " must be a whole number from " + std::to_string(option.lowest) + " to " +
+            std::to_string(option.highest) + ", not \"" + std::string(text) + "\"";
+    return false;
+}
+
+// Reads the options of every data row; a bad one stops the command.
+bool ReadCases(const std::vector<CsvRecord>& records, const ColumnMap& columns,
+               std::vector<BatchCase>& cases, std::string& error) {
+    cases.reserve(records.size());
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        BatchCase c{&records[i], {}};
+        if (!ReadOption(records[i], columns, CriterionColumn, c.options.criterion, error) ||
+            !ReadOption(records[i], columns, BasisColumn, c.options.differenceBasis, error))
+            return false;
+        cases.push_back(c);
+    }
+    return true;
+}
+
+// The first message the core showed, on one line.
+std::string TakeMessage(ConsoleDialogs& console) {
+    const std::vector<std::string> messages = console.takeMessages();
+    return messages.empty() ? std::string("rejected") : MessageOnOneLine(messages.front());
+}
+
+// Parses and checks the four scores as the worksheet's Compute does; on a
+// rejection, message holds the text the worksheet would show.
+bool ReadScores(const CsvRecord& record, const ColumnMap& columns, ConsoleDialogs& console,
+                std::array<double, IndexCount>& scores, std::string& message) {
+    for (int i = 0; i < IndexCount; ++i) {
+        const ScoreField& field = ScoreFields[i];
+        const std::string fieldName = field.fieldName;
+        const double value = ParseField(Cell(record, columns[field.column]), fieldName);
+        if (InputError || !field.rangeCheck(fieldName, value)) {
+            message = TakeMessage(console);
+            return false;
+        }
+        scores[i] = value;
+    }
+    return true;
+}
+
+// The notes cell as notes lines: a line end at the very end starts no
+// further line; an empty cell gives none.
+std::vector<std::string> NotesLines(const std::string& cell) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < cell.size()) {
+        std::size_t end = cell.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = cell.size();
+        lines.push_back(cell.substr(start, end - start));
+        const bool crlf = end + 1 < cell.size() && cell[end] == '\r' && cell[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+class BatchRun {
+public:
+    BatchRun(const CommandLine& commandLine, std::ostream& err, char decimalSeparator)
+        : commandLine_(commandLine), err_(err), console_(decimalSeparator) {}
+
+    // Scores every case into output; returns true when no row was rejected.
+    bool scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns,
+                  std::string& output) {
+        Dialogs& previous = dialogs();
+        setDialogs(&console_);
+        if (commandLine_.csv) {
+            output.reserve(CsvOutputRowEstimate * (cases.size() + 1));
+            AppendCsvHeader(output);
+        } else {
+            output.reserve(ReportSizeEstimate * cases.size());
+        }
+        bool allScored = true;
+        for (const BatchCase& c : cases)
+            allScored = scoreCase(c, columns, output) && allScored;
+        setDialogs(&previous);
+        return allScored;
+    }
+
+private:
+    bool scoreCase(const BatchCase& c, const ColumnMap& columns, std::string& output) {
+        const int row = c.record->line;
+        std::array<double, IndexCount> scores{};
+        std::string message;
+        if (!ReadScores(*c.record, columns, console_, scores, message)) {
+            err_ << ProgramName << ": " << RowLabel(row) << message << " (row skipped)\n";
+            return false;
+        }
+        const AnalysisResult result = AnalyseScores(scores, c.options);
+        if (commandLine_.csv)
+            AppendCsvRow(output, row, c.options, result);
+        else
+            AppendReport(output, result, c.options,
+                         NotesLines(Cell(*c.record, columns[ColumnNotes])), NotesCaption);
+        for (const std::string& warning : console_.takeMessages())
+            err_ << ProgramName << ": " << RowLabel(row) << MessageOnOneLine(warning) << '\n';
+        return true;
+    }
+
+    const CommandLine& commandLine_;
+    std::ostream& err_;
+    ConsoleDialogs console_;
+};
+
+bool ReadInput(const CommandLine& commandLine, std::istream& in, std::string& text,
+               std::string& error) {
+    if (!commandLine.inputPath.empty() && commandLine.inputPath != "-") {
+        error = ReadWholeFile(commandLine.inputPath, text);
+        return error.empty();
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    text = std::move(buffer).str();
+    if (in.bad()) {
+        error = "cannot read standard input";
+        return false;
+    }
+    return true;
+}
+
+bool WriteOutput(const CommandLine& commandLine, const std::string& output, std::ostream& out,
+                 std::string& error) {
+    if (!commandLine.outputPath.empty()) {
+        error = ReplaceFile(commandLine.outputPath, output);
+        return error.empty();
+    }
+    out.write(output.data(), static_cast<std::streamsize>(output.size()));
+    out.flush();
+    if (!out) {
+        error = "cannot write standard output";
+        return false;
+    }
+    return true;
+}
+
+int Fail(std::ostream& err, const std::string& message) {
+    err << ProgramName << ": " << message << '\n';
+    return BatchFailed;
+}
+
+// Reads, checks and scores the cases; everything after the command line.
+int RunCases(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
+             char decimalSeparator) {
+    std::string input;
+    std::string error;
+    if (!ReadInput(commandLine, in, input, error))
+        return Fail(err, error);
+    const CsvReadResult csv = ReadCsv(WithoutByteOrderMark(input));
+    if (!csv.error.empty())
+        return Fail(err, csv.error);
+    if (csv.records.empty())
+        return Fail(err, "the input has no header row (vc, pr, wm, ps are required)");
+    ColumnMap columns{};
+    std::vector<BatchCase> cases;
+    if (!MapColumns(csv.records.front(), columns, error) ||
+        !ReadCases(csv.records, columns, cases, error))
+        return Fail(err, error);
+
+    std::string output;
+    BatchRun run(commandLine, err, decimalSeparator);
+    const bool allScored = run.scoreAll(cases, columns, output);
+    if (!WriteOutput(commandLine, output, out, error))
+        return Fail(err, error);
+    return allScored ? BatchSucceeded : BatchRowsRejected;
+}
+
+} // namespace
+
+int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+             std::ostream& err, char localeDecimalSeparator) {
+    SetModuleStrings();
+    const CommandLineParse parse = ParseCommandLine(args);
+    if (!parse.error.empty())
+        return Fail(err, parse.error + "\nTry '" + ProgramName + " --help'.");
+    const CommandLine& commandLine = parse.commandLine;
+    if (commandLine.help) {
+        out << BatchUsage;
+        return BatchSucceeded;
+    }
+    if (commandLine.version) {
+        out << ProgramName << ' ' << KORVESSA_VERSION << '\n';
+        return BatchSucceeded;
+    }
+    const char separator =
+        commandLine.separatorGiven ? commandLine.decimalSeparator : localeDecimalSeparator;
+    return RunCases(commandLine, in, out, err, separator);
+}

@@ -1,0 +1,114 @@
+#include "batch/CommandLine.h"
+
+const char* const BatchUsage =
+    R"(Usage: korvessa-batch [--csv] [--decimal-separator C] [-o FILE] [CASES.csv]
+
+Scores many cases of four WISC-IV Index scores with the same checks, analysis
+and report as the desktop program. Reads the cases from CASES.csv, or from
+standard input when no file is named (or the name is "-").
+
+Input: CSV with a header row. Columns by name, in any order, in any case:
+  vc, pr, wm, ps  the four Index scores (required); each cell is read and
+                  checked as the worksheet field of that Index (VC and PR
+                  45 to 155, WM and PS 50 to 150; "." as decimal point)
+  criterion       0 to 6 for 25%, 15.87%, 15%, 10%, 5%, 2%, 1% (default 4)
+  basis           0 pairwise differences, 1 deviations from the case's
+                  mean Index score (default 1)
+  notes           the case's notes; a quoted cell may hold line breaks,
+                  each line becoming a notes line of the report
+An empty criterion or basis cell takes the default. A UTF-8 byte-order mark
+and CR LF or LF line ends are accepted; empty lines are skipped.
+
+Output: the results text that the results window would hold after computing
+every accepted row in turn (CR LF line ends), or, with --csv, a header and one
+CSV row per accepted case.
+
+Options:
+  --csv                  write the figures as CSV: row, options, scores, every
+                         percentage, the mean, deviations, differences, counts
+                         and base rates (100 for a count of 0), with "." and
+                         as many digits as it takes to read each number back
+  --decimal-separator C  decimal separator of the report (default: the one of
+                         the locale)
+  -o FILE                write to FILE; it is replaced only when the run
+                         completes
+  --help                 show this help and exit
+  --version              show the version and exit
+
+Rows are numbered by the line of the file on which they start, the header
+being line 1. A row whose scores are rejected is reported on standard error
+with its row number and the worksheet's message (line breaks as " / "), and
+is skipped; the other rows are still scored.
+
+Exit status: 0 every row scored; 1 some rows rejected, the others written;
+2 nothing written (a bad option, an unreadable file, a missing or unknown
+column, a criterion or basis out of range, or a failed write).
+)";
+
+namespace {
+
+// Reads the value of an option that takes one (at args[i + 1]).
+bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
+               std::string& error) {
+    if (i + 1 >= args.size()) {
+        error = "option " + args[i] + " needs a value";
+        return false;
+    }
+    value = args[++i];
+    return true;
+}
+
+bool ParseOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& line,
+                 std::string& error) {
+    const std::string& arg = args[i];
+    std::string value;
+    if (arg == "--help" || arg == "-h") {
+        line.help = true;
+    } else if (arg == "--version") {
+        line.version = true;
+    } else if (arg == "--csv") {
+        line.csv = true;
+    } else if (arg == "--decimal-separator") {
+        if (!TakeValue(args, i, value, error))
+            return false;
+        if (value.size() != 1) {
+            error = "the decimal separator must be one character, not \"" + value + "\"";
+            return false;
+        }
+        line.separatorGiven = true;
+        line.decimalSeparator = value[0];
+    } else if (arg == "-o" || arg == "--output") {
+        if (!TakeValue(args, i, line.outputPath, error))
+            return false;
+        if (line.outputPath.empty()) {
+            error = "option " + arg + " needs a file name";
+            return false;
+        }
+    } else {
+        error = "unknown option " + arg;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineParse parse;
+    bool inputNamed = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() > 1 && arg[0] == '-') {
+            if (!ParseOption(args, i, parse.commandLine, parse.error))
+                return parse;
+        } else if (inputNamed) {
+            parse.error = "only one input file can be named (" + parse.commandLine.inputPath +
+                          ", " + arg + ")";
+            return parse;
+        } else {
+            parse.commandLine.inputPath = arg;
+            inputNamed = true;
+        }
+    }
+    return parse;
+}

@@ -1,0 +1,25 @@
+// The command line of korvessa-batch.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool csv = false;
+    bool separatorGiven = false;
+    char decimalSeparator = '.';
+    std::string outputPath; // empty: standard output
+    std::string inputPath;  // empty or "-": standard input
+};
+
+struct CommandLineParse {
+    CommandLine commandLine;
+    std::string error; // empty when the arguments were understood
+};
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+extern const char* const BatchUsage;

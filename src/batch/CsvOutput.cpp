@@ -1,0 +1,82 @@
+#include "batch/CsvOutput.h"
+
+#include "analysis/BaseRates.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr std::string_view CsvLineEnd = "\r\n";
+
+constexpr std::string_view CsvHeader =
+    "row,criterion,basis,vc,pr,wm,ps,"
+    "vc_percent_lower,pr_percent_lower,wm_percent_lower,ps_percent_lower,"
+    "score_mean,vc_deviation,pr_deviation,wm_deviation,ps_deviation,"
+    "vc_deviation_percent,pr_deviation_percent,wm_deviation_percent,ps_deviation_percent,"
+    "vc_pr_difference,vc_wm_difference,vc_ps_difference,"
+    "pr_wm_difference,pr_ps_difference,wm_ps_difference,"
+    "vc_pr_percent,vc_wm_percent,vc_ps_percent,pr_wm_percent,pr_ps_percent,wm_ps_percent,"
+    "low_count,deviation_count,pairwise_count,"
+    "low_base_rate,deviation_base_rate,pairwise_base_rate";
+
+// The base rate printed for a count of 0: everybody shows none or more.
+constexpr double RateOfNoneOrMore = 100.0;
+
+// The shortest text that reads back as the same double.
+void AppendNumber(std::string& out, double value) {
+    std::array<char, 32> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.push_back(',');
+    out.append(buffer.data(), written.ptr);
+}
+
+void AppendInteger(std::string& out, int value) {
+    std::array<char, 16> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.push_back(',');
+    out.append(buffer.data(), written.ptr);
+}
+
+void AppendNumbers(std::string& out, const double* values, int count) {
+    for (int i = 0; i < count; ++i)
+        AppendNumber(out, values[i]);
+}
+
+double RateOrAll(BaseRateTable table, int criterion, int count) {
+    return count == 0 ? RateOfNoneOrMore : BaseRate(table, criterion, count);
+}
+
+} // namespace
+
+void AppendCsvHeader(std::string& out) {
+    out.append(CsvHeader);
+    out.append(CsvLineEnd);
+}
+
+void AppendCsvRow(std::string& out, int row, const AnalysisOptions& options,
+                  const AnalysisResult& result) {
+    out.append(std::to_string(row));
+    AppendInteger(out, options.criterion);
+    AppendInteger(out, options.differenceBasis);
+    AppendNumbers(out, result.scores.data(), IndexCount);
+    AppendNumbers(out, result.percentLower.data(), IndexCount);
+    AppendNumber(out, result.scoreMean);
+    for (int i = 0; i < IndexCount; ++i)
+        AppendNumber(out, static_cast<double>(static_cast<long double>(result.scores[i]) -
+                                              result.scoreMean));
+    AppendNumbers(out, result.deviationPercent.data(), IndexCount);
+    for (const auto& pair : IndexPairs)
+        AppendNumber(out, static_cast<double>(static_cast<long double>(result.scores[pair[0]]) -
+                                              result.scores[pair[1]]));
+    AppendNumbers(out, result.pairwisePercent.data(), PairCount);
+    AppendInteger(out, result.lowCount);
+    AppendInteger(out, result.deviationCount);
+    AppendInteger(out, result.pairwiseCount);
+    AppendNumber(out, RateOrAll(BaseRateTable::LowScore, options.criterion, result.lowCount));
+    AppendNumber(out,
+                 RateOrAll(BaseRateTable::Deviation, options.criterion, result.deviationCount));
+    AppendNumber(out, RateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
+    out.append(CsvLineEnd);
+}
