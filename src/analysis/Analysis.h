@@ -27,6 +27,9 @@ extern const std::array<CriterionOption, CriterionCount> CriterionOptions;
 extern const std::array<double, IndexCount> DeviationSd;
 // Stored constants whose square roots are the pairwise standard deviations.
 extern const std::array<double, PairCount> PairwiseVariance;
+// The pairwise standard deviations: the square roots of PairwiseVariance, each
+// taken in extended precision and held as a double.
+std::array<double, PairCount> PairwiseSd();
 
 struct AnalysisResult {
     std::array<double, IndexCount> scores{};
