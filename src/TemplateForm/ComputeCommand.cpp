@@ -1,0 +1,47 @@
+// The Compute command: checks the four scores, saves the worksheet, analyses
+// the scores and hands the report to the results window.
+#include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/NumericInput.h"
+#include "TemplateForm/TemplateForm.h"
+#include "TemplateForm/WorksheetLayout.h"
+#include "TemplateResults/TemplateResults.h"
+#include "analysis/Analysis.h"
+
+#include <QLabel>
+
+namespace {
+
+using RangeCheck = bool (*)(const std::string& fieldName, double value);
+
+// The range check of each Index: VC, PR, WM, PS.
+constexpr RangeCheck ScoreRangeChecks[IndexCount] = {CheckRangeWide, CheckRangeWide,
+                                                     CheckRangeNarrow, CheckRangeNarrow};
+
+} // namespace
+
+void TfrmTemplate::cmdComputeClick() {
+    std::array<double, IndexCount> scores{};
+    for (int i = 0; i < IndexCount; ++i) {
+        NumericEdit* input = scoreInputs()[i];
+        const std::string fieldName = scoreLabels()[i]->text().toStdString();
+        scores[i] = ParseField(input->text().toStdString(), fieldName);
+        if (InputError || !ScoreRangeChecks[i](fieldName, scores[i])) {
+            input->focusAndSelectAll();
+            return;
+        }
+    }
+    if (!SaveCurrentData())
+        return;
+
+    AnalysisOptions options;
+    options.criterion = RadioGroup1->itemIndex();
+    options.differenceBasis = RadioGroup3->itemIndex();
+    const AnalysisResult result = AnalyseScores(scores, options);
+
+    frmTemplateResults->show();
+    hide();
+    frmTemplateResults->setWindowTitle(QString::fromLatin1(ResultsCaptionPrefix) +
+                                       QString::fromStdString(ApplicationTitle));
+    frmTemplateResults->appendReport(result, options, NotesLines(),
+                                     lblComments->text().toStdString());
+}

@@ -1,0 +1,118 @@
+#include "TemplateForm/NotesEdit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
+
+namespace {
+
+// Focus changes that the window sees as entering or leaving the field; a
+// popup menu or another window taking the focus for a while is neither.
+bool MovesFocusWithinWindow(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+bool InsertsText(const QKeyEvent& e) {
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter)
+        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const QString text = e.text();
+    return !text.isEmpty() && text.at(0).isPrint() &&
+           !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+void AppendBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout,
+                      QStringList& lines) {
+    layout.blockBoundingRect(block); // lays the block out
+    const QTextLayout* blockLayout = block.layout();
+    const QString text = block.text();
+    if (!blockLayout || blockLayout->lineCount() == 0) {
+        lines << text;
+        return;
+    }
+    for (int i = 0; i < blockLayout->lineCount(); ++i) {
+        const QTextLine line = blockLayout->lineAt(i);
+        lines << text.mid(line.textStart(), line.textLength());
+    }
+}
+
+} // namespace
+
+QStringList DisplayedLines(const QPlainTextEdit& field) {
+    QStringList lines;
+    QTextDocument* document = field.document();
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        AppendBlockLines(block, *layout, lines);
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+NotesEdit::NotesEdit(int maxLength, QWidget* parent)
+    : QPlainTextEdit(parent), maxLength_(maxLength) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+int NotesEdit::room() const {
+    const int length = document()->characterCount() - 1; // without the final paragraph mark
+    const int selected = textCursor().selectionEnd() - textCursor().selectionStart();
+    return maxLength_ - (length - selected);
+}
+
+void NotesEdit::keyPressEvent(QKeyEvent* e) {
+    if (InsertsText(*e) && room() < 1) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void NotesEdit::keyReleaseEvent(QKeyEvent* e) {
+    QPlainTextEdit::keyReleaseEvent(e);
+    if (!e->isAutoRepeat() && onKeyUp)
+        onKeyUp(e->key());
+}
+
+void NotesEdit::inputMethodEvent(QInputMethodEvent* e) {
+    const int allowed = std::max(0, room());
+    if (e->commitString().size() > allowed) {
+        QInputMethodEvent cut(e->preeditString(), e->attributes());
+        cut.setCommitString(e->commitString().left(allowed), e->replacementStart(),
+                            e->replacementLength());
+        QPlainTextEdit::inputMethodEvent(&cut);
+        return;
+    }
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void NotesEdit::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText())
+        return;
+    const int allowed = std::max(0, room());
+    QString text = source->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (allowed == 0)
+        return;
+    QTextCursor cursor = textCursor();
+    cursor.insertText(text.left(allowed));
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void NotesEdit::focusInEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusInEvent(e);
+    if (MovesFocusWithinWindow(e->reason()) && onEnter)
+        onEnter();
+}
+
+void NotesEdit::focusOutEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusOutEvent(e);
+    if (MovesFocusWithinWindow(e->reason()) && onExit)
+        onExit();
+}

@@ -1,0 +1,40 @@
+// The multi-line notes field: word wrap, a fixed character limit for typing
+// and pasting alike, Tab moves the focus on, and its key releases and focus
+// changes are reported to the window.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QStringList>
+#include <functional>
+
+// The lines of a multi-line field as it displays them: a line that the
+// field wraps counts as several (each keeps its trailing blank), and an
+// empty last line is not counted. The field wraps at its real width only
+// once it has been shown.
+QStringList DisplayedLines(const QPlainTextEdit& field);
+
+class NotesEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit NotesEdit(int maxLength, QWidget* parent = nullptr);
+
+    int maxLength() const { return maxLength_; }
+
+    std::function<void(int key)> onKeyUp;
+    std::function<void()> onEnter;
+    std::function<void()> onExit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    // How many characters may still be inserted in place of the selection.
+    int room() const;
+
+    int maxLength_;
+};

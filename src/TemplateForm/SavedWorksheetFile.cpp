@@ -1,0 +1,91 @@
+// The saved worksheet file: the texts of the eight inputs, each followed by
+// one blank, restored into the four score inputs at the next start.
+#include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/SavedWorksheetFormat.h"
+#include "TemplateForm/TemplateForm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+QString dataFolderOverride;
+
+void ReportFileError(const QFile& file) {
+    dialogs().errorReport(file.errorString().toStdString() + ".");
+}
+
+bool WritePiece(QFile& file, const QByteArray& piece) {
+    return file.write(piece) == piece.size() && file.flush();
+}
+
+} // namespace
+
+void TfrmTemplate::setDataFolder(const QString& folder) {
+    dataFolderOverride = folder;
+}
+
+QString TfrmTemplate::DataFolder() {
+    if (!dataFolderOverride.isEmpty())
+        return dataFolderOverride;
+    const QString executableFolder = QCoreApplication::applicationDirPath();
+    if (QFileInfo(executableFolder).isWritable())
+        return executableFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+QString TfrmTemplate::DataFilePath() {
+    return DataFolder() + QLatin1Char('/') + QString::fromStdString(DataFileName);
+}
+
+// Each score input shows its number rewritten; reading stops at the first
+// error, leaving that input and the ones after it empty.
+void TfrmTemplate::LoadPreviousData() {
+    QFile file(DataFilePath());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileError(file);
+        return;
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportFileError(file);
+        return;
+    }
+    file.close();
+    const std::string bytes = content.toStdString();
+    std::size_t position = 0;
+    for (NumericEdit* input : scoreInputs()) {
+        const SavedNumber number = ReadSavedNumber(bytes, position);
+        if (!number.ok) {
+            dialogs().errorReport(std::string(InvalidNumericInputText) + ".");
+            return;
+        }
+        input->setText(QString::fromStdString(FormatGeneral6(number.value)));
+    }
+}
+
+bool TfrmTemplate::SaveCurrentData() {
+    const QString path = DataFilePath();
+    if (QFile::exists(path))
+        QFile::remove(path);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ReportFileError(file);
+        return false;
+    }
+    for (const NumericEdit* input : inputs()) {
+        if (!WritePiece(file, input->text().toUtf8() + ' ')) {
+            ReportFileError(file);
+            return false;
+        }
+    }
+    file.close();
+    return true;
+}

@@ -1,0 +1,337 @@
+#include "TemplateForm/TemplateForm.h"
+
+#include "MethodReference.h"
+#include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/NumericInput.h"
+#include "TemplateForm/WorksheetLayout.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+
+TfrmTemplate* frmTemplate = nullptr;
+
+namespace {
+
+QFont SansFont(bool bold) {
+    QFont font(QString::fromLatin1(SansFontFamily));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(DefaultFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont NotesFont() {
+    QFont font(QString::fromLatin1(NotesFontFamily));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(NotesFontPixels);
+    return font;
+}
+
+void Place(QWidget* widget, const ControlRect& rect) {
+    widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
+}
+
+QFrame* CreatePanel(QWidget* parent, const ControlRect& rect, QFrame::Shadow bevel) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameStyle(QFrame::Panel | bevel);
+    panel->setLineWidth(1);
+    Place(panel, rect);
+    return panel;
+}
+
+QLabel* CreateLabel(QWidget* parent, const ControlRect& rect, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Place(label, rect);
+    return label;
+}
+
+QPushButton* CreateButton(QWidget* parent, const ControlRect& rect, const char* caption) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setFont(SansFont(true));
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    Place(button, rect);
+    return button;
+}
+
+QStringList ToStringList(const char* const* items, int count) {
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QString::fromLatin1(items[i]);
+    return list;
+}
+
+} // namespace
+
+std::string WorksheetDescription() {
+    std::string text = DescriptionOpening;
+    text += std::string(MethodReference[0]) + " " + MethodReference[1] + " " + MethodReference[2];
+    for (const DescriptionSentence& sentence : DescriptionSentences)
+        text += std::string(sentence.blanks) + sentence.text;
+    return text;
+}
+
+TfrmTemplate::TfrmTemplate(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(WorksheetClientWidth, WorksheetClientHeight);
+    setFont(SansFont(false));
+    QPalette background = palette();
+    background.setColor(QPalette::Window, background.color(QPalette::Button));
+    setPalette(background);
+    setAutoFillBackground(true);
+    createControls();
+    FormCreate();
+}
+
+std::array<NumericEdit*, 8> TfrmTemplate::inputs() const {
+    return {txtInput1, txtInput2, txtInput3, txtInput4, txtInput5, txtInput6, txtInput7, txtinput8};
+}
+
+std::array<NumericEdit*, 4> TfrmTemplate::scoreInputs() const {
+    return {txtInput1, txtInput2, txtInput3, txtInput4};
+}
+
+std::array<QLabel*, 4> TfrmTemplate::scoreLabels() const {
+    return {Label1, Label2, Label3, Label4};
+}
+
+std::array<QWidget*, 8> TfrmTemplate::hiddenTemplateParts() const {
+    return {txtInput5, txtInput6, txtInput7, txtinput8, Label5, Label6, Label7, Label8};
+}
+
+void TfrmTemplate::createControls() {
+    createDescription();
+    createNotes();
+    createScorePanel();
+    createHiddenInputs();
+    createButtons();
+    memoComments->raise(); // lies over Panel3 and Panel1
+    setTabOrder();
+    connectHandlers();
+}
+
+void TfrmTemplate::createDescription() {
+    DescripFld = new QPlainTextEdit(this);
+    DescripFld->setReadOnly(true);
+    DescripFld->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    DescripFld->setFocusPolicy(Qt::ClickFocus);
+    DescripFld->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette face = DescripFld->palette();
+    face.setColor(QPalette::Base, face.color(QPalette::Button));
+    DescripFld->setPalette(face);
+    Place(DescripFld, DescripFldRect);
+}
+
+void TfrmTemplate::createNotes() {
+    Panel3 = CreatePanel(this, Panel3Rect, QFrame::Raised);
+    lblComments = CreateLabel(Panel3, lblCommentsRect, QString());
+    lblComments->setFont(SansFont(true));
+    lblComments->setText(QString::fromLatin1(CommentsCaption));
+
+    memoComments = new NotesEdit(NotesMaxLength, this);
+    memoComments->setFont(NotesFont());
+    memoComments->document()->setDocumentMargin(2);
+    memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Place(memoComments, memoCommentsRect);
+}
+
+NumericEdit* TfrmTemplate::createInput(QWidget* parent) {
+    auto* input = new NumericEdit(parent);
+    input->setFont(SansFont(true));
+    return input;
+}
+
+void TfrmTemplate::createScorePanel() {
+    Panel1 = CreatePanel(this, Panel1Rect, QFrame::Raised);
+    RadioGroup3 =
+        new RadioGroup(QString::fromLatin1(DifferenceBasisCaption),
+                       ToStringList(DifferenceBasisItems, 2), DifferenceBasisDefault, Panel1);
+    Place(RadioGroup3, RadioGroup3Rect);
+
+    const ControlRect labelRects[4] = {Label1Rect, Label2Rect, Label3Rect, Label4Rect};
+    const ControlRect inputRects[4] = {txtInput1Rect, txtInput2Rect, txtInput3Rect, txtInput4Rect};
+    QLabel* labels[4];
+    NumericEdit* scores[4];
+    for (int i = 0; i < 4; ++i) {
+        labels[i] = CreateLabel(Panel1, labelRects[i], QString());
+        scores[i] = createInput(Panel1);
+        Place(scores[i], inputRects[i]);
+        scores[i]->raise(); // over the right end of the wide labels
+    }
+    Label1 = labels[0], Label2 = labels[1], Label3 = labels[2], Label4 = labels[3];
+    txtInput1 = scores[0], txtInput2 = scores[1], txtInput3 = scores[2], txtInput4 = scores[3];
+
+    RadioGroup1 = new RadioGroup(QString::fromLatin1(CriterionCaption),
+                                 ToStringList(CriterionItems, 7), CriterionDefault, Panel1);
+    Place(RadioGroup1, RadioGroup1Rect);
+}
+
+void TfrmTemplate::createHiddenInputs() {
+    txtInput5 = createInput(Panel1);
+    txtInput6 = createInput(Panel1);
+    txtInput7 = createInput(Panel1);
+    txtinput8 = createInput(Panel1);
+    Label5 = new QLabel(Panel1);
+    Label6 = new QLabel(Panel1);
+    Label7 = new QLabel(Panel1);
+    Label8 = new QLabel(Panel1);
+    for (QWidget* hidden : hiddenTemplateParts())
+        hidden->hide();
+}
+
+void TfrmTemplate::createButtons() {
+    pan1 = CreatePanel(this, pan1Rect, QFrame::Sunken);
+    cmdCompute = CreateButton(this, cmdComputeRect, ComputeCaption);
+    btnclearData = CreateButton(this, btnclearDataRect, ClearDataCaption);
+    ExitBtn = CreateButton(this, ExitBtnRect, ExitCaption);
+}
+
+// Tab visits the score inputs, the criterion group, the differences group,
+// the notes and the three buttons, then starts again.
+void TfrmTemplate::setTabOrder() {
+    const std::vector<QWidget*> chain = {txtInput1,    txtInput2,   txtInput3,    txtInput4,
+                                         RadioGroup1,  RadioGroup3, memoComments, cmdCompute,
+                                         btnclearData, ExitBtn};
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
+}
+
+void TfrmTemplate::connectHandlers() {
+    for (NumericEdit* input : inputs()) {
+        input->onKeyPress = [this](char key) { return txtInputKeyPress(key); };
+        input->onKeyUp = [this, input] { txtInputKeyUp(*input); };
+    }
+    memoComments->onKeyUp = [this](int key) { memoCommentsKeyUp(key); };
+    memoComments->onEnter = [this] { memoCommentsEnter(); };
+    memoComments->onExit = [this] { memoCommentsExit(); };
+    connect(DescripFld, &QPlainTextEdit::textChanged, this, &TfrmTemplate::DescripFldChange);
+    connect(cmdCompute, &QPushButton::clicked, this, &TfrmTemplate::cmdComputeClick);
+    connect(btnclearData, &QPushButton::clicked, this, &TfrmTemplate::btnclearDataClick);
+    connect(ExitBtn, &QPushButton::clicked, this, &TfrmTemplate::ExitBtnClick);
+}
+
+void TfrmTemplate::FormCreate() {
+    memoComments->clear();
+    for (NumericEdit* input : inputs())
+        input->clear();
+    setWindowTitle(QString::fromStdString(ApplicationTitle));
+    DescripFld->setPlainText(QString::fromStdString(WorksheetDescription()));
+    for (int i = 0; i < 4; ++i)
+        scoreLabels()[i]->setText(QString::fromLatin1(ScoreCaptions[i]));
+    LoadPreviousData();
+    for (int i = 0; i < 4; ++i) {
+        scoreInputs()[i]->setVisible(true);
+        scoreLabels()[i]->setVisible(true);
+    }
+    for (QWidget* hidden : hiddenTemplateParts())
+        hidden->setVisible(false);
+}
+
+// The saved worksheet file restores the first four inputs: the caret goes
+// to the one after them when it can be seen, otherwise to the last of them.
+void TfrmTemplate::FormShow() {
+    if (txtInput1->text().isEmpty()) {
+        txtInput1->focusAndSelectAll();
+        return;
+    }
+    raise();
+    activateWindow();
+    constexpr int restoredInputs = 4;
+    NumericEdit* next = inputs()[restoredInputs];
+    (next->isVisibleTo(this) ? next : inputs()[restoredInputs - 1])->focusAndSelectAll();
+}
+
+void TfrmTemplate::btnclearDataClick() {
+    for (NumericEdit* input : inputs())
+        input->clear();
+    memoComments->clear();
+    const QString path = DataFilePath();
+    if (QFile::exists(path))
+        QFile::remove(path);
+    txtInput1->focusAndSelectAll();
+}
+
+void TfrmTemplate::ExitBtnClick() {
+    if (dialogs().confirm(ExitQuestion))
+        QCoreApplication::quit();
+}
+
+void TfrmTemplate::DescripFldChange() {
+    const bool longText = DescripFld->toPlainText().size() > DescriptionScrollThreshold;
+    DescripFld->setVerticalScrollBarPolicy(longText ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff);
+}
+
+void TfrmTemplate::setNotesHeight(int height) {
+    memoComments->resize(memoCommentsRect.width, height);
+}
+
+void TfrmTemplate::memoCommentsKeyUp(int key) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter || DisplayedLines(*memoComments).size() > 1)
+        setNotesHeight(NotesExpandedHeight);
+}
+
+void TfrmTemplate::memoCommentsEnter() {
+    if (DisplayedLines(*memoComments).size() > 1)
+        setNotesHeight(NotesExpandedHeight);
+}
+
+void TfrmTemplate::memoCommentsExit() {
+    setNotesHeight(memoCommentsRect.height);
+}
+
+char TfrmTemplate::txtInputKeyPress(char key) {
+    return FilterNumericKey(key);
+}
+
+// A text that has grown past six characters keeps its first six, selected.
+void TfrmTemplate::txtInputKeyUp(NumericEdit& input) {
+    const QString text = input.text();
+    if (text.size() <= MaxInputLength)
+        return;
+    TruncateInput(text.toStdString());
+    // Counted in characters, so that no character beyond ASCII is split.
+    input.setText(text.left(MaxInputLength));
+    input.selectAll();
+}
+
+std::vector<std::string> TfrmTemplate::NotesLines() const {
+    std::vector<std::string> lines;
+    for (const QString& line : DisplayedLines(*memoComments))
+        lines.push_back(line.toStdString());
+    return lines;
+}
+
+void TfrmTemplate::centreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void TfrmTemplate::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        FormShow();
+}
+
+// Closing the main window from its title bar ends the program at once.
+void TfrmTemplate::closeEvent(QCloseEvent* e) {
+    e->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,20 @@
+// The dialogs layer on Qt: modal message boxes parented to the active window,
+// the desktop's beep and the user's decimal separator.
+#pragma once
+
+#include "Metrics_Papers/Dialogs.h"
+
+#include <QString>
+
+class QtDialogs final : public Dialogs {
+public:
+    void warning(const std::string& text) override;
+    bool confirm(const std::string& text) override;
+    void errorReport(const std::string& text) override;
+    void beep() override;
+    char decimalSeparator() const override;
+};
+
+// A message text as a box shows it: each carriage return (alone or before a
+// line feed) becomes a line break.
+QString MessageBoxText(const std::string& text);
