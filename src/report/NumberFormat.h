@@ -9,3 +9,17 @@
 std::string FormatFixed(long double value, int width, int decimals, char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
 std::string FormatInt(int value, int width);
+
+// A value's significant decimal digits: value = 0.d1d2d3... x 10^(exponent+1)
+// with the sign in front, i.e. the first digit stands for 10^exponent.
+struct DecimalDigits {
+    bool negative = false;
+    std::string digits; // no leading or trailing zeros; empty for zero
+    int exponent = 0;   // power of ten of the first digit
+};
+
+// The digits of a finite value, taken from its exact decimal expansion,
+// rounded first to 18 significant digits and then to `significant` digits
+// (when fewer), halves away from zero each time. Zero and non-finite values
+// give no digits.
+DecimalDigits RoundedDigits(long double value, int significant);

@@ -1,0 +1,153 @@
+#include "report/NumberFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+
+namespace {
+
+struct FixedCase {
+    const char* name;
+    long double value;
+    int width;
+    int decimals;
+    char separator;
+    const char* expected;
+};
+
+// Expected texts worked out from each value's exact decimal expansion.
+const FixedCase FixedCases[] = {
+    // Halves go away from zero, where printf would go to even.
+    {"HalfUpNoDecimals", 100.5L, 6, 0, '.', "   101"},
+    {"HalfUpTwoDecimals", 0.125L, 0, 2, '.', "0.13"},
+    {"HalfAwayNegative", -0.5L, 0, 0, '.', "-1"},
+    {"TwoAndAHalf", 2.5L, 0, 0, '.', "3"},
+    {"NegativeTwoAndAHalfPadded", -2.5L, 6, 0, '.', "    -3"},
+    // A value that rounds to zero carries no sign.
+    {"NegativeRoundsToZeroWide", -0.3L, 15, 0, '.', "              0"},
+    {"NegativeRoundsToZeroTwoDecimals", -0.001L, 0, 2, '.', "0.00"},
+    {"NegativeJustBelowHalfUnit", -0.00049999, 0, 3, '.', "0.000"},
+    {"NegativeHalfUnitAsDouble", -0.0005, 0, 3, '.', "-0.001"},
+    {"Zero", 0.0L, 0, 3, '.', "0.000"},
+    {"NegativeZero", -0.0L, 0, 3, '.', "0.000"},
+    {"NegativeZeroNoDecimals", -0.0L, 3, 0, '.', "  0"},
+    // First 18 significant digits, then the decimals asked for.
+    {"EighteenDigitsCarryToHalf", 0.12499999999999999999L, 0, 2, '.', "0.13"},
+    {"EighteenDigitsCarryToHalfNoDecimals", 0.4999999999999999999L, 0, 0, '.', "1"},
+    {"EighteenDigitsCarryAboveOne", 1.0049999999999999999L, 0, 2, '.', "1.01"},
+    {"DoubleBelowItsDecimal", 2.675, 0, 2, '.', "2.67"},
+    {"DoubleBelowItsDecimalOneHundredth", 1.005, 0, 2, '.', "1.00"},
+    {"DigitsBeyondEighteenAreZero", 0.1, 0, 20, '.', "0.10000000000000000600"},
+    // Carries into a new digit.
+    {"CarryIntoTens", 9.9996L, 0, 3, '.', "10.000"},
+    {"NegativeCarryIntoTens", -9.5L, 0, 0, '.', "-10"},
+    {"CarryIntoThousands", 999.5L, 4, 0, '.', "1000"},
+    // Range-message figures.
+    {"RangeMessageFraction", 44.5, 3, 3, '.', "44.500"},
+    {"RangeMessageThousand", 1000, 3, 3, '.', "1000.000"},
+    {"RangeMessageWholeScore", 151, 3, 3, '.', "151.000"},
+    // Never cut, never grouped; the separator is the one given.
+    {"WiderThanField", 123456.789, 3, 3, '.', "123456.789"},
+    {"CommaSeparator", 1234.5678, 0, 2, ',', "1234,57"},
+    {"CommaSeparatorPadded", -12.25L, 8, 1, ',', "   -12,3"},
+    {"NoDecimalsNoSeparator", 42.4L, 5, 0, ',', "   42"},
+    {"PercentStyle", 10.732L, 7, 3, '.', " 10.732"},
+    // Far ends of the range.
+    {"TinyPositive", 1e-30L, 0, 3, '.', "0.000"},
+    {"TinyNegative", -1e-30L, 0, 3, '.', "0.000"},
+    {"TinyShownWithEnoughDecimals", 1.5e-30L, 0, 30, '.', "0.000000000000000000000000000002"},
+    {"SmallestSubnormal", std::numeric_limits<long double>::denorm_min(), 0, 2, '.', "0.00"},
+    {"NegativeSmallestSubnormal", -std::numeric_limits<long double>::denorm_min(), 0, 2, '.',
+     "0.00"},
+};
+
+class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FormatFixedTest, WritesExpectedText) {
+    const FixedCase& c = GetParam();
+    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.separator), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTest, ::testing::ValuesIn(FixedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FormatFixedLarge, HugeValueIsRoundedToEighteenDigitsThenPaddedWithZeros) {
+    // 1e300L is not exactly 10^300; its first 18 digits round to 1 followed by zeros.
+    EXPECT_EQ(FormatFixed(1e300L, 0, 0, '.'), "1" + std::string(300, '0'));
+    EXPECT_EQ(FormatFixed(-1e300L, 0, 2, '.'), "-1" + std::string(300, '0') + ".00");
+}
+
+TEST(FormatFixedLarge, LargestLongDoubleKeepsEighteenDigits) {
+    const std::string text = FormatFixed(std::numeric_limits<long double>::max(), 0, 1, '.');
+    // 1.18973149535723176502...e4932 rounded to 18 significant digits.
+    EXPECT_EQ(text.substr(0, 18), "118973149535723177");
+    EXPECT_EQ(text.size(), 4933u + 2u);
+    EXPECT_EQ(text.find_first_not_of('0', 18), text.size() - 2);
+    EXPECT_EQ(text.substr(text.size() - 2), ".0");
+}
+
+TEST(FormatFixedNonFinite, WritesInfinityAndNanLikePrintf) {
+    EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::infinity(), 5, 3, '.'), "  inf");
+    EXPECT_EQ(FormatFixed(-std::numeric_limits<long double>::infinity(), 0, 3, '.'), "-inf");
+    EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::quiet_NaN(), 0, 3, '.'), "nan");
+}
+
+struct IntCase {
+    const char* name;
+    int value;
+    int width;
+    const char* expected;
+};
+
+const IntCase IntCases[] = {
+    {"OneDigitPadded", 5, 2, " 5"}, {"TwoDigits", 12, 2, "12"},
+    {"NeverCut", 123, 2, "123"},    {"Zero", 0, 2, " 0"},
+    {"Negative", -3, 2, "-3"},      {"NegativeWide", -45, 5, "  -45"},
+    {"NoWidth", 7, 0, "7"},         {"Smallest", std::numeric_limits<int>::min(), 2, "-2147483648"},
+};
+
+class FormatIntTest : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(FormatIntTest, WritesExpectedText) {
+    const IntCase& c = GetParam();
+    EXPECT_EQ(FormatInt(c.value, c.width), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatIntTest, ::testing::ValuesIn(IntCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct DigitsCase {
+    const char* name;
+    long double value;
+    int significant;
+    bool negative;
+    const char* digits;
+    int exponent;
+};
+
+const DigitsCase DigitsCases[] = {
+    {"ExactValue", 100.5L, 18, false, "1005", 2},
+    {"DoubleTenthCutAtEighteen", 0.1, 18, false, "100000000000000006", -1},
+    {"DoubleTwoPointSixSevenFive", 2.675, 18, false, "267499999999999982", 0},
+    {"SixDigitsHalfAway", 0.1234565L, 6, false, "123457", -1},
+    {"SixDigitsCarry", 999999.5L, 6, false, "1", 6},
+    {"TrailingZerosDropped", 1.2999999L, 6, false, "13", 0},
+    {"Negative", -0.00123L, 18, true, "123", -3},
+    {"Zero", 0.0L, 18, false, "", 0},
+};
+
+class RoundedDigitsTest : public ::testing::TestWithParam<DigitsCase> {};
+
+TEST_P(RoundedDigitsTest, GivesDigitsAndExponent) {
+    const DigitsCase& c = GetParam();
+    const DecimalDigits d = RoundedDigits(c.value, c.significant);
+    EXPECT_EQ(d.negative, c.negative);
+    EXPECT_EQ(d.digits, c.digits);
+    EXPECT_EQ(d.exponent, c.exponent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RoundedDigitsTest, ::testing::ValuesIn(DigitsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
