@@ -178,6 +178,15 @@ bool ReadScores(const CsvRecord& record, const ColumnMap& columns, ConsoleDialog
     return true;
 }
 
+// A row with more fields than the header has cells that belong to no column.
+bool CheckFieldCount(const CsvRecord& record, std::size_t headerFields, std::string& message) {
+    if (record.fields.size() <= headerFields)
+        return true;
+    message = "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+              std::to_string(headerFields);
+    return false;
+}
+
 // The notes cell as notes lines: a line end at the very end starts no
 // further line; an empty cell gives none.
 std::vector<std::string> NotesLines(const std::string& cell) {
@@ -196,8 +205,10 @@ std::vector<std::string> NotesLines(const std::string& cell) {
 
 class BatchRun {
 public:
-    BatchRun(const CommandLine& commandLine, std::ostream& err, char decimalSeparator)
-        : commandLine_(commandLine), err_(err), console_(decimalSeparator) {}
+    BatchRun(const CommandLine& commandLine, std::size_t headerFields, std::ostream& err,
+             char decimalSeparator)
+        : commandLine_(commandLine), headerFields_(headerFields), err_(err),
+          console_(decimalSeparator) {}
 
     // Scores every case into output; returns true when no row was rejected.
     bool scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns,
@@ -222,8 +233,9 @@ private:
         const int row = c.record->line;
         std::array<double, IndexCount> scores{};
         std::string message;
-        if (!ReadScores(*c.record, columns, console_, scores, message)) {
-            err_ << ProgramName << ": " << RowLabel(row) << message << " (row skipped)\n";
+        if (!CheckFieldCount(*c.record, headerFields_, message) ||
+            !ReadScores(*c.record, columns, console_, scores, message)) {
+            err_ << ProgramName << ": row " << row << " skipped: " << message << '\n';
             return false;
         }
         const AnalysisResult result = AnalyseScores(scores, c.options);
@@ -238,6 +250,7 @@ private:
     }
 
     const CommandLine& commandLine_;
+    std::size_t headerFields_;
     std::ostream& err_;
     ConsoleDialogs console_;
 };
@@ -297,7 +310,7 @@ int RunCases(const CommandLine& commandLine, std::istream& in, std::ostream& out
         return Fail(err, error);
 
     std::string output;
-    BatchRun run(commandLine, err, decimalSeparator);
+    BatchRun run(commandLine, csv.records.front().fields.size(), err, decimalSeparator);
     const bool allScored = run.scoreAll(cases, columns, output);
     if (!WriteOutput(commandLine, output, out, error))
         return Fail(err, error);
