@@ -1,25 +1,250 @@
 #include "TemplateResults/TemplateResults.h"
 
+#include "Metrics_Papers/Dialogs.h"
+#include "TemplateForm/TemplateForm.h"
+#include "platform/Printing.h"
 #include "report/Report.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
 
 TfrmTemplateResults* frmTemplateResults = nullptr;
 
-TfrmTemplateResults::TfrmTemplateResults(QWidget* parent) : QWidget(parent) {
-    memoResults = new QPlainTextEdit(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(memoResults);
+namespace {
+
+struct Geometry {
+    int left, top, width, height;
+};
+
+constexpr int ClientWidth = 792;
+constexpr int ClientHeight = 554;
+constexpr Geometry Panel1Geometry{12, 2, 765, 468};
+constexpr Geometry MemoGeometry{8, 8, 749, 452};
+constexpr Geometry Panel2Geometry{12, 482, 765, 49};
+constexpr int ButtonTop = 488;
+constexpr int ButtonWidth = 161;
+constexpr int ButtonHeight = 37;
+constexpr int SaveOutputLeft = 28;
+constexpr int ClearResultsLeft = 220;
+constexpr int ReturnLeft = 411;
+constexpr int ExitLeft = 603;
+
+constexpr int WindowFontPixels = 11;
+constexpr int ButtonFontPixels = 13;
+constexpr int MemoFontPixels = 12;
+constexpr int PrintFontPoints = 8;
+
+constexpr const char* ExitQuestion = "Exit from program?";
+constexpr const char* NothingSelectedText = "You have not selected any text.";
+
+void place(QWidget* widget, const Geometry& g) {
+    widget->setGeometry(g.left, g.top, g.width, g.height);
+}
+
+QFont sansFont(int pixels, bool bold) {
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QFont memoFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPixelSize(MemoFontPixels);
+    return font;
+}
+
+QFrame* createPanel(QWidget* parent, const Geometry& g, QFrame::Shadow shadow) {
+    auto* panel = new QFrame(parent);
+    panel->setFrameShape(QFrame::Panel);
+    panel->setFrameShadow(shadow);
+    place(panel, g);
+    return panel;
+}
+
+// Black text, and the selection drawn alike whether or not the field has the
+// focus.
+QPalette memoPalette(QPalette palette) {
+    palette.setColor(QPalette::Text, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    return palette;
+}
+
+// A text as the results text holds it: line ends "\n" become CR LF.
+QString withCrLf(QString text) {
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setFont(sansFont(WindowFontPixels, false));
+    createMenu();
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+    createControls(client);
+    setFixedSize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    connectHandlers();
+    FormCreate();
+}
+
+void TfrmTemplateResults::createMenu() {
+    MainMenu1 = menuBar();
+    File1 = MainMenu1->addMenu(QStringLiteral("Printer options..."));
+    mnuPrint = File1->addAction(QStringLiteral("Print All"));
+    mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
+}
+
+void TfrmTemplateResults::createControls(QWidget* client) {
+    Panel1 = createPanel(client, Panel1Geometry, QFrame::Raised);
+    memoResults = new QPlainTextEdit(Panel1);
+    place(memoResults, MemoGeometry);
+    memoResults->setFont(memoFont());
+    memoResults->setPalette(memoPalette(memoResults->palette()));
+    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoResults->setTabChangesFocus(true);
+    Panel2 = createPanel(client, Panel2Geometry, QFrame::Sunken);
+    cmdSaveOutput = createButton(client, "Save Output", SaveOutputLeft);
+    cmdClearResults = createButton(client, "Clear Results", ClearResultsLeft);
+    cmdReturn = createButton(client, "Return to Worksheet", ReturnLeft);
+    cmdExit = createButton(client, "Exit", ExitLeft);
+    QWidget::setTabOrder(memoResults, cmdSaveOutput);
+    QWidget::setTabOrder(cmdSaveOutput, cmdClearResults);
+    QWidget::setTabOrder(cmdClearResults, cmdReturn);
+    QWidget::setTabOrder(cmdReturn, cmdExit);
+}
+
+QPushButton* TfrmTemplateResults::createButton(QWidget* parent, const char* caption, int left) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setGeometry(left, ButtonTop, ButtonWidth, ButtonHeight);
+    button->setFont(sansFont(ButtonFontPixels, true));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void TfrmTemplateResults::connectHandlers() {
+    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(mnuPrintSelection, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuPrintSelectionClick);
+}
+
+void TfrmTemplateResults::FormCreate() {
+    memoResults->clear();
+    cmdReturn->setFocus();
+}
+
+void TfrmTemplateResults::FormShow() {
+    raise();
+    activateWindow();
+}
+
+void TfrmTemplateResults::showEvent(QShowEvent* event) {
+    if (!shownBefore)
+        centreOnScreen();
+    shownBefore = true;
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+// The title bar offers no way to close the window; closing on behalf of the
+// program (the application ending) is allowed.
+void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
+}
+
+void TfrmTemplateResults::centreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
 }
 
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
-    std::string text = memoResults->toPlainText().toStdString();
-    const std::string added = ComposeReport(text, result, options, notesLines, notesCaption, '.');
+    const std::string existing = resultsText().toStdString();
+    const std::string added = ComposeReport(existing, result, options, notesLines, notesCaption,
+                                            dialogs().decimalSeparator());
     QString plain = QString::fromStdString(added);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor end(memoResults->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(plain);
     memoResults->moveCursor(QTextCursor::End);
-    memoResults->insertPlainText(plain);
+}
+
+QString TfrmTemplateResults::resultsText() const {
+    return withCrLf(memoResults->toPlainText());
+}
+
+void TfrmTemplateResults::cmdSaveOutputClick() {
+    if (!SaveDialog1.execute(this))
+        return;
+    QString error;
+    if (!writeWholeFile(SaveDialog1.fileName, resultsText().toUtf8(), error))
+        dialogs().errorReport((error + QLatin1Char('.')).toStdString());
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() {
+    memoResults->clear();
+}
+
+void TfrmTemplateResults::cmdReturnClick() {
+    hide();
+    if (frmTemplate)
+        frmTemplate->show();
+}
+
+void TfrmTemplateResults::cmdExitClick() {
+    if (dialogs().confirm(ExitQuestion))
+        QCoreApplication::quit();
+}
+
+void TfrmTemplateResults::printText(const QString& text) {
+    QFont font = memoResults->font();
+    font.setPointSize(PrintFontPoints);
+    printPlainText(text, font);
+}
+
+void TfrmTemplateResults::mnuPrintClick() {
+    printText(memoResults->toPlainText());
+}
+
+void TfrmTemplateResults::mnuPrintSelectionClick() {
+    QString selected = memoResults->textCursor().selectedText();
+    if (selected.isEmpty()) {
+        dialogs().warning(NothingSelectedText);
+        return;
+    }
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    printText(selected);
 }

@@ -3,14 +3,20 @@
 #pragma once
 
 #include "analysis/Analysis.h"
+#include "platform/FileDialogs.h"
 
-#include <QWidget>
+#include <QMainWindow>
 #include <string>
 #include <vector>
 
+class QAction;
+class QFrame;
+class QMenu;
+class QMenuBar;
 class QPlainTextEdit;
+class QPushButton;
 
-class TfrmTemplateResults : public QWidget {
+class TfrmTemplateResults : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmTemplateResults(QWidget* parent = nullptr);
@@ -19,7 +25,45 @@ public:
     void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
 
+    // The results text with CR LF line ends, as saved.
+    QString resultsText() const;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintSelection = nullptr;
+    QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* cmdSaveOutput = nullptr;
+    QPushButton* cmdClearResults = nullptr;
+    QPushButton* cmdReturn = nullptr;
+    QPushButton* cmdExit = nullptr;
+    SaveFileDialog SaveDialog1;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void cmdSaveOutputClick();
+    void cmdClearResultsClick();
+    void cmdReturnClick();
+    void cmdExitClick();
+    void mnuPrintClick();
+    void mnuPrintSelectionClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenu();
+    void createControls(QWidget* client);
+    QPushButton* createButton(QWidget* parent, const char* caption, int left);
+    void connectHandlers();
+    void centreOnScreen();
+    void printText(const QString& text);
+
+    bool shownBefore = false;
 };
 
 // The one results window, created at start-up.
