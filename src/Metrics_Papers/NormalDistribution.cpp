@@ -6,7 +6,7 @@
 
 namespace {
 
-// 1/sqrt(2 pi) as the method has always written it (this literal, not the exact value).
+// 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
 constexpr long double DensityConstant = 0.39894228L;
 
 // The running trapezoid estimate and the number of new points the next stage
