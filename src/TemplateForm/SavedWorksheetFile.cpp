@@ -29,13 +29,20 @@ void TfrmTemplate::setDataFolder(const QString& folder) {
     dataFolderOverride = folder;
 }
 
+// A copy run from its build or a portable folder keeps its scores beside
+// it; an installed copy whose folder it may not write uses the user's data
+// folder for the program.
+QString TfrmTemplate::DataFolderFor(const QString& executableFolder, bool writable) {
+    if (writable)
+        return executableFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString TfrmTemplate::DataFolder() {
     if (!dataFolderOverride.isEmpty())
         return dataFolderOverride;
     const QString executableFolder = QCoreApplication::applicationDirPath();
-    if (QFileInfo(executableFolder).isWritable())
-        return executableFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return DataFolderFor(executableFolder, QFileInfo(executableFolder).isWritable());
 }
 
 QString TfrmTemplate::DataFilePath() {

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -199,11 +200,14 @@ void TfrmTemplate::createButtons() {
 }
 
 // Tab visits the score inputs, the criterion group, the differences group,
-// the notes and the three buttons, then starts again.
+// the notes and the three buttons, then starts again. In a group Tab stops
+// only on the selected item.
 void TfrmTemplate::setTabOrder() {
-    const std::vector<QWidget*> chain = {txtInput1,    txtInput2,   txtInput3,    txtInput4,
-                                         RadioGroup1,  RadioGroup3, memoComments, cmdCompute,
-                                         btnclearData, ExitBtn};
+    std::vector<QWidget*> chain = {txtInput1, txtInput2, txtInput3, txtInput4};
+    for (const RadioGroup* group : {RadioGroup1, RadioGroup3})
+        for (int i = 0; i < group->count(); ++i)
+            chain.push_back(group->button(i));
+    chain.insert(chain.end(), {memoComments, cmdCompute, btnclearData, ExitBtn});
     for (size_t i = 0; i + 1 < chain.size(); ++i)
         QWidget::setTabOrder(chain[i], chain[i + 1]);
 }

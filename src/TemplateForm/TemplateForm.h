@@ -82,6 +82,7 @@ public:
     // Where the file lies: the folder of the running executable, or the
     // user's data folder for the program when that folder cannot be written.
     static QString DataFolder();
+    static QString DataFolderFor(const QString& executableFolder, bool writable);
     static QString DataFilePath();
     // Puts the file into the given folder instead (empty: back to the rule).
     static void setDataFolder(const QString& folder);
