@@ -1,0 +1,29 @@
+// Start-up: the module strings, the application object, the worksheet (the
+// main window) and the hidden results window, then the event loop.
+#include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/ModuleStrings.h"
+#include "TemplateForm/TemplateForm.h"
+#include "TemplateResults/TemplateResults.h"
+#include "platform/QtDialogs.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    SetModuleStrings();
+    QApplication application(argc, argv);
+    QtDialogs qtDialogs;
+    setDialogs(&qtDialogs);
+
+    frmTemplate = new TfrmTemplate;
+    frmTemplateResults = new TfrmTemplateResults;
+    frmTemplateResults->hide();
+
+    frmTemplate->centreOnScreen();
+    frmTemplate->show();
+    const int exitCode = QApplication::exec();
+
+    delete frmTemplateResults;
+    delete frmTemplate;
+    setDialogs(nullptr);
+    return exitCode;
+}
