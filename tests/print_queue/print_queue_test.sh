@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# Prints a report through a real print queue and reads back the PDF that the
+# queue produced.
+#
+# Starts a private CUPS scheduler (its own configuration, spool and socket in
+# a temporary folder, so a system scheduler is neither needed nor touched),
+# adds the cups-pdf printer as its default printer with the pdftocairo
+# renderer (without it the PDF carries a Type 3 font whose text cannot be
+# read back), lets print_queue_job print through the results window, waits
+# for the PDF and checks its text and font. Stops the scheduler it started.
+#
+# Usage: print_queue_test.sh PATH/TO/print_queue_job
+# Exit status 77 (skipped) when not run as root or when CUPS, cups-pdf or
+# poppler-utils are missing.
+set -euo pipefail
+
+job_program=${1:?usage: print_queue_test.sh PATH/TO/print_queue_job}
+readonly skip=77
+readonly cupsd=/usr/sbin/cupsd
+readonly backend=/usr/lib/cups/backend/cups-pdf
+readonly ppd=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+readonly queue=KorvessaTestPDF
+
+skip_test() {
+  echo "SKIPPED: $*"
+  exit "$skip"
+}
+
+[ "$(id -u)" -eq 0 ] || skip_test "starting a CUPS scheduler needs root"
+for needed in "$cupsd" "$backend" "$ppd"; do
+  [ -e "$needed" ] || skip_test "$needed is missing (packages cups, printer-driver-cups-pdf)"
+done
+for tool in lpadmin lpstat pdftotext pdffonts; do
+  command -v "$tool" >/dev/null || skip_test "$tool is missing (packages cups-client, poppler-utils)"
+done
+
+work=$(mktemp -d /tmp/korvessa-print-queue.XXXXXX)
+# Filters run as the scheduler's unprivileged user and must reach the spool.
+chmod 755 "$work"
+# cups-pdf reads its settings from /etc/cups only: a settings file of our own,
+# named after this run and selected by the device URI, leaves the system's
+# cups-pdf.conf alone.
+instance="korvessa$$"
+pdf_conf=/etc/cups/cups-pdf-$instance.conf
+cupsd_pid=
+
+cleanup() {
+  if [ -n "$cupsd_pid" ]; then
+    kill "$cupsd_pid" 2>/dev/null || true
+    wait "$cupsd_pid" 2>/dev/null || true
+  fi
+  rm -f "$pdf_conf"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work"/{root/ppd,spool/tmp,cache,state,log,out,pdf-spool,runtime}
+chmod 700 "$work/runtime"
+
+cat >"$work/root/cups-files.conf" <<EOF
+SystemGroup root
+ServerRoot $work/root
+RequestRoot $work/spool
+TempDir $work/spool/tmp
+CacheDir $work/cache
+StateDir $work/state
+AccessLog $work/log/access_log
+ErrorLog $work/log/error_log
+PageLog $work/log/page_log
+EOF
+
+cat >"$work/root/cupsd.conf" <<EOF
+LogLevel info
+Listen $work/cups.sock
+Browsing No
+WebInterface No
+IdleExitTimeout 0
+DefaultAuthType Basic
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+EOF
+
+cat >"$pdf_conf" <<EOF
+Out $work/out
+Spool $work/pdf-spool
+AnonDirName $work/out
+Label 0
+EOF
+
+show_logs() {
+  echo "--- scheduler log"
+  cat "$work/log/error_log" 2>/dev/null || true
+}
+
+"$cupsd" -f -c "$work/root/cupsd.conf" -s "$work/root/cups-files.conf" &
+cupsd_pid=$!
+
+export CUPS_SERVER=$work/cups.sock
+for _ in $(seq 100); do
+  lpstat -r >/dev/null 2>&1 && break
+  kill -0 "$cupsd_pid" 2>/dev/null || { show_logs; echo "FAIL: cupsd ended at start-up"; exit 1; }
+  sleep 0.1
+done
+lpstat -r >/dev/null 2>&1 || { show_logs; echo "FAIL: cupsd did not start"; exit 1; }
+
+lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd"
+lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
+lpadmin -d "$queue"
+[ "$(lpstat -d)" = "system default destination: $queue" ] || {
+  show_logs
+  echo "FAIL: $queue is not the default printer"
+  exit 1
+}
+
+export XDG_RUNTIME_DIR=$work/runtime
+"$job_program" "$work/expected.txt" || { show_logs; echo "FAIL: print_queue_job failed"; exit 1; }
+
+# The job becomes a PDF shortly after the program has handed it over.
+pdf=
+for _ in $(seq 600); do
+  if [ -z "$(lpstat -o "$queue" 2>/dev/null)" ]; then
+    pdf=$(find "$work/out" -name '*.pdf' -size +0 | head -n 1)
+    [ -n "$pdf" ] && break
+  fi
+  sleep 0.1
+done
+[ -n "$pdf" ] || { show_logs; echo "FAIL: the queue produced no PDF"; exit 1; }
+
+# A printed page reads back as its non-empty lines with runs of blanks
+# reduced to one.
+words() { tr '\f' '\n' | sed -e 's/[[:space:]]\+/ /g' -e 's/^ //' -e 's/ $//' | sed '/^$/d'; }
+
+if ! diff <(words <"$work/expected.txt") <(pdftotext -layout "$pdf" - | words); then
+  echo "FAIL: the printed text differs from the results text"
+  exit 1
+fi
+
+fonts=$(pdffonts "$pdf" | tail -n +3)
+echo "$fonts"
+if ! grep -q 'LiberationMono' <<<"$fonts" || grep -q 'Type 3' <<<"$fonts"; then
+  echo "FAIL: the report is not printed in Courier New (Liberation Mono)"
+  exit 1
+fi
+
+# 8 points in a fixed-pitch face: 0.6 x 8 = 4.8 points per character.
+advance=$(pdftotext -bbox "$pdf" - | awk '
+  match($0, /xMin="[0-9.]+" yMin="[0-9.]+" xMax="[0-9.]+" yMax="[0-9.]+">[^<]+</) {
+    s = substr($0, RSTART, RLENGTH)
+    split(s, f, "\"")
+    word = s; sub(/.*">/, "", word); sub(/<$/, "", word)
+    if (length(word) >= 20) { width += f[6] - f[2]; chars += length(word) }
+  }
+  END { if (chars) printf "%.3f", width / chars; else print 0 }')
+echo "character advance: $advance pt"
+if ! awk -v a="$advance" 'BEGIN { exit !(a > 4.75 && a < 4.85) }'; then
+  echo "FAIL: the printed font is not 8 points"
+  exit 1
+fi
+
+echo "PASS: the report went through queue $queue to $(basename "$pdf")"
