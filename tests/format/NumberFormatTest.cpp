@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -149,5 +154,84 @@ TEST_P(RoundedDigitsTest, GivesDigitsAndExponent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundedDigitsTest, ::testing::ValuesIn(DigitsCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Reference digits: the whole exact expansion as the C library writes it,
+// cut after 19 significant digits and rounded to 18 by hand.
+DecimalDigits ReferenceDigits(long double value) {
+    std::vector<char> text(700);
+    std::snprintf(text.data(), text.size(), "%.600Le", std::fabs(value));
+    DecimalDigits number;
+    number.negative = value < 0;
+    const std::string written(text.data());
+    const std::size_t e = written.find('e');
+    std::string digits = written.substr(0, 1) + written.substr(2, e - 2);
+    number.exponent = std::atoi(written.c_str() + e + 1);
+    if (digits.back() != '0')
+        ADD_FAILURE() << "expansion may be longer than 600 digits";
+    const bool up = digits[18] >= '5';
+    digits.resize(18);
+    if (up) {
+        int i = 17;
+        while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9')
+            digits[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) {
+            digits.insert(digits.begin(), '1');
+            ++number.exponent;
+        } else {
+            ++digits[static_cast<std::size_t>(i)];
+        }
+    }
+    number.digits = digits.substr(0, digits.find_last_not_of('0') + 1);
+    return number;
+}
+
+void ExpectSameDigits(long double value) {
+    const DecimalDigits got = RoundedDigits(value, 18);
+    const DecimalDigits want = ReferenceDigits(value);
+    std::vector<char> shown(64);
+    std::snprintf(shown.data(), shown.size(), "%.21Lg", value);
+    ASSERT_EQ(got.digits, want.digits) << shown.data();
+    ASSERT_EQ(got.exponent, want.exponent) << shown.data();
+    ASSERT_EQ(got.negative, want.negative) << shown.data();
+}
+
+TEST(RoundedDigitsAgainstExactExpansion, RandomExtendedValues) {
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> exponent(-200, 200);
+    for (int i = 0; i < 10000; ++i) {
+        const unsigned long long significand = random() | (1ull << 63);
+        const long double value =
+            std::ldexp(static_cast<long double>(significand), exponent(random) - 64);
+        ExpectSameDigits(i % 2 == 0 ? value : -value);
+    }
+}
+
+TEST(RoundedDigitsAgainstExactExpansion, RandomDoubles) {
+    std::mt19937_64 random(77);
+    std::uniform_real_distribution<double> score(-200.0, 200.0);
+    for (int i = 0; i < 10000; ++i)
+        ExpectSameDigits(score(random));
+}
+
+// Nineteen-digit whole numbers ending in 5 are exact ties for the first
+// rounding; halving them keeps them exact and moves the tie into the fraction.
+TEST(RoundedDigitsAgainstExactExpansion, ExactTiesAtTheNineteenthDigit) {
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<unsigned long long> whole(100000000000000000ull,
+                                                            1800000000000000000ull);
+    for (int i = 0; i < 5000; ++i) {
+        const long double tie = static_cast<long double>(whole(random) * 10 + 5);
+        ExpectSameDigits(std::ldexp(tie, -(i % 70)));
+    }
+}
+
+TEST(RoundedDigitsAgainstExactExpansion, EdgesOfTheBinaryRange) {
+    for (int power = -70; power <= 70; ++power) {
+        const long double p = std::ldexp(1.0L, power);
+        ExpectSameDigits(p);
+        ExpectSameDigits(std::nextafter(p, 0.0L));
+        ExpectSameDigits(std::nextafter(p, 2 * p));
+    }
+}
 
 } // namespace
