@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# The real program in a real X server: four scores typed, Compute pressed,
+# the results saved through the save dialog and compared byte for byte with
+# the expected report; then Exit answered Yes ends the program.
+#
+# Starts Xvfb (it picks a free display) with the openbox window manager,
+# runs a copy of korvessa from a temporary folder (its saved worksheet file
+# lies beside the executable, so the build folder is left alone) and drives
+# it with xdotool. Stops every process it started.
+#
+# Usage: e2e_test.sh PATH/TO/korvessa GOLDEN_REPORT REF_LINE1 REF_LINE2 REF_LINE3
+# The golden report has LF line ends and the reference lines as @REF1@ to
+# @REF3@. Exit status 77 (skipped) when Xvfb, openbox or xdotool are missing.
+set -euo pipefail
+
+program=${1:?usage: e2e_test.sh KORVESSA GOLDEN REF1 REF2 REF3}
+golden=${2:?golden report missing}
+references=("${3:?}" "${4:?}" "${5:?}")
+readonly skip=77
+readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
+readonly scores=(100 95 110 87)
+readonly results_client_height=554
+
+for tool in Xvfb openbox xdotool; do
+  command -v "$tool" >/dev/null || {
+    echo "SKIPPED: $tool is missing (packages xvfb, openbox, xdotool)"
+    exit "$skip"
+  }
+done
+
+work=$(mktemp -d /tmp/korvessa-e2e.XXXXXX)
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if command -v import >/dev/null; then
+    import -window root "$PWD/e2e-failure.png" 2>/dev/null && echo "screenshot: $PWD/e2e-failure.png"
+  fi
+  exit 1
+}
+
+# Waits up to about 20 s for a visible window whose name matches the pattern
+# and prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks at client coordinates x, y of a window.
+click_at() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+
+mkdir -p "$work"/{app,home,runtime,out}
+chmod 700 "$work/runtime"
+cp "$program" "$work/app/korvessa"
+
+# The X server writes its display number to the given descriptor when ready.
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME
+"$work/app/korvessa" >"$work/korvessa.log" 2>&1 &
+korvessa_pid=$!
+pids+=("$korvessa_pid")
+
+worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
+xdotool windowactivate --sync "$worksheet" 2>/dev/null || true
+
+# The four scores: a click into the VC field, then Tab from field to field.
+# The VC field lies at 696, 8 in Panel1 (12, 143).
+click_at "$worksheet" 720 163
+xdotool type --delay 30 "${scores[0]}"
+for score in "${scores[@]:1}"; do
+  xdotool key Tab
+  xdotool type --delay 30 "$score"
+done
+# Compute: 28, 506, 165 x 37.
+click_at "$worksheet" 110 524
+
+results=$(wait_window '^Results viewer: ') || { cat "$work/korvessa.log"; fail "the results window did not appear"; }
+[ "$(xdotool getwindowname "$results")" = "Results viewer: $title" ] || fail "wrong results caption"
+[ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null)" ] || fail "the worksheet is still shown"
+expected_scores="100 95 110 87     "
+[ "$(cat "$work/app/wisc4_index.txt")" = "$expected_scores" ] ||
+  fail "saved worksheet file: '$(cat "$work/app/wisc4_index.txt")'"
+
+# The results window's menu bar lies above its client area: the buttons are
+# lower by the menu bar's height.
+eval "$(xdotool getwindowgeometry --shell "$results")"
+menu_height=$((HEIGHT - results_client_height))
+# Save Output: 28, 488, 161 x 37.
+click_at "$results" 108 $((506 + menu_height))
+
+dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+saved=$work/out/report.txt
+xdotool key ctrl+a
+xdotool type --delay 20 "$saved"
+# The name matches no existing file, so the completer's list is closed and
+# Return confirms the dialog.
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do
+  [ -s "$saved" ] && break
+  sleep 0.1
+done
+[ -f "$saved" ] || fail "Save Output wrote no file"
+
+expected=$work/expected.txt
+while IFS= read -r line; do
+  case "$line" in
+  " @REF1@") line=" ${references[0]}" ;;
+  " @REF2@") line=" ${references[1]}" ;;
+  " @REF3@") line=" ${references[2]}" ;;
+  esac
+  printf '%s\r\n' "$line"
+done <"$golden" >"$expected"
+if ! cmp "$expected" "$saved"; then
+  diff <(cat -A "$expected") <(cat -A "$saved") | head -n 20 || true
+  fail "the saved results differ from the expected report"
+fi
+
+# Exit: 603, 488, 161 x 37; the confirmation's default button is Yes.
+click_at "$results" 683 $((506 + menu_height))
+confirm=$(wait_window '^Confirm$') || fail "the exit confirmation did not appear"
+xdotool windowactivate --sync "$confirm" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$korvessa_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$korvessa_pid" 2>/dev/null; then
+  fail "the program did not end after Exit"
+fi
+status=0
+wait "$korvessa_pid" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/korvessa.log"; fail "the program ended with status $status"; }
+
+echo "PASS: typed, computed and saved $(wc -c <"$saved") bytes as expected"
