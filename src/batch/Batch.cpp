@@ -13,6 +13,7 @@
 
 #include <array>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string_view>
@@ -22,8 +23,8 @@ namespace {
 constexpr const char* ProgramName = "korvessa-batch";
 // The caption of the worksheet's notes label, which prefixes the first notes line.
 constexpr const char* NotesCaption = "User's Notes:";
-// Room for one report of the results text, to reserve the output at once.
-constexpr std::size_t ReportSizeEstimate = 3600;
+// Room for one report of the results text.
+constexpr std::size_t ReportSizeEstimate = 4096;
 
 enum Column { ColumnVc, ColumnPr, ColumnWm, ColumnPs, ColumnCriterion, ColumnBasis, ColumnNotes };
 constexpr int ColumnKinds = 7;
@@ -203,33 +204,74 @@ std::vector<std::string> NotesLines(const std::string& cell) {
     return lines;
 }
 
-class BatchRun {
+// Where the results go as they are made: standard output, or a file that
+// replaces the one named by -o once everything has been written.
+class OutputSink {
 public:
-    BatchRun(const CommandLine& commandLine, std::size_t headerFields, std::ostream& err,
-             char decimalSeparator)
-        : commandLine_(commandLine), headerFields_(headerFields), err_(err),
-          console_(decimalSeparator) {}
+    OutputSink(const std::string& outputPath, std::ostream& out) : out_(out) {
+        if (!outputPath.empty())
+            file_ = std::make_unique<ReplacementFile>(outputPath);
+    }
 
-    // Scores every case into output; returns true when no row was rejected.
-    bool scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns,
-                  std::string& output) {
-        Dialogs& previous = dialogs();
-        setDialogs(&console_);
-        if (commandLine_.csv) {
-            output.reserve(CsvOutputRowEstimate * (cases.size() + 1));
-            AppendCsvHeader(output);
-        } else {
-            output.reserve(ReportSizeEstimate * cases.size());
-        }
-        bool allScored = true;
-        for (const BatchCase& c : cases)
-            allScored = scoreCase(c, columns, output) && allScored;
-        setDialogs(&previous);
-        return allScored;
+    std::string open() { return file_ ? file_->open() : std::string(); }
+
+    bool write(std::string_view data) {
+        if (file_)
+            return file_->write(data);
+        out_.write(data.data(), static_cast<std::streamsize>(data.size()));
+        return static_cast<bool>(out_);
+    }
+
+    std::string finish() {
+        if (file_)
+            return file_->commit();
+        out_.flush();
+        return out_ ? std::string() : std::string("cannot write standard output");
     }
 
 private:
-    bool scoreCase(const BatchCase& c, const ColumnMap& columns, std::string& output) {
+    std::ostream& out_;
+    std::unique_ptr<ReplacementFile> file_;
+};
+
+class BatchRun {
+public:
+    BatchRun(const CommandLine& commandLine, std::size_t headerFields, OutputSink& sink,
+             std::ostream& err, char decimalSeparator)
+        : commandLine_(commandLine), headerFields_(headerFields), sink_(sink), err_(err),
+          console_(decimalSeparator) {
+        text_.reserve(FlushSize + ReportSizeEstimate);
+    }
+
+    // Scores every case and writes the results; returns false when a write
+    // failed. rowsRejected tells whether any row was skipped.
+    bool scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns,
+                  bool& rowsRejected) {
+        Dialogs& previous = dialogs();
+        setDialogs(&console_);
+        if (commandLine_.csv)
+            AppendCsvHeader(text_);
+        rowsRejected = false;
+        bool written = true;
+        for (std::size_t i = 0; i < cases.size() && written; ++i) {
+            rowsRejected = !scoreCase(cases[i], columns) || rowsRejected;
+            written = text_.size() < FlushSize || flush(1);
+        }
+        setDialogs(&previous);
+        return written && flush(0);
+    }
+
+private:
+    // Writes what the text holds past the results written so far, keeping its
+    // last `keep` characters: AppendReport needs to see how the text ends.
+    bool flush(std::size_t keep) {
+        const std::size_t ready = text_.size() > keep ? text_.size() - keep : 0;
+        const bool written = sink_.write(std::string_view(text_).substr(0, ready));
+        text_.erase(0, ready);
+        return written;
+    }
+
+    bool scoreCase(const BatchCase& c, const ColumnMap& columns) {
         const int row = c.record->line;
         std::array<double, IndexCount> scores{};
         std::string message;
@@ -240,19 +282,25 @@ private:
         }
         const AnalysisResult result = AnalyseScores(scores, c.options);
         if (commandLine_.csv)
-            AppendCsvRow(output, row, c.options, result);
+            AppendCsvRow(text_, row, c.options, result);
         else
-            AppendReport(output, result, c.options,
+            AppendReport(text_, result, c.options,
                          NotesLines(Cell(*c.record, columns[ColumnNotes])), NotesCaption);
         for (const std::string& warning : console_.takeMessages())
             err_ << ProgramName << ": " << RowLabel(row) << MessageOnOneLine(warning) << '\n';
         return true;
     }
 
+    // Results are written in blocks of about this size.
+    static constexpr std::size_t FlushSize = 1 << 16;
+
     const CommandLine& commandLine_;
     std::size_t headerFields_;
+    OutputSink& sink_;
     std::ostream& err_;
     ConsoleDialogs console_;
+    // The end of the results text: what has not been written yet.
+    std::string text_;
 };
 
 bool ReadInput(const CommandLine& commandLine, std::istream& in, std::string& text,
@@ -266,21 +314,6 @@ bool ReadInput(const CommandLine& commandLine, std::istream& in, std::string& te
     text = std::move(buffer).str();
     if (in.bad()) {
         error = "cannot read standard input";
-        return false;
-    }
-    return true;
-}
-
-bool WriteOutput(const CommandLine& commandLine, const std::string& output, std::ostream& out,
-                 std::string& error) {
-    if (!commandLine.outputPath.empty()) {
-        error = ReplaceFile(commandLine.outputPath, output);
-        return error.empty();
-    }
-    out.write(output.data(), static_cast<std::streamsize>(output.size()));
-    out.flush();
-    if (!out) {
-        error = "cannot write standard output";
         return false;
     }
     return true;
@@ -309,12 +342,17 @@ int RunCases(const CommandLine& commandLine, std::istream& in, std::ostream& out
         !ReadCases(csv.records, columns, cases, error))
         return Fail(err, error);
 
-    std::string output;
-    BatchRun run(commandLine, csv.records.front().fields.size(), err, decimalSeparator);
-    const bool allScored = run.scoreAll(cases, columns, output);
-    if (!WriteOutput(commandLine, output, out, error))
+    OutputSink sink(commandLine.outputPath, out);
+    error = sink.open();
+    if (!error.empty())
         return Fail(err, error);
-    return allScored ? BatchSucceeded : BatchRowsRejected;
+    BatchRun run(commandLine, csv.records.front().fields.size(), sink, err, decimalSeparator);
+    bool rowsRejected = false;
+    const bool written = run.scoreAll(cases, columns, rowsRejected);
+    error = sink.finish();
+    if (!written || !error.empty())
+        return Fail(err, error.empty() ? "cannot write the results" : error);
+    return rowsRejected ? BatchRowsRejected : BatchSucceeded;
 }
 
 } // namespace

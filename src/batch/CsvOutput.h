@@ -4,11 +4,7 @@
 
 #include "analysis/Analysis.h"
 
-#include <cstddef>
 #include <string>
-
-// Room for one row, to reserve the output at once.
-inline constexpr std::size_t CsvOutputRowEstimate = 900;
 
 // The header row, CR LF at the end.
 void AppendCsvHeader(std::string& out);

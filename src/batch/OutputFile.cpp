@@ -14,22 +14,6 @@ std::string Describe(const std::string& what, const std::string& path, int error
     return what + " " + path + ": " + std::strerror(error);
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // The permissions a newly created file gets: read and write for whoever the
 // user's file-creation mask allows.
 mode_t NewFileMode() {
@@ -40,27 +24,58 @@ mode_t NewFileMode() {
 
 } // namespace
 
-std::string ReplaceFile(const std::string& path, const std::string& text) {
-    std::string pattern = path + ".XXXXXX";
-    std::vector<char> tempName(pattern.begin(), pattern.end());
-    tempName.push_back('\0');
-    const int fd = ::mkstemp(tempName.data());
-    if (fd < 0)
-        return Describe("cannot create a file beside", path, errno);
-    const std::string tempPath(tempName.data());
+ReplacementFile::~ReplacementFile() {
+    discard();
+}
 
-    bool ok = ::fchmod(fd, NewFileMode()) == 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-    int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+std::string ReplacementFile::open() {
+    const std::string pattern = path_ + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd_ = ::mkstemp(name.data());
+    if (fd_ < 0)
+        return Describe("cannot create a file beside", path_, errno);
+    tempPath_ = name.data();
+    if (::fchmod(fd_, NewFileMode()) != 0)
+        writeError_ = errno;
+    return {};
+}
+
+bool ReplacementFile::write(std::string_view data) {
+    while (writeError_ == 0 && !data.empty()) {
+        const ssize_t written = ::write(fd_, data.data(), data.size());
+        if (written >= 0)
+            data.remove_prefix(static_cast<std::size_t>(written));
+        else if (errno != EINTR)
+            writeError_ = errno;
     }
-    if (ok && ::rename(tempPath.c_str(), path.c_str()) == 0)
-        return {};
-    if (ok)
-        error = errno;
-    ::unlink(tempPath.c_str());
-    return Describe("cannot write", path, error);
+    return writeError_ == 0;
+}
+
+std::string ReplacementFile::commit() {
+    if (writeError_ == 0 && ::fsync(fd_) != 0)
+        writeError_ = errno;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && writeError_ == 0)
+        writeError_ = errno;
+    if (writeError_ == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0)
+        writeError_ = errno;
+    if (writeError_ != 0) {
+        discard();
+        return Describe("cannot write", path_, writeError_);
+    }
+    tempPath_.clear();
+    return {};
+}
+
+void ReplacementFile::discard() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!tempPath_.empty())
+        ::unlink(tempPath_.c_str());
+    tempPath_.clear();
 }
 
 std::string ReadWholeFile(const std::string& path, std::string& text) {
