@@ -1,0 +1,156 @@
+// The batch command with files: the named input, and an output file that is
+// replaced only when the run completes.
+#include "batch/Batch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct BatchOutcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BatchOutcome RunOn(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunBatch(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary);
+    file << text;
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const std::string Cases = "vc,pr,wm,ps,criterion,basis\n"
+                          "100,95,110,87,4,1\n"
+                          "126,100,100,100,4,0\n";
+
+class BatchFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "korvessa-batch-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        casesPath = folder / "cases.csv";
+        outputPath = folder / "results.txt";
+        WriteFile(casesPath, Cases);
+        WriteFile(outputPath, "old results");
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+    fs::path casesPath;
+    fs::path outputPath;
+};
+
+TEST_F(BatchFileTest, ReadsTheNamedFile) {
+    const BatchOutcome run = RunOn({casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded);
+    EXPECT_EQ(run.out, RunOn({}, Cases).out);
+    EXPECT_NE(run.out, "");
+}
+
+TEST_F(BatchFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
+    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(ReadFile(outputPath), RunOn({}, Cases).out);
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+}
+
+TEST_F(BatchFileTest, LongOutputFileHoldsEverything) {
+    std::string cases = "vc,pr,wm,ps\n";
+    for (int i = 0; i < 200; ++i)
+        cases += std::to_string(50 + i % 100) + ",100,100,100\n";
+    WriteFile(casesPath, cases);
+    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded);
+    const std::string written = ReadFile(outputPath);
+    EXPECT_GT(written.size(), 500000u);
+    EXPECT_EQ(written, RunOn({}, cases).out);
+}
+
+TEST_F(BatchFileTest, OutputFileHoldsTheAcceptedRowsWhenSomeAreRejected) {
+    WriteFile(casesPath, Cases + "100,100,12a,100,4,1\n");
+    const BatchOutcome run = RunOn({casesPath.string(), "-o", outputPath.string(), "--csv"});
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    EXPECT_EQ(ReadFile(outputPath), RunOn({"--csv"}, Cases).out);
+}
+
+struct KeptOutputCase {
+    const char* name;
+    std::string cases;     // written to cases.csv, unless empty
+    std::string inputName; // the input file named on the command line
+};
+
+TEST_F(BatchFileTest, OutputFileIsKeptWhenTheRunFails) {
+    const KeptOutputCase cases[] = {
+        {"unknown column", "vc,pr,wm,ps,age\n100,100,100,100,9\n", "cases.csv"},
+        {"criterion out of range", "vc,pr,wm,ps,criterion\n100,100,100,100,9\n", "cases.csv"},
+        {"missing input file", "", "missing.csv"},
+        {"a folder as input", "", "."},
+    };
+    for (const KeptOutputCase& c : cases) {
+        if (!c.cases.empty())
+            WriteFile(casesPath, c.cases);
+        const BatchOutcome run =
+            RunOn({"-o", outputPath.string(), (folder / c.inputName).string()});
+        EXPECT_EQ(run.status, BatchFailed) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_NE(run.err, "") << c.name;
+        EXPECT_EQ(ReadFile(outputPath), "old results") << c.name;
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+            << c.name;
+    }
+}
+
+TEST_F(BatchFileTest, UnwritableOutputFails) {
+    const fs::path unwritable = folder / "no-such-folder" / "results.txt";
+    const BatchOutcome run = RunOn({"-o", unwritable.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "korvessa-batch: cannot create a file beside " + unwritable.string() +
+                           ": No such file or directory\n");
+}
+
+TEST_F(BatchFileTest, ExampleCasesAreValid) {
+    const BatchOutcome run = RunOn({KORVESSA_EXAMPLE_CASES});
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::size_t reports = 0;
+    for (std::size_t at = 0; (at = run.out.find("\r\nKorvessa.EXE: ", at)) != std::string::npos;
+         ++at)
+        ++reports;
+    EXPECT_EQ(reports, 3u);
+}
+
+} // namespace

@@ -1,0 +1,411 @@
+// The batch command on in-memory input: what it writes, what it rejects and
+// how it fails.
+#include "batch/Batch.h"
+#include "Metrics_Papers/ModuleStrings.h"
+#include "analysis/Analysis.h"
+#include "analysis/BaseRates.h"
+#include "report/Report.h"
+#include "support/FakeDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct BatchOutcome {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+BatchOutcome RunOn(const std::vector<std::string>& args, const std::string& input,
+                   char localeSeparator = '.') {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = RunBatch(args, in, out, err, localeSeparator);
+    return {status, out.str(), err.str()};
+}
+
+struct ExpectedCase {
+    std::array<double, IndexCount> scores;
+    int criterion;
+    int basis;
+    std::vector<std::string> notes;
+};
+
+class BatchTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetModuleStrings(); }
+
+    // The results text after computing the cases in turn from an empty text.
+    std::string ResultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
+        fake.separator = separator;
+        std::string text;
+        for (const ExpectedCase& c : cases) {
+            AnalysisOptions options;
+            options.criterion = c.criterion;
+            options.differenceBasis = c.basis;
+            AppendReport(text, AnalyseScores(c.scores, options), options, c.notes, "User's Notes:");
+        }
+        return text;
+    }
+
+    FakeDialogs fake;
+};
+
+const std::string ThreeCases = "vc,pr,wm,ps,criterion,basis,notes\n"
+                               "100,95,110,87,4,1,Example case\n"
+                               "126,100,100,100,4,0,\n"
+                               "70,85,100,115,2,1,\"Two lines\nof notes\"\n";
+
+TEST_F(BatchTest, WritesTheResultsTextOfEveryRow) {
+    const BatchOutcome run = RunOn({}, ThreeCases);
+    EXPECT_EQ(run.status, BatchSucceeded);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, ResultsText({{{100, 95, 110, 87}, 4, 1, {"Example case"}},
+                                    {{126, 100, 100, 100}, 4, 0, {}},
+                                    {{70, 85, 100, 115}, 2, 1, {"Two lines", "of notes"}}}));
+}
+
+TEST_F(BatchTest, ManyRowsGiveOneResultsText) {
+    std::string input = "vc,pr,wm,ps,criterion,basis\n";
+    std::vector<ExpectedCase> expected;
+    for (int i = 0; i < 120; ++i) {
+        const double vc = 60 + (i * 7) % 90;
+        const double ps = 55 + (i * 11) % 90;
+        input += std::to_string(static_cast<int>(vc)) + ",100,95," +
+                 std::to_string(static_cast<int>(ps)) + "," + std::to_string(i % 7) + "," +
+                 std::to_string(i % 2) + "\n";
+        expected.push_back({{vc, 100, 95, ps}, i % 7, i % 2, {}});
+    }
+    const BatchOutcome run = RunOn({}, input);
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_GT(run.out.size(), 300000u);
+    EXPECT_EQ(run.out, ResultsText(expected));
+}
+
+TEST_F(BatchTest, LeavesTheInstalledDialogsInPlace) {
+    RunOn({}, ThreeCases);
+    EXPECT_EQ(&dialogs(), &fake);
+}
+
+TEST_F(BatchTest, ByteOrderMarkAndCrLfReadAsPlainLf) {
+    std::string crlf = "\xEF\xBB\xBF";
+    for (char c : ThreeCases) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    const BatchOutcome plain = RunOn({}, ThreeCases);
+    const BatchOutcome marked = RunOn({}, crlf);
+    EXPECT_EQ(marked.status, BatchSucceeded);
+    EXPECT_EQ(marked.err, "");
+    // Only the notes keep their own line end inside the quotes, and the report
+    // shows notes lines, not line ends.
+    EXPECT_EQ(marked.out, plain.out);
+}
+
+TEST_F(BatchTest, ColumnsByNameInAnyOrderAndCase) {
+    const std::string input = " PS ,Basis,wm,NOTES,Vc,pR,CRITERION\n"
+                              "87,0,110,,100,95,6\n";
+    const BatchOutcome run = RunOn({}, input);
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(run.out, ResultsText({{{100, 95, 110, 87}, 6, 0, {}}}));
+}
+
+TEST_F(BatchTest, EmptyOrMissingOptionCellsTakeTheDefaults) {
+    const std::string input = "vc,pr,wm,ps,criterion,basis\n"
+                              "100,95,110,87,,\n"
+                              "100,95,110,87, 2 ,\n"
+                              "100,95,110,87\n";
+    const BatchOutcome run = RunOn({}, input);
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(run.out, ResultsText({{{100, 95, 110, 87}, 4, 1, {}},
+                                    {{100, 95, 110, 87}, 2, 1, {}},
+                                    {{100, 95, 110, 87}, 4, 1, {}}}));
+}
+
+TEST_F(BatchTest, ScoresAreReadByTheWorksheetsParser) {
+    // Blanks between digits are skipped; the fraction is built digit by digit.
+    const std::string input = "vc,pr,wm,ps\n1 00,99.95,- 5,007\n";
+    const BatchOutcome run = RunOn({}, input);
+    // -5 is out of the narrow range: the parser accepted it, the range check did not.
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    EXPECT_EQ(run.err, "korvessa-batch: row 2 skipped: INPUT ERROR / (  Working Memory Index "
+                       "score:  -5.000  ) / The valid range for this WISC-IV Index score is 50 to "
+                       "150 \n");
+}
+
+struct RejectedRowCase {
+    const char* name;
+    std::string badRow;
+    std::string message;
+};
+
+TEST_F(BatchTest, RejectedRowIsReportedAndSkipped) {
+    const RejectedRowCase cases[] = {
+        {"a letter", "100,100,12a,100",
+         "INPUT ERROR / (  Working Memory Index score:  12a  ) /  / Enter numeric data only."},
+        {"an empty cell", ",100,100,100",
+         "INPUT ERROR /  / (  Verbal Comprehension Index score:  ) /  / Data have not been "
+         "entered in this field."},
+        {"a second point", "100,1.2.3,100,100",
+         "INPUT ERROR / (  Perceptual Reasoning Index score:  1.2.3  ) /  / Enter numeric data "
+         "only."},
+        {"a blank before the minus sign", "100,100,100, -5",
+         "INPUT ERROR / (  Processing Speed Index score:   -5  ) /  / Enter numeric data only."},
+        {"below the wide range", "100,44.999,100,100",
+         "INPUT ERROR / (  Perceptual Reasoning Index score:  44.999  ) / The valid range for "
+         "this WISC-IV Index score is 45 to 155  "},
+        {"above the narrow range", "100,100,100,150.5",
+         "INPUT ERROR / (  Processing Speed Index score:  150.500  ) / The valid range for this "
+         "WISC-IV Index score is 50 to 150 "},
+        {"blanks only read as 0", "100,100,  ,100",
+         "INPUT ERROR / (  Working Memory Index score:  0.000  ) / The valid range for this "
+         "WISC-IV Index score is 50 to 150 "},
+        {"the first fault of the row counts", "44,12a,200,",
+         "INPUT ERROR / (  Verbal Comprehension Index score:  44.000  ) / The valid range for "
+         "this WISC-IV Index score is 45 to 155  "},
+        {"more fields than the header", "100,100,100,100,4", "the row has 5 fields, the header 4"},
+    };
+    for (const RejectedRowCase& c : cases) {
+        const std::string input = "vc,pr,wm,ps\n100,100,100,100\n" + c.badRow + "\n80,90,100,110\n";
+        const BatchOutcome run = RunOn({}, input);
+        EXPECT_EQ(run.status, BatchRowsRejected) << c.name;
+        EXPECT_EQ(run.err, "korvessa-batch: row 3 skipped: " + c.message + "\n") << c.name;
+        EXPECT_EQ(run.out,
+                  ResultsText({{{100, 100, 100, 100}, 4, 1, {}}, {{80, 90, 100, 110}, 4, 1, {}}}))
+            << c.name;
+    }
+}
+
+TEST_F(BatchTest, RangeMessageUsesTheReportsDecimalSeparator) {
+    const BatchOutcome run = RunOn({"--decimal-separator", ","}, "vc,pr,wm,ps\n100,100,151,100\n");
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    EXPECT_EQ(run.err, "korvessa-batch: row 2 skipped: INPUT ERROR / (  Working Memory Index "
+                       "score:  151,000  ) / The valid range for this WISC-IV Index score is 50 "
+                       "to 150 \n");
+}
+
+TEST_F(BatchTest, RowNumberIsTheLineOnWhichTheRowStarts) {
+    const std::string input = "vc,pr,wm,ps,notes\n"
+                              "\n"
+                              "100,100,100,100,\"three\nline\nnotes\"\n"
+                              "100,100,100,12a,\n";
+    const BatchOutcome run = RunOn({}, input);
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    EXPECT_EQ(run.err, "korvessa-batch: row 6 skipped: INPUT ERROR / (  Processing Speed Index "
+                       "score:  12a  ) /  / Enter numeric data only.\n");
+}
+
+TEST_F(BatchTest, QuotedNotesKeepTheirLines) {
+    const std::string input = "notes,vc,pr,wm,ps\n"
+                              "\"First, with a comma\r\n\r\nThird \"\"quoted\"\"\r\n\",100,100,100,"
+                              "100\n";
+    const BatchOutcome run = RunOn({}, input);
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(run.out,
+              ResultsText(
+                  {{{100, 100, 100, 100}, 4, 1, {"First, with a comma", "", "Third \"quoted\""}}}));
+}
+
+TEST_F(BatchTest, DecimalSeparator) {
+    const std::string input = "vc,pr,wm,ps\n100,95,110,87\n";
+    const std::string comma = ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}, ',');
+    EXPECT_NE(comma.find(" Case's Index score mean = 98,00 "), std::string::npos);
+    EXPECT_EQ(RunOn({"--decimal-separator", ","}, input).out, comma);
+    EXPECT_EQ(RunOn({}, input, ',').out, comma) << "the locale's separator by default";
+    EXPECT_EQ(RunOn({"--decimal-separator", "."}, input, ',').out,
+              ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}, '.'));
+}
+
+TEST_F(BatchTest, StandardInputByDash) {
+    EXPECT_EQ(RunOn({"-"}, ThreeCases).out, RunOn({}, ThreeCases).out);
+}
+
+TEST_F(BatchTest, NoDataRowsWritesNothing) {
+    const BatchOutcome run = RunOn({}, "vc,pr,wm,ps\n");
+    EXPECT_EQ(run.status, BatchSucceeded);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string message; // the first line on standard error
+};
+
+TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
+    const std::string good = "100,100,100,100";
+    const FailureCase cases[] = {
+        {"missing required column",
+         {},
+         "vc,pr,wm,criterion\n" + good + "\n",
+         "korvessa-batch: the header has no column \"ps\" (vc, pr, wm and ps are required)"},
+        {"unknown column",
+         {},
+         "vc,pr,wm,ps,age\n" + good + ",9\n",
+         "korvessa-batch: unknown column \"age\" in the header (known: vc, pr, wm, ps, "
+         "criterion, basis, notes)"},
+        {"column twice",
+         {},
+         "vc,pr,wm,ps,VC\n" + good + ",1\n",
+         "korvessa-batch: column \"vc\" appears twice in the header"},
+        {"criterion above 6",
+         {},
+         "vc,pr,wm,ps,criterion\n" + good + ",4\n" + good + ",7\n",
+         "korvessa-batch: row 3: criterion must be a whole number from 0 to 6, not \"7\""},
+        {"criterion not a number",
+         {},
+         "vc,pr,wm,ps,criterion\n" + good + ",x\n",
+         "korvessa-batch: row 2: criterion must be a whole number from 0 to 6, not \"x\""},
+        {"criterion negative",
+         {},
+         "vc,pr,wm,ps,criterion\n" + good + ",-1\n",
+         "korvessa-batch: row 2: criterion must be a whole number from 0 to 6, not \"-1\""},
+        {"basis 2",
+         {},
+         "vc,pr,wm,ps,basis\n" + good + ",2\n",
+         "korvessa-batch: row 2: basis must be a whole number from 0 to 1, not \"2\""},
+        {"basis with a fraction",
+         {},
+         "vc,pr,wm,ps,basis\n" + good + ",1.0\n",
+         "korvessa-batch: row 2: basis must be a whole number from 0 to 1, not \"1.0\""},
+        {"bad option after a rejected row",
+         {},
+         "vc,pr,wm,ps,basis\n100,100,12a,100,1\n" + good + ",5\n",
+         "korvessa-batch: row 3: basis must be a whole number from 0 to 1, not \"5\""},
+        {"no header",
+         {},
+         "",
+         "korvessa-batch: the input has no header row (vc, pr, wm, ps are "
+         "required)"},
+        {"unclosed quote",
+         {},
+         "vc,pr,wm,ps,notes\n" + good + ",\"open\n",
+         "korvessa-batch: line 2: a quoted field is not closed"},
+        {"missing file",
+         {"/nonexistent/cases.csv"},
+         "",
+         "korvessa-batch: cannot read /nonexistent/cases.csv: No such file or directory"},
+        {"unknown option", {"--tsv"}, ThreeCases, "korvessa-batch: unknown option --tsv"},
+        {"separator of two characters",
+         {"--decimal-separator", ".,"},
+         ThreeCases,
+         "korvessa-batch: the decimal separator must be one character, not \".,\""},
+        {"option without its value", {"-o"}, ThreeCases, "korvessa-batch: option -o needs a value"},
+        {"two input files",
+         {"a.csv", "b.csv"},
+         ThreeCases,
+         "korvessa-batch: only one input file can be named (a.csv, b.csv)"},
+    };
+    for (const FailureCase& c : cases) {
+        const BatchOutcome run = RunOn(c.args, c.input);
+        EXPECT_EQ(run.status, BatchFailed) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << c.name;
+    }
+}
+
+TEST_F(BatchTest, HelpAndVersion) {
+    const BatchOutcome help = RunOn({"--help"}, "");
+    EXPECT_EQ(help.status, BatchSucceeded);
+    EXPECT_EQ(help.out.rfind("Usage: korvessa-batch [--csv] [--decimal-separator C] [-o FILE] "
+                             "[CASES.csv]\n",
+                             0),
+              0u);
+    EXPECT_NE(help.out.find("Rows are numbered by the line of the file"), std::string::npos);
+    const BatchOutcome version = RunOn({"--version"}, "");
+    EXPECT_EQ(version.status, BatchSucceeded);
+    EXPECT_EQ(version.out.rfind("korvessa-batch ", 0), 0u);
+    EXPECT_EQ(version.out.back(), '\n');
+}
+
+// The fields of a CSV line (the output has no quoted fields).
+std::vector<std::string> Split(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream stream(line);
+    for (std::string field; std::getline(stream, field, ',');)
+        fields.push_back(field);
+    return fields;
+}
+
+double Number(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    EXPECT_EQ(*end, '\0') << text;
+    return value;
+}
+
+TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
+    const std::string input = "vc,pr,wm,ps,criterion,basis\n"
+                              "70,85,100,115,4,0\n"
+                              "100,100,12a,100,,\n"
+                              "45.002,131.29,131,102.5,2,1\n";
+    const BatchOutcome run = RunOn({"--csv", "--decimal-separator", ","}, input);
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    std::vector<std::string> lines;
+    std::istringstream stream(run.out);
+    for (std::string line; std::getline(stream, line);) {
+        ASSERT_EQ(line.back(), '\r');
+        line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    const std::vector<std::string> header = Split(lines[0]);
+    ASSERT_EQ(header.size(), 38u);
+    EXPECT_EQ(header[0], "row");
+    EXPECT_EQ(header[11], "score_mean");
+    EXPECT_EQ(header[37], "pairwise_base_rate");
+
+    struct RowCase {
+        std::size_t line;
+        int row;
+        std::array<double, IndexCount> scores;
+        int criterion;
+        int basis;
+    };
+    const RowCase rows[] = {{1, 2, {70, 85, 100, 115}, 4, 0},
+                            {2, 4, {45.002, 131.29, 131, 102.5}, 2, 1}};
+    for (const RowCase& r : rows) {
+        const std::vector<std::string> f = Split(lines[r.line]);
+        ASSERT_EQ(f.size(), 38u) << lines[r.line];
+        AnalysisOptions options;
+        options.criterion = r.criterion;
+        options.differenceBasis = r.basis;
+        const AnalysisResult result = AnalyseScores(r.scores, options);
+        EXPECT_EQ(f[0], std::to_string(r.row));
+        EXPECT_EQ(f[1], std::to_string(r.criterion));
+        EXPECT_EQ(f[2], std::to_string(r.basis));
+        for (int i = 0; i < IndexCount; ++i) {
+            EXPECT_EQ(Number(f[3 + i]), result.scores[i]);
+            EXPECT_EQ(Number(f[7 + i]), result.percentLower[i]);
+            EXPECT_EQ(Number(f[12 + i]), result.scores[i] - result.scoreMean);
+            EXPECT_EQ(Number(f[16 + i]), result.deviationPercent[i]);
+        }
+        EXPECT_EQ(Number(f[11]), result.scoreMean);
+        for (int p = 0; p < PairCount; ++p) {
+            EXPECT_EQ(Number(f[20 + p]),
+                      result.scores[IndexPairs[p][0]] - result.scores[IndexPairs[p][1]]);
+            EXPECT_EQ(Number(f[26 + p]), result.pairwisePercent[p]);
+        }
+        EXPECT_EQ(f[32], std::to_string(result.lowCount));
+        EXPECT_EQ(f[33], std::to_string(result.deviationCount));
+        EXPECT_EQ(f[34], std::to_string(result.pairwiseCount));
+        const auto rate = [&](BaseRateTable table, int count) {
+            return count == 0 ? 100.0 : BaseRate(table, r.criterion, count);
+        };
+        EXPECT_EQ(Number(f[35]), rate(BaseRateTable::LowScore, result.lowCount));
+        EXPECT_EQ(Number(f[36]), rate(BaseRateTable::Deviation, result.deviationCount));
+        EXPECT_EQ(Number(f[37]), rate(BaseRateTable::Pairwise, result.pairwiseCount));
+    }
+}
+
+} // namespace

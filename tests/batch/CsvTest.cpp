@@ -1,0 +1,92 @@
+// The CSV reader of the batch command, and how it shows messages on one line.
+#include "batch/Csv.h"
+#include "batch/ConsoleDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ExpectedRecord {
+    int line;
+    std::vector<std::string> fields;
+};
+
+struct CsvCase {
+    const char* name;
+    std::string text;
+    std::vector<ExpectedRecord> records;
+};
+
+TEST(Csv, ReadsRecordsAndTheirLines) {
+    const CsvCase cases[] = {
+        {"plain LF", "a,b\n1,2\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        {"CR LF", "a,b\r\n1,2\r\n", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        {"lone CR", "a,b\r1,2", {{1, {"a", "b"}}, {2, {"1", "2"}}}},
+        {"no final line end", "a\n1", {{1, {"a"}}, {2, {"1"}}}},
+        {"empty fields", ",x,\n", {{1, {"", "x", ""}}}},
+        {"blanks are kept", " a , b \n", {{1, {" a ", " b "}}}},
+        {"quoted comma", "\"1,5\",2\n", {{1, {"1,5", "2"}}}},
+        {"doubled quotes", "\"say \"\"hi\"\"\",x\n", {{1, {"say \"hi\"", "x"}}}},
+        {"empty quoted field", "\"\",x\n", {{1, {"", "x"}}}},
+        {"quote inside a plain field stays", "a\"b,c\n", {{1, {"a\"b", "c"}}}},
+        {"line breaks inside quotes are kept and counted",
+         "n\n\"one\r\ntwo\nthree\"\nlast\n",
+         {{1, {"n"}}, {2, {"one\r\ntwo\nthree"}}, {5, {"last"}}}},
+        {"empty lines are skipped but counted", "a\n\n\r\n1\n\n", {{1, {"a"}}, {4, {"1"}}}},
+        {"nothing at all", "", {}},
+    };
+    for (const CsvCase& c : cases) {
+        const CsvReadResult result = ReadCsv(c.text);
+        EXPECT_EQ(result.error, "") << c.name;
+        ASSERT_EQ(result.records.size(), c.records.size()) << c.name;
+        for (std::size_t i = 0; i < c.records.size(); ++i) {
+            EXPECT_EQ(result.records[i].line, c.records[i].line) << c.name << ", record " << i;
+            EXPECT_EQ(result.records[i].fields, c.records[i].fields) << c.name << ", record " << i;
+        }
+    }
+}
+
+struct CsvErrorCase {
+    const char* name;
+    std::string text;
+    std::string error;
+};
+
+TEST(Csv, MalformedQuotingIsAnError) {
+    const CsvErrorCase cases[] = {
+        {"unclosed quote", "a,b\n1,\"two\n3,4\n", "line 2: a quoted field is not closed"},
+        {"text after a closing quote", "a\n\"x\"y\n",
+         "line 2: a closing quote must be followed by a comma or the end of the line"},
+    };
+    for (const CsvErrorCase& c : cases)
+        EXPECT_EQ(ReadCsv(c.text).error, c.error) << c.name;
+}
+
+TEST(Csv, ByteOrderMarkIsDropped) {
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFvc,pr"), "vc,pr");
+    EXPECT_EQ(WithoutByteOrderMark("vc,pr"), "vc,pr");
+    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+}
+
+TEST(ConsoleMessages, LineBreaksBecomeSlashes) {
+    EXPECT_EQ(MessageOnOneLine("INPUT ERROR\r(  A  x  )\r\rEnter numeric data only."),
+              "INPUT ERROR / (  A  x  ) /  / Enter numeric data only.");
+    EXPECT_EQ(MessageOnOneLine("a\r\nb\nc"), "a / b / c");
+    EXPECT_EQ(MessageOnOneLine("Too many steps"), "Too many steps");
+}
+
+TEST(ConsoleMessages, DialogsKeepMessagesUntilTaken) {
+    ConsoleDialogs console(',');
+    console.beep();
+    console.warning("first");
+    EXPECT_FALSE(console.confirm("second"));
+    console.errorReport("third");
+    EXPECT_EQ(console.decimalSeparator(), ',');
+    EXPECT_EQ(console.takeMessages(), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_TRUE(console.takeMessages().empty());
+}
+
+} // namespace
