@@ -1,0 +1,210 @@
+// The notes field: its lines as displayed, its height on key release, enter
+// and exit, its 250-character limit for typing and pasting, and Tab.
+#include "WorksheetFixture.h"
+
+#include <QClipboard>
+#include <QPlainTextEdit>
+
+namespace {
+
+constexpr int Collapsed = 25;
+constexpr int Expanded = 70;
+
+// Puts the caret into the notes as the Tab key does.
+void EnterNotes(TfrmTemplate& w) {
+    w.memoComments->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.memoComments));
+}
+
+// Tab out of the notes; as on a real keyboard, the key is released where
+// the focus has gone.
+void LeaveNotes(TfrmTemplate& w) {
+    QTest::keyPress(w.memoComments, Qt::Key_Tab);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(FocusedControl(w), QStringLiteral("cmdCompute"));
+}
+
+} // namespace
+
+class WorksheetNotesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void displayedLines_data();
+    void displayedLines();
+    void wrappedLineCountsAsSeveral();
+    void enterExpandsAtOnceOtherKeysDoNot();
+    void leavingShrinksAndEnteringWithSeveralLinesExpands();
+    void releasingAKeyNeverShrinks();
+    void wrappingExpandsOnTheNextKeyRelease();
+    void typingStopsAt250Characters();
+    void pastingIsCutTo250Characters_data();
+    void pastingIsCutTo250Characters();
+    void tabMovesOnWithoutInsertingATab();
+};
+
+void WorksheetNotesTest::displayedLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("one line") << "a note" << QStringList{"a note"};
+    QTest::newRow("empty last line not counted") << "a\nb\n" << QStringList{"a", "b"};
+    QTest::newRow("empty line inside counts") << "a\n\nb" << QStringList{"a", "", "b"};
+    QTest::newRow("only a line end") << "\n" << QStringList{""};
+    QTest::newRow("blanks kept") << "  x  " << QStringList{"  x  "};
+}
+
+void WorksheetNotesTest::displayedLines() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    w.memoComments->setPlainText(text);
+    QCOMPARE(DisplayedLines(*w.memoComments), lines);
+    std::vector<std::string> expected;
+    for (const QString& line : lines)
+        expected.push_back(line.toStdString());
+    QCOMPARE(w.NotesLines(), expected);
+}
+
+void WorksheetNotesTest::wrappedLineCountsAsSeveral() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    const QString text = QString(QStringLiteral("word ")).repeated(40).trimmed(); // 199 chars
+    w.memoComments->setPlainText(text);
+    const QStringList lines = DisplayedLines(*w.memoComments);
+    QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
+    QCOMPARE(lines.join(QString()), text);
+    for (int i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY2(lines[i].endsWith(QLatin1String("word ")), qPrintable(lines[i])); // at a word
+    const int visibleWidth = w.memoComments->viewport()->width();
+    for (const QString& line : lines)
+        QVERIFY(w.memoComments->fontMetrics().horizontalAdvance(line.trimmed()) <= visibleWidth);
+}
+
+void WorksheetNotesTest::enterExpandsAtOnceOtherKeysDoNot() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    QCOMPARE(w.memoComments->height(), Collapsed);
+    QTest::keyClicks(w.memoComments, QStringLiteral("one line"));
+    QCOMPARE(w.memoComments->height(), Collapsed);
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("one line\n"));
+    QCOMPARE(DisplayedLines(*w.memoComments).size(), 1); // the new line is still empty
+    QCOMPARE(w.memoComments->height(), Expanded);
+    QCOMPARE(w.memoComments->geometry(), QRect(112, 110, 666, Expanded));
+}
+
+void WorksheetNotesTest::leavingShrinksAndEnteringWithSeveralLinesExpands() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    QTest::keyClicks(w.memoComments, QStringLiteral("first"));
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QTest::keyClicks(w.memoComments, QStringLiteral("second"));
+    QCOMPARE(w.memoComments->height(), Expanded);
+    LeaveNotes(w);
+    QCOMPARE(w.memoComments->geometry(), QRect(112, 110, 666, Collapsed));
+    EnterNotes(w);
+    QCOMPARE(w.memoComments->height(), Expanded);
+    LeaveNotes(w);
+
+    w.memoComments->setPlainText(QStringLiteral("single\n"));
+    EnterNotes(w);
+    QCOMPARE(w.memoComments->height(), Collapsed);
+}
+
+void WorksheetNotesTest::releasingAKeyNeverShrinks() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    QTest::keyClicks(w.memoComments, QStringLiteral("a"));
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QTest::keyClicks(w.memoComments, QStringLiteral("b"));
+    QCOMPARE(w.memoComments->height(), Expanded);
+    QTest::keyClick(w.memoComments, Qt::Key_Backspace);
+    QTest::keyClick(w.memoComments, Qt::Key_Backspace);
+    QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(w.memoComments->height(), Expanded);
+}
+
+void WorksheetNotesTest::wrappingExpandsOnTheNextKeyRelease() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    bool wrapped = false;
+    for (int i = 0; i < 200 && !wrapped; ++i) {
+        QTest::keyClick(w.memoComments, Qt::Key_X);
+        wrapped = DisplayedLines(*w.memoComments).size() > 1;
+        QCOMPARE(w.memoComments->height(), wrapped ? Expanded : Collapsed);
+    }
+    QVERIFY(wrapped);
+    QVERIFY(!w.memoComments->toPlainText().contains(QLatin1Char('\n')));
+}
+
+void WorksheetNotesTest::typingStopsAt250Characters() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    QTest::keyClicks(w.memoComments, QString(260, QLatin1Char('n')));
+    QCOMPARE(w.memoComments->toPlainText(), QString(250, QLatin1Char('n')));
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QCOMPARE(w.memoComments->toPlainText().size(), 250);
+
+    // A character typed over a selection replaces it.
+    QTextCursor cursor = w.memoComments->textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    w.memoComments->setTextCursor(cursor);
+    QTest::keyClick(w.memoComments, Qt::Key_Y);
+    QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("y") + QString(249, QLatin1Char('n')));
+    QVERIFY(f.dialogs.events.empty());
+}
+
+void WorksheetNotesTest::pastingIsCutTo250Characters_data() {
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("pasted");
+    QTest::addColumn<int>("kept"); // how many of the pasted characters go in
+    QTest::newRow("into empty, too long") << 0 << 0 << 300 << 250;
+    QTest::newRow("into empty, fits") << 0 << 0 << 250 << 250;
+    QTest::newRow("partly full") << 240 << 0 << 20 << 10;
+    QTest::newRow("full") << 250 << 0 << 5 << 0;
+    QTest::newRow("over a selection") << 250 << 10 << 15 << 10;
+}
+
+void WorksheetNotesTest::pastingIsCutTo250Characters() {
+    QFETCH(int, before);
+    QFETCH(int, selected);
+    QFETCH(int, pasted);
+    QFETCH(int, kept);
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    w.memoComments->setPlainText(QString(before, QLatin1Char('a')));
+    EnterNotes(w);
+    QTextCursor cursor = w.memoComments->textCursor();
+    cursor.setPosition(before - selected);
+    cursor.setPosition(before, QTextCursor::KeepAnchor);
+    w.memoComments->setTextCursor(cursor);
+    QGuiApplication::clipboard()->setText(QString(pasted, QLatin1Char('p')));
+    QTest::keyClick(w.memoComments, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.memoComments->toPlainText(),
+             QString(before - selected, QLatin1Char('a')) + QString(kept, QLatin1Char('p')));
+
+    // The context menu's paste goes the same way.
+    w.memoComments->selectAll();
+    w.memoComments->paste();
+    QCOMPARE(w.memoComments->toPlainText().size(), std::min(pasted, 250));
+}
+
+void WorksheetNotesTest::tabMovesOnWithoutInsertingATab() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    QTest::keyClicks(w.memoComments, QStringLiteral("note"));
+    LeaveNotes(w);
+    QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("note"));
+}
+
+QTEST_MAIN(WorksheetNotesTest)
+#include "tst_WorksheetNotes.moc"
