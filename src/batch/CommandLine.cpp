@@ -41,8 +41,9 @@ with its row number and the worksheet's message (line breaks as " / "), and
 is skipped; the other rows are still scored.
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
-2 nothing written (a bad option, an unreadable file, a missing or unknown
-column, a criterion or basis out of range, or a failed write).
+2 no results (a bad option, an unreadable file, a missing or unknown column,
+a criterion or basis out of range, or a failed write; the file of -o is then
+left as it was).
 )";
 
 namespace {
@@ -77,7 +78,7 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, CommandLi
         }
         line.separatorGiven = true;
         line.decimalSeparator = value[0];
-    } else if (arg == "-o" || arg == "--output") {
+    } else if (arg == "-o") {
         if (!TakeValue(args, i, line.outputPath, error))
             return false;
         if (line.outputPath.empty()) {
