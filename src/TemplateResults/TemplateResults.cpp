@@ -50,8 +50,12 @@ void place(QWidget* widget, const Geometry& g) {
     widget->setGeometry(g.left, g.top, g.width, g.height);
 }
 
+// The sans-serif face of both windows; fontconfig offers another sans-serif
+// face where it is missing.
+constexpr const char* SansFamily = "Liberation Sans";
+
 QFont sansFont(int pixels, bool bold) {
-    QFont font(QStringLiteral("Sans Serif"));
+    QFont font(QString::fromLatin1(SansFamily));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
     font.setBold(bold);

@@ -161,11 +161,15 @@ private slots:
         QCOMPARE(memo.pixelSize(), 12);
         QCOMPARE(memo.family(), QString("Courier New"));
         QVERIFY(QFontInfo(memo).fixedPitch());
+        QVERIFY2(QStringList({"Courier New", "Liberation Mono"}).contains(QFontInfo(memo).family()),
+                 qPrintable(QFontInfo(memo).family()));
         for (QPushButton* button :
              {window->cmdSaveOutput, window->cmdClearResults, window->cmdReturn, window->cmdExit}) {
             QCOMPARE(button->font().pixelSize(), 13);
             QVERIFY(button->font().bold());
             QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
+            QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) <=
+                    button->width() - 16);
         }
         QCOMPARE(window->font().pixelSize(), 11);
         QCOMPARE(window->memoResults->palette().color(QPalette::Text), QColor(Qt::black));
