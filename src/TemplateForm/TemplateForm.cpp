@@ -58,7 +58,9 @@ QLabel* CreateLabel(QWidget* parent, const ControlRect& rect, const QString& cap
 QPushButton* CreateButton(QWidget* parent, const ControlRect& rect, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setFont(SansFont(true));
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus; the window has no
+    // default button that Enter would press from elsewhere.
+    button->setAutoDefault(true);
     button->setDefault(false);
     Place(button, rect);
     return button;

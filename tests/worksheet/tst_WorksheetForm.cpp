@@ -94,6 +94,7 @@ private slots:
     void tabVisitsControlsInOrder();
     void clearDataEmptiesFieldsAndNotesAndDeletesFile();
     void clearDataWithoutFileShowsNothing();
+    void enterPressesOnlyTheFocusedButton();
     void exitAnsweredNoChangesNothing();
     void exitAnsweredYesEndsTheProgram();
     void closingFromTitleBarEndsTheProgramAtOnce();
@@ -394,6 +395,18 @@ void WorksheetFormTest::clearDataWithoutFileShowsNothing() {
     QVERIFY(w.txtInput2->text().isEmpty());
     QVERIFY(f.dialogs.events.empty());
     QVERIFY(!QFile::exists(f.dataFile()));
+}
+
+void WorksheetFormTest::enterPressesOnlyTheFocusedButton() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    QTest::keyClick(w.txtInput1, Qt::Key_Return);
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QVERIFY(f.dialogs.events.empty()); // no default button took the key
+    w.ExitBtn->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.ExitBtn, Qt::Key_Return);
+    QCOMPARE(f.dialogs.texts(FakeDialogs::Kind::Confirm),
+             std::vector<std::string>{"Exit from program?"});
 }
 
 void WorksheetFormTest::exitAnsweredNoChangesNothing() {
