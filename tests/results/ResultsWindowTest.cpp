@@ -458,8 +458,14 @@ private slots:
         if (!havePdfTools())
             QSKIP("poppler-utils is not installed");
         FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         window->memoResults->setPlainText("alpha beta gamma\ndelta epsilon\nzeta eta theta");
+        window->memoResults->setFocus();
         selectRange(window->memoResults, 8, 38);
+        // The selection outlives the focus moving on to the buttons.
+        QTest::keyClick(window->memoResults, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->cmdSaveOutput);
         setPrintToPdfFile(path("selection.pdf"));
         window->mnuPrintSelection->trigger();
         QVERIFY(fake.events.empty());
