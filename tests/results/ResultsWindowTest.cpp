@@ -474,6 +474,29 @@ private slots:
         QCOMPARE(window->memoResults->textCursor().selectedText().size(), 30);
     }
 
+    // The text sent to the printer is followed by one line end: it ends the
+    // last line and starts no further one. A line wider than the page goes on
+    // in the next printed line.
+    void printedLinesOfAText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QString() << QStringList({""});
+        QTest::newRow("one line") << "abc" << QStringList({"abc"});
+        QTest::newRow("ends with a line end") << "abc\n" << QStringList({"abc", ""});
+        QTest::newRow("empty line between") << "a\n\nb" << QStringList({"a", "", "b"});
+        QTest::newRow("trailing blanks kept") << "a  \nb" << QStringList({"a  ", "b"});
+        QTest::newRow("wider than the page")
+            << "0123456789abcdefghijKLM" << QStringList({"0123456789", "abcdefghij", "KLM"});
+    }
+
+    void printedLinesOfAText() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        const QFontMetricsF metrics(window->memoResults->font());
+        const double tenCharacters = 10 * metrics.horizontalAdvance(QLatin1Char('x')) + 0.5;
+        QCOMPARE(printedLines(text, metrics, tenCharacters), lines);
+    }
+
     void emptySelectionWarnsAndPrintsNothing() {
         FakeDialogs fake;
         appendSample(*window);
