@@ -120,7 +120,7 @@ void TfrmTemplate::createControls() {
     createHiddenInputs();
     createButtons();
     memoComments->raise(); // lies over Panel3 and Panel1
-    setTabOrder();
+    setTabChain();
     connectHandlers();
 }
 
@@ -204,7 +204,7 @@ void TfrmTemplate::createButtons() {
 // Tab visits the score inputs, the criterion group, the differences group,
 // the notes and the three buttons, then starts again. In a group Tab stops
 // only on the selected item.
-void TfrmTemplate::setTabOrder() {
+void TfrmTemplate::setTabChain() {
     std::vector<QWidget*> chain = {txtInput1, txtInput2, txtInput3, txtInput4};
     for (const RadioGroup* group : {RadioGroup1, RadioGroup3})
         for (int i = 0; i < group->count(); ++i)

@@ -105,7 +105,7 @@ private:
     void createScorePanel();
     void createHiddenInputs();
     void createButtons();
-    void setTabOrder();
+    void setTabChain();
     void connectHandlers();
     NumericEdit* createInput(QWidget* parent);
     void setNotesHeight(int height);
