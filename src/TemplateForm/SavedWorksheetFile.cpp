@@ -23,6 +23,17 @@ bool WritePiece(QFile& file, const QByteArray& piece) {
     return file.write(piece) == piece.size() && file.flush();
 }
 
+// Where paths use backslashes the folder is the text before the last one
+// ahead of the first ".exe"; elsewhere executables carry no ".exe" and the
+// folder is the one the executable lies in.
+QString ExecutableFolder() {
+    if (QDir::separator() == QLatin1Char('\\')) {
+        const QString path = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
+        return QString::fromStdString(GetExeFolder(path.toStdString()));
+    }
+    return QCoreApplication::applicationDirPath();
+}
+
 } // namespace
 
 void TfrmTemplate::setDataFolder(const QString& folder) {
@@ -41,7 +52,7 @@ QString TfrmTemplate::DataFolderFor(const QString& executableFolder, bool writab
 QString TfrmTemplate::DataFolder() {
     if (!dataFolderOverride.isEmpty())
         return dataFolderOverride;
-    const QString executableFolder = QCoreApplication::applicationDirPath();
+    const QString executableFolder = ExecutableFolder();
     return DataFolderFor(executableFolder, QFileInfo(executableFolder).isWritable());
 }
 
