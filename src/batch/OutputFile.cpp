@@ -1,7 +1,9 @@
 #include "batch/OutputFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +24,19 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
+// The file that an existing path names, with every link followed.
+std::string FollowLinks(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+}
+
+// Gives the new file the owner of the file it replaces, where that is allowed
+// (for the superuser); otherwise the new file stays the user's own.
+void KeepOwner(int fd, const struct stat& replaced) {
+    const bool ownerKept = ::fchown(fd, replaced.st_uid, replaced.st_gid) == 0;
+    static_cast<void>(ownerKept);
+}
+
 } // namespace
 
 ReplacementFile::~ReplacementFile() {
@@ -29,15 +44,34 @@ ReplacementFile::~ReplacementFile() {
 }
 
 std::string ReplacementFile::open() {
-    const std::string pattern = path_ + ".XXXXXX";
+    struct stat existing {};
+    const bool exists = ::stat(path_.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
+        return Describe("cannot write", path_, EISDIR);
+    target_ = exists ? FollowLinks(path_) : path_;
+    if (exists && !S_ISREG(existing.st_mode))
+        return openInPlace();
+
+    const std::string pattern = target_ + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd_ = ::mkstemp(name.data());
     if (fd_ < 0)
         return Describe("cannot create a file beside", path_, errno);
     tempPath_ = name.data();
-    if (::fchmod(fd_, NewFileMode()) != 0)
+    if (exists)
+        KeepOwner(fd_, existing);
+    const mode_t mode = exists ? existing.st_mode & 07777 : NewFileMode();
+    if (::fchmod(fd_, mode) != 0)
         writeError_ = errno;
+    return {};
+}
+
+std::string ReplacementFile::openInPlace() {
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        return Describe("cannot write", path_, errno);
+    inPlace_ = true;
     return {};
 }
 
@@ -53,13 +87,13 @@ bool ReplacementFile::write(std::string_view data) {
 }
 
 std::string ReplacementFile::commit() {
-    if (writeError_ == 0 && ::fsync(fd_) != 0)
+    if (writeError_ == 0 && !inPlace_ && ::fsync(fd_) != 0)
         writeError_ = errno;
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 && writeError_ == 0)
         writeError_ = errno;
-    if (writeError_ == 0 && ::rename(tempPath_.c_str(), path_.c_str()) != 0)
+    if (writeError_ == 0 && !inPlace_ && ::rename(tempPath_.c_str(), target_.c_str()) != 0)
         writeError_ = errno;
     if (writeError_ != 0) {
         discard();

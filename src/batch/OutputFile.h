@@ -7,7 +7,10 @@
 
 // A new file written beside path under a temporary name and renamed to path
 // by commit(), so that path holds either its old content or all of the new.
-// Without a commit the temporary file is removed.
+// Without a commit the temporary file is removed. Where path is a link, the
+// file it leads to is replaced; a file that is replaced keeps its permissions.
+// A pipe or a device (such as /dev/null) cannot be replaced: it is written
+// into as it is.
 class ReplacementFile {
 public:
     explicit ReplacementFile(std::string path) : path_(std::move(path)) {}
@@ -27,8 +30,12 @@ public:
 private:
     void discard();
 
+    std::string openInPlace();
+
     std::string path_;
+    std::string target_; // path_ with its links followed
     std::string tempPath_;
+    bool inPlace_ = false;
     int fd_ = -1;
     int writeError_ = 0;
 };

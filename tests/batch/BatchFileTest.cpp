@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -140,6 +143,57 @@ TEST_F(BatchFileTest, UnwritableOutputFails) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "korvessa-batch: cannot create a file beside " + unwritable.string() +
                            ": No such file or directory\n");
+}
+
+TEST_F(BatchFileTest, OutputFolderFailsBeforeAnyWork) {
+    const fs::path outputFolder = folder / "results";
+    fs::create_directory(outputFolder);
+    const BatchOutcome run = RunOn({"-o", outputFolder.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchFailed);
+    EXPECT_EQ(run.err,
+              "korvessa-batch: cannot write " + outputFolder.string() + ": Is a directory\n");
+    EXPECT_TRUE(fs::is_empty(outputFolder));
+    EXPECT_EQ(FolderEntries(folder),
+              (std::vector<std::string>{"cases.csv", "results", "results.txt"}));
+}
+
+TEST_F(BatchFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
+    const fs::path link = folder / "latest.txt";
+    fs::create_symlink(outputPath.filename(), link);
+    const BatchOutcome run = RunOn({"-o", link.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile(outputPath), RunOn({}, Cases).out);
+    EXPECT_EQ(FolderEntries(folder),
+              (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
+}
+
+TEST_F(BatchFileTest, ReplacedFileKeepsItsPermissions) {
+    fs::permissions(outputPath, fs::perms::owner_read | fs::perms::owner_write);
+    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(fs::status(outputPath).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A pipe or a device (such as /dev/null) cannot be replaced: the results are
+// written into it, and it stays what it was. The test holds the pipe open at
+// both ends, so that nothing waits; the results fit its buffer.
+TEST_F(BatchFileTest, OutputIntoAPipeIsWrittenThrough) {
+    const fs::path pipe = folder / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int ends = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(ends, 0);
+    const BatchOutcome run = RunOn({"-o", pipe.string(), casesPath.string()});
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<std::size_t>(got));
+    ::close(ends);
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(received, RunOn({}, Cases).out);
+    EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
+    EXPECT_EQ(FolderEntries(folder),
+              (std::vector<std::string>{"cases.csv", "pipe", "results.txt"}));
 }
 
 TEST_F(BatchFileTest, ExampleCasesAreValid) {
