@@ -37,8 +37,9 @@ Options:
 
 Rows are numbered by the line of the file on which they start, the header
 being line 1. A row whose scores are rejected is reported on standard error
-with its row number and the worksheet's message (line breaks as " / "), and
-is skipped; the other rows are still scored.
+with its row number and the worksheet's message (line breaks as " / ",
+other control characters in caret notation such as ^@), and is skipped; the
+other rows are still scored.
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
 2 no results (a bad option, an unreadable file, a missing or unknown column,

@@ -2,6 +2,25 @@
 
 #include <utility>
 
+namespace {
+
+constexpr char Delete = 127;
+
+// Control characters other than line breaks as a terminal's caret notation
+// ("^@" for code 0, "^I" for a tab, "^?" for code 127), so that none is lost
+// or taken for a blank.
+void AppendVisible(std::string& line, char c) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code < ' ' || c == Delete) {
+        line += '^';
+        line += c == Delete ? '?' : static_cast<char>(code + '@');
+    } else {
+        line += c;
+    }
+}
+
+} // namespace
+
 std::vector<std::string> ConsoleDialogs::takeMessages() {
     std::vector<std::string> taken;
     taken.swap(messages_);
@@ -18,7 +37,7 @@ std::string MessageOnOneLine(const std::string& text) {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else {
-            line += c;
+            AppendVisible(line, c);
         }
     }
     return line;

@@ -30,5 +30,6 @@ private:
     std::vector<std::string> messages_;
 };
 
-// A message box text on one line: each line break (CR, LF or CR LF) becomes " / ".
+// A message box text on one line: each line break (CR, LF or CR LF) becomes
+// " / ", and any other control character is shown in caret notation ("^@").
 std::string MessageOnOneLine(const std::string& text);

@@ -171,6 +171,9 @@ TEST_F(BatchTest, RejectedRowIsReportedAndSkipped) {
         {"the first fault of the row counts", "44,12a,200,",
          "INPUT ERROR / (  Verbal Comprehension Index score:  44.000  ) / The valid range for "
          "this WISC-IV Index score is 45 to 155  "},
+        {"a NUL byte", std::string("100,1") + '\0' + "0,100,100",
+         "INPUT ERROR / (  Perceptual Reasoning Index score:  1^@0  ) /  / Enter numeric data "
+         "only."},
         {"more fields than the header", "100,100,100,100,4", "the row has 5 fields, the header 4"},
     };
     for (const RejectedRowCase& c : cases) {

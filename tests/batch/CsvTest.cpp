@@ -78,6 +78,13 @@ TEST(ConsoleMessages, LineBreaksBecomeSlashes) {
     EXPECT_EQ(MessageOnOneLine("Too many steps"), "Too many steps");
 }
 
+// A terminal would show them as nothing, or as blanks, which the parser accepts.
+TEST(ConsoleMessages, OtherControlCharactersAreShownInCaretNotation) {
+    EXPECT_EQ(MessageOnOneLine(std::string("(  1") + '\0' + "0  )"), "(  1^@0  )");
+    EXPECT_EQ(MessageOnOneLine("1\t0\x1b[2J\x7f"), "1^I0^[[2J^?");
+    EXPECT_EQ(MessageOnOneLine("caf\xc3\xa9 \xff"), "caf\xc3\xa9 \xff");
+}
+
 TEST(ConsoleMessages, DialogsKeepMessagesUntilTaken) {
     ConsoleDialogs console(',');
     console.beep();
