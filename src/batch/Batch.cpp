@@ -21,6 +21,7 @@
 namespace {
 
 constexpr const char* ProgramName = "korvessa-batch";
+constexpr const char* StandardOutputFailure = "cannot write standard output";
 // The caption of the worksheet's notes label, which prefixes the first notes line.
 constexpr const char* NotesCaption = "User's Notes:";
 // Room for one report of the results text.
@@ -204,6 +205,11 @@ std::vector<std::string> NotesLines(const std::string& cell) {
     return lines;
 }
 
+std::string FlushStandardOutput(std::ostream& out) {
+    out.flush();
+    return out ? std::string() : std::string(StandardOutputFailure);
+}
+
 // Where the results go as they are made: standard output, or a file that
 // replaces the one named by -o once everything has been written.
 class OutputSink {
@@ -225,8 +231,7 @@ public:
     std::string finish() {
         if (file_)
             return file_->commit();
-        out_.flush();
-        return out_ ? std::string() : std::string("cannot write standard output");
+        return FlushStandardOutput(out_);
     }
 
 private:
@@ -324,6 +329,12 @@ int Fail(std::ostream& err, const std::string& message) {
     return BatchFailed;
 }
 
+// The status after writing the help or the version: a failed write is a failure.
+int Finish(std::ostream& out, std::ostream& err) {
+    const std::string error = FlushStandardOutput(out);
+    return error.empty() ? BatchSucceeded : Fail(err, error);
+}
+
 // Reads, checks and scores the cases; everything after the command line.
 int RunCases(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
              char decimalSeparator) {
@@ -366,11 +377,11 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
     const CommandLine& commandLine = parse.commandLine;
     if (commandLine.help) {
         out << BatchUsage;
-        return BatchSucceeded;
+        return Finish(out, err);
     }
     if (commandLine.version) {
         out << ProgramName << ' ' << KORVESSA_VERSION << '\n';
-        return BatchSucceeded;
+        return Finish(out, err);
     }
     const char separator =
         commandLine.separatorGiven ? commandLine.decimalSeparator : localeDecimalSeparator;

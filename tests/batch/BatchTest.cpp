@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -329,6 +330,26 @@ TEST_F(BatchTest, HelpAndVersion) {
     EXPECT_EQ(version.status, BatchSucceeded);
     EXPECT_EQ(version.out.rfind("korvessa-batch ", 0), 0u);
     EXPECT_EQ(version.out.back(), '\n');
+}
+
+// Refuses every character, as a full disk or a closed pipe would.
+class FailingBuffer : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(BatchTest, FailedWriteOfStandardOutputExitsWithTwo) {
+    const std::vector<std::string> argumentCases[] = {{"--help"}, {"--version"}, {}, {"--csv"}};
+    for (const std::vector<std::string>& args : argumentCases) {
+        const std::string name = args.empty() ? "results" : args.front();
+        std::istringstream in(ThreeCases);
+        FailingBuffer failing;
+        std::ostream out(&failing);
+        std::ostringstream err;
+        EXPECT_EQ(RunBatch(args, in, out, err), BatchFailed) << name;
+        EXPECT_EQ(err.str(), "korvessa-batch: cannot write standard output\n") << name;
+    }
 }
 
 // The fields of a CSV line (the output has no quoted fields).
