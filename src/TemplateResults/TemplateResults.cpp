@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 TfrmTemplateResults* frmTemplateResults = nullptr;
 
@@ -181,6 +182,20 @@ void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
         event->ignore();
     else
         QMainWindow::closeEvent(event);
+}
+
+// Window managers that draw a minimise button whatever the window asks for
+// (openbox does) would let the user hide the one window on screen; the
+// window comes straight back.
+void TfrmTemplateResults::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, &TfrmTemplateResults::restoreFromMinimised);
+}
+
+void TfrmTemplateResults::restoreFromMinimised() {
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void TfrmTemplateResults::centreOnScreen() {

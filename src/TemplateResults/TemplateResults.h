@@ -54,6 +54,7 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void createMenu();
@@ -61,6 +62,7 @@ private:
     QPushButton* createButton(QWidget* parent, const char* caption, int left);
     void connectHandlers();
     void centreOnScreen();
+    void restoreFromMinimised();
     void printText(const QString& text);
 
     bool shownBefore = false;

@@ -109,6 +109,19 @@ expected_scores="100 95 110 87     "
 [ "$(cat "$work/app/wisc4_index.txt")" = "$expected_scores" ] ||
   fail "saved worksheet file: '$(cat "$work/app/wisc4_index.txt")'"
 
+# Its title bar can neither hide nor close it. openbox draws minimise and
+# close buttons whatever the window asks for: the window undoes minimising
+# at once and refuses a close request (Alt+F4, like the close button).
+xdotool windowminimize "$results"
+sleep 1
+[ -n "$(xdotool search --onlyvisible --name '^Results viewer: ' 2>/dev/null)" ] ||
+  fail "the results window stayed minimised"
+timeout 10 xdotool windowactivate --sync "$results" 2>/dev/null || true
+xdotool key alt+F4
+sleep 1
+[ -n "$(xdotool search --onlyvisible --name '^Results viewer: ' 2>/dev/null)" ] ||
+  fail "Alt+F4 closed the results window"
+
 # The results window's menu bar lies above its client area: the buttons are
 # lower by the menu bar's height.
 eval "$(xdotool getwindowgeometry --shell "$results")"

@@ -223,6 +223,16 @@ private slots:
         QVERIFY(window->close());
     }
 
+    // openbox draws a minimise button whatever the window asks for; the
+    // window does not stay minimised, so it never leaves nothing on screen.
+    void minimisedWindowComesBack() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        QTRY_VERIFY(!(window->windowState() & Qt::WindowMinimized));
+        QVERIFY(window->isVisible());
+    }
+
     void firstShowCentresTheWindow() {
         window->show();
         const QPoint centre = window->screen()->availableGeometry().center();
