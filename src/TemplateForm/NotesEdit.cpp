@@ -15,12 +15,22 @@ bool MovesFocusWithinWindow(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// Whether the field would insert something for this key: Enter (alone or
+// with Shift), or a printable character with any modifiers but Ctrl and
+// Ctrl+Shift, which are the shortcuts' (Alt, Meta and AltGr still type).
 bool InsertsText(const QKeyEvent& e) {
+    const Qt::KeyboardModifiers modifiers = e.modifiers() & ~Qt::KeypadModifier;
     if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter)
-        return !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const QString text = e.text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    if (first.category() == QChar::Other_Format)
+        return true;
+    const bool shortcut =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    return first.isPrint() && !shortcut;
 }
 
 void AppendBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout,

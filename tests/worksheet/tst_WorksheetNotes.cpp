@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QPlainTextEdit>
 
+Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
+
 namespace {
 
 constexpr int Collapsed = 25;
@@ -37,6 +39,9 @@ private slots:
     void releasingAKeyNeverShrinks();
     void wrappingExpandsOnTheNextKeyRelease();
     void typingStopsAt250Characters();
+    void noKeyTypesPastTheLimit_data();
+    void noKeyTypesPastTheLimit();
+    void shortcutsStillWorkAtTheLimit();
     void pastingIsCutTo250Characters_data();
     void pastingIsCutTo250Characters();
     void tabMovesOnWithoutInsertingATab();
@@ -159,6 +164,53 @@ void WorksheetNotesTest::typingStopsAt250Characters() {
     QTest::keyClick(w.memoComments, Qt::Key_Y);
     QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("y") + QString(249, QLatin1Char('n')));
     QVERIFY(f.dialogs.events.empty());
+}
+
+void WorksheetNotesTest::noKeyTypesPastTheLimit_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers() << "q";
+    QTest::newRow("shift+letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                  << "Q";
+    QTest::newRow("alt+letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::AltModifier) << "q";
+    QTest::newRow("meta+letter") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::MetaModifier)
+                                 << "q";
+    QTest::newRow("ctrl+alt (AltGr) symbol")
+        << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << "@";
+    QTest::newRow("enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "\r";
+    QTest::newRow("shift+enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+                                 << "\r";
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << "\r";
+}
+
+// A key typed into a full field inserts nothing, whatever modifier it comes
+// with.
+void WorksheetNotesTest::noKeyTypesPastTheLimit() {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    const QString full(250, QLatin1Char('n'));
+    w.memoComments->setPlainText(full);
+    EnterNotes(w);
+    w.memoComments->moveCursor(QTextCursor::End);
+    QTest::sendKeyEvent(QTest::Click, w.memoComments, Qt::Key(key), text, modifiers);
+    QCOMPARE(w.memoComments->toPlainText(), full);
+}
+
+void WorksheetNotesTest::shortcutsStillWorkAtTheLimit() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    w.memoComments->setPlainText(QString(250, QLatin1Char('n')));
+    EnterNotes(w);
+    QTest::keyClick(w.memoComments, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(w.memoComments->textCursor().selectedText().size(), 250);
+    QTest::keyClick(w.memoComments, Qt::Key_X, Qt::ControlModifier);
+    QVERIFY(w.memoComments->toPlainText().isEmpty());
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), 250);
 }
 
 void WorksheetNotesTest::pastingIsCutTo250Characters_data() {
