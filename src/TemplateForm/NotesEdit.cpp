@@ -9,6 +9,10 @@
 
 namespace {
 
+// Characters that break a line in pasted or dropped text, each taken as a
+// line end of its own: carriage return, line and paragraph separator.
+constexpr char16_t OtherLineBreaks[] = {u'\r', u'\u2028', u'\u2029'};
+
 // Focus changes that the window sees as entering or leaving the field; a
 // popup menu or another window taking the focus for a while is neither.
 bool MovesFocusWithinWindow(Qt::FocusReason reason) {
@@ -31,6 +35,11 @@ bool InsertsText(const QKeyEvent& e) {
     const bool shortcut =
         modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     return first.isPrint() && !shortcut;
+}
+
+bool IsShiftEnter(const QKeyEvent& e) {
+    const bool enter = e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
+    return enter && (e.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
 void AppendBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout,
@@ -79,6 +88,14 @@ void NotesEdit::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (IsShiftEnter(*e)) {
+        // A line end like Enter's, not a break inside the line.
+        QKeyEvent enter(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
+                        e->isAutoRepeat(), e->count());
+        QPlainTextEdit::keyPressEvent(&enter);
+        e->setAccepted(enter.isAccepted());
+        return;
+    }
     QPlainTextEdit::keyPressEvent(e);
 }
 
@@ -106,7 +123,8 @@ void NotesEdit::insertFromMimeData(const QMimeData* source) {
     const int allowed = std::max(0, room());
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const char16_t lineBreak : OtherLineBreaks)
+        text.replace(QChar(lineBreak), QLatin1Char('\n'));
     if (allowed == 0)
         return;
     QTextCursor cursor = textCursor();

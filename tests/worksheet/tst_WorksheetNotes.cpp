@@ -37,6 +37,8 @@ private slots:
     void enterExpandsAtOnceOtherKeysDoNot();
     void leavingShrinksAndEnteringWithSeveralLinesExpands();
     void releasingAKeyNeverShrinks();
+    void lineBreaksAreLineEndsWhateverTheirRoute_data();
+    void lineBreaksAreLineEndsWhateverTheirRoute();
     void wrappingExpandsOnTheNextKeyRelease();
     void typingStopsAt250Characters();
     void noKeyTypesPastTheLimit_data();
@@ -130,6 +132,37 @@ void WorksheetNotesTest::releasingAKeyNeverShrinks() {
     QTest::keyClick(w.memoComments, Qt::Key_Backspace);
     QTest::keyClick(w.memoComments, Qt::Key_Backspace);
     QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("a"));
+    QCOMPARE(w.memoComments->height(), Expanded);
+}
+
+void WorksheetNotesTest::lineBreaksAreLineEndsWhateverTheirRoute_data() {
+    QTest::addColumn<QString>("route");
+    QTest::newRow("enter") << "enter";
+    QTest::newRow("shift+enter") << "shift+enter";
+    QTest::newRow("pasted line separator") << "paste";
+}
+
+// Every way of breaking a line gives a line end of its own, so the report
+// gets two plain lines and no separator character.
+void WorksheetNotesTest::lineBreaksAreLineEndsWhateverTheirRoute() {
+    QFETCH(QString, route);
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    EnterNotes(w);
+    QTest::keyClicks(w.memoComments, QStringLiteral("ab"));
+    if (route == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("x\u2028y\u2029"));
+        w.memoComments->paste();
+    } else {
+        const Qt::KeyboardModifiers modifiers =
+            route == QLatin1String("shift+enter") ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::keyClick(w.memoComments, Qt::Key_Return, modifiers);
+    }
+    QTest::keyClicks(w.memoComments, QStringLiteral("cd"));
+    const QStringList expected =
+        route == QLatin1String("paste") ? QStringList{"abx", "y", "cd"} : QStringList{"ab", "cd"};
+    QCOMPARE(DisplayedLines(*w.memoComments), expected);
+    QCOMPARE(w.memoComments->document()->blockCount(), int(expected.size()));
     QCOMPARE(w.memoComments->height(), Expanded);
 }
 
