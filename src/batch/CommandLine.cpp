@@ -114,3 +114,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
     }
     return parse;
 }
+
+char LocaleDecimalSeparator(const char* decimalPoint) {
+    const bool singleByte = decimalPoint && decimalPoint[0] != '\0' && decimalPoint[1] == '\0';
+    return singleByte ? decimalPoint[0] : '.';
+}

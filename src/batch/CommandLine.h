@@ -21,5 +21,10 @@ struct CommandLineParse {
 
 CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
 
+// The report's decimal separator from the decimal point of the user's locale:
+// "." where that is not a single byte (a multi-byte one, such as the Arabic
+// decimal separator, cannot stand in the report's place of one character).
+char LocaleDecimalSeparator(const char* decimalPoint);
+
 // The text of --help.
 extern const char* const BatchUsage;

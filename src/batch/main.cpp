@@ -1,5 +1,6 @@
 // korvessa-batch: scores many cases from a CSV file (see --help).
 #include "batch/Batch.h"
+#include "batch/CommandLine.h"
 
 #include <clocale>
 #include <iostream>
@@ -12,8 +13,7 @@ namespace {
 // is then put back to the C locale, which the rest of the program expects.
 char UserDecimalSeparator() {
     std::setlocale(LC_ALL, "");
-    const char* point = std::localeconv()->decimal_point;
-    const char separator = point && point[0] ? point[0] : '.';
+    const char separator = LocaleDecimalSeparator(std::localeconv()->decimal_point);
     std::setlocale(LC_NUMERIC, "C");
     return separator;
 }

@@ -4,6 +4,7 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "analysis/Analysis.h"
 #include "analysis/BaseRates.h"
+#include "batch/CommandLine.h"
 #include "report/Report.h"
 #include "support/FakeDialogs.h"
 
@@ -330,6 +331,14 @@ TEST_F(BatchTest, HelpAndVersion) {
     EXPECT_EQ(version.status, BatchSucceeded);
     EXPECT_EQ(version.out.rfind("korvessa-batch ", 0), 0u);
     EXPECT_EQ(version.out.back(), '\n');
+}
+
+TEST(LocaleDecimalSeparator, OneByteOrElseThePoint) {
+    EXPECT_EQ(LocaleDecimalSeparator("."), '.');
+    EXPECT_EQ(LocaleDecimalSeparator(","), ',');
+    EXPECT_EQ(LocaleDecimalSeparator("\xd9\xab"), '.') << "U+066B in UTF-8";
+    EXPECT_EQ(LocaleDecimalSeparator(""), '.');
+    EXPECT_EQ(LocaleDecimalSeparator(nullptr), '.');
 }
 
 // Refuses every character, as a full disk or a closed pipe would.
