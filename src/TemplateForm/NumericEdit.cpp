@@ -1,6 +1,7 @@
 #include "TemplateForm/NumericEdit.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -41,6 +42,11 @@ int ControlLetterCharacter(const QKeyEvent& event) {
     return 0;
 }
 
+// The 8-bit code of a character; one beyond 255 is typed as "?".
+int CharacterCode(char32_t character) {
+    return character > 0xff ? UnrepresentableCharacter : static_cast<int>(character);
+}
+
 int TextCharacter(const QKeyEvent& event) {
     const QString text = event.text();
     if (text.isEmpty())
@@ -48,7 +54,7 @@ int TextCharacter(const QKeyEvent& event) {
     const char16_t code = text.at(0).unicode();
     if (code == 0x7f)
         return NoCharacter;
-    return code > 0xff ? UnrepresentableCharacter : static_cast<int>(code);
+    return CharacterCode(code);
 }
 
 } // namespace
@@ -78,6 +84,25 @@ bool NumericEdit::event(QEvent* e) {
         }
     }
     return QLineEdit::event(e);
+}
+
+// A character composed from several keys (a dead key and a letter, say)
+// arrives committed by the input method rather than as a key press; each
+// one passes the key-press handler all the same.
+void NumericEdit::inputMethodEvent(QInputMethodEvent* e) {
+    if (!onKeyPress || e->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QList<char32_t> kept;
+    for (const char32_t character : e->commitString().toUcs4())
+        if (onKeyPress(static_cast<char>(CharacterCode(character))) != '\0')
+            kept.push_back(character);
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    if (!kept.isEmpty())
+        filtered.setCommitString(QString::fromUcs4(kept.constData(), kept.size()),
+                                 e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
 }
 
 void NumericEdit::keyReleaseEvent(QKeyEvent* e) {

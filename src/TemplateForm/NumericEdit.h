@@ -1,7 +1,7 @@
-// The single-line score input: every key press that types a character is
-// offered to a key-press handler first, every key release is reported, and
-// the whole text is selected when the input gets the focus from the keyboard
-// or from the program.
+// The single-line score input: every key press that types a character, and
+// every character an input method commits, is offered to a key-press handler
+// first, every key release is reported, and the whole text is selected when
+// the input gets the focus from the keyboard or from the program.
 #pragma once
 
 #include <QLineEdit>
@@ -33,6 +33,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
 };

@@ -4,6 +4,7 @@
 #include "WorksheetFixture.h"
 
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 Q_DECLARE_METATYPE(Qt::Key)
@@ -42,6 +43,8 @@ private slots:
     void keyFilter_data();
     void keyFilter();
     void rejectedKeyDoesNotCopyCutOrPaste();
+    void composedCharactersPassTheFilter_data();
+    void composedCharactersPassTheFilter();
     void minusAndPointPassAnywhere();
     void seventhCharacterIsCutKeepingTheFirstSix();
     void exactlySixCharactersBringNoMessage();
@@ -168,6 +171,35 @@ void WorksheetKeysTest::rejectedKeyDoesNotCopyCutOrPaste() {
     QCOMPARE(w.txtInput1->text(), QStringLiteral("100"));
     QCOMPARE(clipboard->text(), QStringLiteral("77"));
     QCOMPARE(f.dialogs.beeps(), 3);
+}
+
+void WorksheetKeysTest::composedCharactersPassTheFilter_data() {
+    QTest::addColumn<QString>("committed"); // by the input method, e.g. a dead key and a letter
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<int>("rejections");
+    QTest::newRow("accented letter") << QStringLiteral("\u00e9") << "12" << 1;
+    QTest::newRow("beyond latin-1") << QStringLiteral("\u20ac") << "12" << 1;
+    QTest::newRow("digit") << "5"
+                           << "125" << 0;
+    QTest::newRow("mixed") << QStringLiteral("5\u00e96") << "1256" << 1;
+}
+
+void WorksheetKeysTest::composedCharactersPassTheFilter() {
+    QFETCH(QString, committed);
+    QFETCH(QString, after);
+    QFETCH(int, rejections);
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    w.txtInput2->setText(QStringLiteral("12"));
+    w.txtInput2->setFocus();
+    w.txtInput2->setCursorPosition(2);
+    QInputMethodEvent commit;
+    commit.setCommitString(committed);
+    QApplication::sendEvent(w.txtInput2, &commit);
+    QCOMPARE(w.txtInput2->text(), after);
+    QCOMPARE(f.dialogs.beeps(), rejections);
+    QCOMPARE(f.dialogs.texts(FakeDialogs::Kind::Warning),
+             std::vector<std::string>(size_t(rejections), KeyFilterMessage));
 }
 
 void WorksheetKeysTest::minusAndPointPassAnywhere() {
