@@ -142,7 +142,9 @@ QPushButton* TfrmTemplateResults::createButton(QWidget* parent, const char* capt
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
-    button->setAutoDefault(false);
+    // Enter presses the button that has the focus; the window has no
+    // default button that Enter would press from elsewhere.
+    button->setAutoDefault(true);
     return button;
 }
 

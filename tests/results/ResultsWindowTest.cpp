@@ -209,6 +209,41 @@ private slots:
         QVERIFY(window->memoResults->toPlainText().isEmpty());
     }
 
+    // Enter and the keypad's Enter press the button that has the focus, as
+    // on the worksheet; in the results text they start a new line.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* button : {"cmdSaveOutput", "cmdClearResults", "cmdReturn", "cmdExit"}) {
+            QTest::addRow("%s Return", button) << button << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", button) << button << int(Qt::Key_Enter);
+        }
+    }
+
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        const std::map<QString, QPushButton*> buttons = {
+            {"cmdSaveOutput", window->cmdSaveOutput},
+            {"cmdClearResults", window->cmdClearResults},
+            {"cmdReturn", window->cmdReturn},
+            {"cmdExit", window->cmdExit}};
+        std::map<QString, std::unique_ptr<QSignalSpy>> clicks;
+        for (const auto& [name, b] : buttons)
+            clicks[name] = std::make_unique<QSignalSpy>(b, &QPushButton::clicked);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->memoResults, Qt::Key(key));
+        QCOMPARE(window->memoResults->toPlainText(), QString("\n"));
+        buttons.at(button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(buttons.at(button), Qt::Key(key));
+        for (const auto& [name, spy] : clicks)
+            QCOMPARE(spy->count(), name == button ? 1 : 0);
+    }
+
     void titleBarCannotCloseTheWindow() {
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
