@@ -1,5 +1,6 @@
 // The batch command with files: the named input, and an output file that is
 // replaced only when the run completes.
+#include "BatchTestSupport.h"
 #include "batch/Batch.h"
 
 #include <gtest/gtest.h>
@@ -18,20 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct BatchOutcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-BatchOutcome RunOn(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunBatch(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

@@ -1,12 +1,12 @@
 // The batch command on in-memory input: what it writes, what it rejects and
 // how it fails.
 #include "batch/Batch.h"
-#include "Metrics_Papers/ModuleStrings.h"
+#include "BatchTestSupport.h"
 #include "analysis/Analysis.h"
 #include "analysis/BaseRates.h"
 #include "batch/CommandLine.h"
 #include "report/Report.h"
-#include "support/FakeDialogs.h"
+#include "support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,6 @@
 
 namespace {
 
-struct BatchOutcome {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-BatchOutcome RunOn(const std::vector<std::string>& args, const std::string& input,
-                   char localeSeparator = '.') {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = RunBatch(args, in, out, err, localeSeparator);
-    return {status, out.str(), err.str()};
-}
-
 struct ExpectedCase {
     std::array<double, IndexCount> scores;
     int criterion;
@@ -40,24 +25,18 @@ struct ExpectedCase {
     std::vector<std::string> notes;
 };
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public ReportFixture {
 protected:
-    void SetUp() override { SetModuleStrings(); }
-
     // The results text after computing the cases in turn from an empty text.
     std::string ResultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
         fake.separator = separator;
         std::string text;
         for (const ExpectedCase& c : cases) {
-            AnalysisOptions options;
-            options.criterion = c.criterion;
-            options.differenceBasis = c.basis;
-            AppendReport(text, AnalyseScores(c.scores, options), options, c.notes, "User's Notes:");
+            const AnalysisOptions options = Options(c.criterion, c.basis);
+            AppendReport(text, AnalyseScores(c.scores, options), options, c.notes, NotesCaption);
         }
         return text;
     }
-
-    FakeDialogs fake;
 };
 
 const std::string ThreeCases = "vc,pr,wm,ps,criterion,basis,notes\n"
@@ -410,10 +389,7 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
     for (const RowCase& r : rows) {
         const std::vector<std::string> f = Split(lines[r.line]);
         ASSERT_EQ(f.size(), 38u) << lines[r.line];
-        AnalysisOptions options;
-        options.criterion = r.criterion;
-        options.differenceBasis = r.basis;
-        const AnalysisResult result = AnalyseScores(r.scores, options);
+        const AnalysisResult result = AnalyseScores(r.scores, Options(r.criterion, r.basis));
         EXPECT_EQ(f[0], std::to_string(r.row));
         EXPECT_EQ(f[1], std::to_string(r.criterion));
         EXPECT_EQ(f[2], std::to_string(r.basis));

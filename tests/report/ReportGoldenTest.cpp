@@ -2,10 +2,9 @@
 // ends with "|" so that trailing blanks stay visible; {ref1} to {ref3} stand
 // for the three reference lines, which are set when the project is built.
 #include "MethodReference.h"
-#include "Metrics_Papers/ModuleStrings.h"
 #include "analysis/Analysis.h"
 #include "report/Report.h"
-#include "support/FakeDialogs.h"
+#include "support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +14,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* NotesCaption = "User's Notes:";
 
 // A golden text as the report writes it: each "|" ends a line (CR LF), the
 // reference placeholders replaced.
@@ -37,27 +34,8 @@ std::string Golden(std::string marked) {
     return text;
 }
 
-// The lines of a text with CR LF line ends.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "text does not end with CR LF";
-    return lines;
-}
-
-AnalysisOptions Options(int criterion, int differenceBasis) {
-    AnalysisOptions options;
-    options.criterion = criterion;
-    options.differenceBasis = differenceBasis;
-    return options;
-}
-
-class ReportTest : public ::testing::Test {
+class ReportTest : public ReportFixture {
 protected:
-    void SetUp() override { SetModuleStrings(); }
-
     // Analyses the scores and appends their report to text.
     void Append(std::string& text, std::array<double, IndexCount> scores,
                 const AnalysisOptions& options, const std::vector<std::string>& notes = {}) {
@@ -71,8 +49,6 @@ protected:
         Append(text, scores, options, notes);
         return text;
     }
-
-    FakeDialogs fake;
 };
 
 // VC 126, PR 100, WM 100, PS 100; criterion 4 (5%), deviations from the mean.

@@ -5,7 +5,7 @@
 #include "analysis/Analysis.h"
 #include "report/Report.h"
 #include "report/ReportLines.h"
-#include "support/FakeDialogs.h"
+#include "support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr const char* NotesCaption = "User's Notes:";
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    EXPECT_EQ(start, text.size()) << "text does not end with CR LF";
-    return lines;
-}
 
 // The first line that begins with prefix (empty when there is none).
 std::string LineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -48,17 +37,8 @@ AnalysisResult FlatResult() {
     return result;
 }
 
-AnalysisOptions Options(int criterion, int differenceBasis) {
-    AnalysisOptions options;
-    options.criterion = criterion;
-    options.differenceBasis = differenceBasis;
-    return options;
-}
-
-class ReportRules : public ::testing::Test {
+class ReportRules : public ReportFixture {
 protected:
-    void SetUp() override { SetModuleStrings(); }
-
     std::vector<std::string> ReportLines(const AnalysisResult& result,
                                          const AnalysisOptions& options,
                                          const std::vector<std::string>& notes = {},
@@ -67,8 +47,6 @@ protected:
         AppendReport(text, result, options, notes, caption);
         return Lines(text);
     }
-
-    FakeDialogs fake;
 };
 
 struct SeparatorCase {
