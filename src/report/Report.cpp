@@ -122,14 +122,42 @@ void WriteInputs(ReportWriter& w, const AnalysisOptions& options) {
     w.emptyLines(2);
 }
 
+// A count of abnormal results and the lines that give its base rate.
+struct CountLines {
+    std::string_view countLine;
+    BaseRateTable table;
+    std::string_view rateLine; // the rate of that many or more
+    std::string_view noneLine; // the fixed line for a count of 0
+};
+
+constexpr CountLines LowScoreCount = {ReportLowCountLine, BaseRateTable::LowScore,
+                                      ReportLowRateLine, ReportLowRateNone};
+constexpr CountLines DeviationCount = {ReportDeviationCountLine, BaseRateTable::Deviation,
+                                       ReportDeviationRateLine, ReportDeviationRateNone};
+constexpr CountLines PairwiseCount = {ReportPairwiseCountLine, BaseRateTable::Pairwise,
+                                      ReportPairwiseRateLine, ReportPairwiseRateNone};
+
+void WriteCount(ReportWriter& w, const CountLines& lines, int count) {
+    w.formatted(lines.countLine, {static_cast<long double>(count)});
+}
+
 // The base-rate line of a count: the rate of that many or more, or the fixed
 // 100% line when nothing was abnormal (a count of 0 has no table column).
-void WriteBaseRate(ReportWriter& w, BaseRateTable table, int criterion, int count,
-                   std::string_view rateLine, std::string_view noneLine) {
+void WriteBaseRate(ReportWriter& w, const CountLines& lines, int criterion, int count) {
     if (count == 0)
-        w.line(noneLine);
+        w.line(lines.noneLine);
     else
-        w.formatted(rateLine, {BaseRate(table, criterion, count)});
+        w.formatted(lines.rateLine, {BaseRate(lines.table, criterion, count)});
+}
+
+// The end of a difference section: its closing rule, an empty line, the
+// count of abnormal differences and its base rate, the report's last line.
+void WriteSectionEnd(ReportWriter& w, std::string_view endRule, const CountLines& lines,
+                     int criterion, int count) {
+    w.line(endRule);
+    w.emptyLine();
+    WriteCount(w, lines, count);
+    WriteBaseRate(w, lines, criterion, count);
 }
 
 void WriteScores(ReportWriter& w, const AnalysisResult& result, const AnalysisOptions& options) {
@@ -142,10 +170,9 @@ void WriteScores(ReportWriter& w, const AnalysisResult& result, const AnalysisOp
         w.formatted(ReportScoreRows[i], {result.scores[i], result.percentLower[i]});
     w.line(ReportScoreEndRule);
     w.emptyLine();
-    w.formatted(ReportLowCountLine, {static_cast<long double>(result.lowCount)});
+    WriteCount(w, LowScoreCount, result.lowCount);
     w.line(ReportLowRateHeading);
-    WriteBaseRate(w, BaseRateTable::LowScore, options.criterion, result.lowCount, ReportLowRateLine,
-                  ReportLowRateNone);
+    WriteBaseRate(w, LowScoreCount, options.criterion, result.lowCount);
     w.emptyLines(2);
 }
 
@@ -165,11 +192,8 @@ void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result,
         const long double deviation = static_cast<long double>(result.scores[i]) - result.scoreMean;
         w.formatted(ReportDeviationRows[i], {deviation, result.deviationPercent[i]});
     }
-    w.line(ReportDeviationRule);
-    w.emptyLine();
-    w.formatted(ReportDeviationCountLine, {static_cast<long double>(result.deviationCount)});
-    WriteBaseRate(w, BaseRateTable::Deviation, options.criterion, result.deviationCount,
-                  ReportDeviationRateLine, ReportDeviationRateNone);
+    WriteSectionEnd(w, ReportDeviationRule, DeviationCount, options.criterion,
+                    result.deviationCount);
 }
 
 void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
@@ -192,11 +216,8 @@ void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
             static_cast<long double>(result.scores[a]) - result.scores[b];
         w.formatted(ReportPairwiseRows[p], {difference, result.pairwisePercent[p]});
     }
-    w.line(ReportPairwiseEndRule);
-    w.emptyLine();
-    w.formatted(ReportPairwiseCountLine, {static_cast<long double>(result.pairwiseCount)});
-    WriteBaseRate(w, BaseRateTable::Pairwise, options.criterion, result.pairwiseCount,
-                  ReportPairwiseRateLine, ReportPairwiseRateNone);
+    WriteSectionEnd(w, ReportPairwiseEndRule, PairwiseCount, options.criterion,
+                    result.pairwiseCount);
 }
 
 // What the report needs to know of the text it is appended to.
