@@ -198,6 +198,14 @@ TEST_F(BatchTest, QuotedNotesKeepTheirLines) {
                   {{{100, 100, 100, 100}, 4, 1, {"First, with a comma", "", "Third \"quoted\""}}}));
 }
 
+TEST_F(BatchTest, NotesBytesPassThroughUnchanged) {
+    const std::string notes = "caf\xc3\xa9 \xe2\x80\x93 \xff\xfe";
+    const BatchOutcome run = RunOn({}, "vc,pr,wm,ps,notes\n100,100,100,100," + notes + "\n");
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(run.out, ResultsText({{{100, 100, 100, 100}, 4, 1, {notes}}}));
+    EXPECT_NE(run.out.find(" User's Notes: " + notes + "\r\n"), std::string::npos);
+}
+
 TEST_F(BatchTest, DecimalSeparator) {
     const std::string input = "vc,pr,wm,ps\n100,95,110,87\n";
     const std::string comma = ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}, ',');
