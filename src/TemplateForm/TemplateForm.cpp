@@ -5,6 +5,7 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/NumericInput.h"
 #include "TemplateForm/WorksheetLayout.h"
+#include "platform/Fonts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,21 +21,6 @@
 TfrmTemplate* frmTemplate = nullptr;
 
 namespace {
-
-QFont SansFont(bool bold) {
-    QFont font(QString::fromLatin1(SansFontFamily));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(DefaultFontPixels);
-    font.setBold(bold);
-    return font;
-}
-
-QFont NotesFont() {
-    QFont font(QString::fromLatin1(NotesFontFamily));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(NotesFontPixels);
-    return font;
-}
 
 void Place(QWidget* widget, const ControlRect& rect) {
     widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
@@ -57,7 +43,7 @@ QLabel* CreateLabel(QWidget* parent, const ControlRect& rect, const QString& cap
 
 QPushButton* CreateButton(QWidget* parent, const ControlRect& rect, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setFont(SansFont(true));
+    button->setFont(SansSerifFont(DefaultFontPixels, true));
     // Enter presses the button that has the focus; the window has no
     // default button that Enter would press from elsewhere.
     button->setAutoDefault(true);
@@ -88,7 +74,7 @@ TfrmTemplate::TfrmTemplate(QWidget* parent) : QWidget(parent) {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(WorksheetClientWidth, WorksheetClientHeight);
-    setFont(SansFont(false));
+    setFont(SansSerifFont(DefaultFontPixels));
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
@@ -139,11 +125,11 @@ void TfrmTemplate::createDescription() {
 void TfrmTemplate::createNotes() {
     Panel3 = CreatePanel(this, Panel3Rect, QFrame::Raised);
     lblComments = CreateLabel(Panel3, lblCommentsRect, QString());
-    lblComments->setFont(SansFont(true));
+    lblComments->setFont(SansSerifFont(DefaultFontPixels, true));
     lblComments->setText(QString::fromLatin1(CommentsCaption));
 
     memoComments = new NotesEdit(NotesMaxLength, this);
-    memoComments->setFont(NotesFont());
+    memoComments->setFont(CourierNewFont(NotesFontPixels));
     memoComments->document()->setDocumentMargin(2);
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -152,7 +138,7 @@ void TfrmTemplate::createNotes() {
 
 NumericEdit* TfrmTemplate::createInput(QWidget* parent) {
     auto* input = new NumericEdit(parent);
-    input->setFont(SansFont(true));
+    input->setFont(SansSerifFont(DefaultFontPixels, true));
     return input;
 }
 

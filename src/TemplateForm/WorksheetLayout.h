@@ -33,12 +33,10 @@ inline constexpr ControlRect cmdComputeRect{28, 506, 165, 37};
 inline constexpr ControlRect btnclearDataRect{220, 506, 161, 37};
 inline constexpr ControlRect ExitBtnRect{603, 506, 161, 37};
 
-// Fonts: the window's default is a sans-serif face 13 pixels high; the notes
-// use Courier New at 12 pixels.
+// Font sizes: the window's default is a sans-serif face 13 pixels high; the
+// notes use Courier New at 12 pixels.
 inline constexpr int DefaultFontPixels = 13;
 inline constexpr int NotesFontPixels = 12;
-inline constexpr const char* NotesFontFamily = "Courier New";
-inline constexpr const char* SansFontFamily = "Liberation Sans";
 
 inline constexpr int NotesMaxLength = 250;
 // Above this many characters the description box gets a vertical scroll bar.
