@@ -3,6 +3,8 @@
 #include "WorksheetFixture.h"
 
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPlainTextEdit>
 
 Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
@@ -46,6 +48,7 @@ private slots:
     void shortcutsStillWorkAtTheLimit();
     void pastingIsCutTo250Characters_data();
     void pastingIsCutTo250Characters();
+    void droppedTextIsCutTo250Characters();
     void tabMovesOnWithoutInsertingATab();
 };
 
@@ -280,6 +283,26 @@ void WorksheetNotesTest::pastingIsCutTo250Characters() {
     w.memoComments->selectAll();
     w.memoComments->paste();
     QCOMPARE(w.memoComments->toPlainText().size(), std::min(pasted, 250));
+}
+
+void WorksheetNotesTest::droppedTextIsCutTo250Characters() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    w.memoComments->setPlainText(QString(245, QLatin1Char('a')));
+    QMimeData dragged;
+    dragged.setText(QString(20, QLatin1Char('d')));
+    QWidget* target = w.memoComments->viewport();
+    const QPoint end = w.memoComments->cursorRect(w.memoComments->textCursor()).center();
+    QDragEnterEvent enter(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDragMoveEvent move(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    QDropEvent drop(end, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    const QString text = w.memoComments->toPlainText();
+    QCOMPARE(text.size(), 250);
+    QCOMPARE(text.count(QLatin1Char('d')), 5);
 }
 
 void WorksheetNotesTest::tabMovesOnWithoutInsertingATab() {
