@@ -20,10 +20,11 @@ bool MovesFocusWithinWindow(Qt::FocusReason reason) {
 }
 
 // Whether the field would insert something for this key: Enter (alone or
-// with Shift), or a printable character with any modifiers but Ctrl and
-// Ctrl+Shift, which are the shortcuts' (Alt, Meta and AltGr still type).
+// with Shift), or a printable character with any modifiers but exactly Ctrl
+// or Ctrl+Shift, which are the shortcuts' (Alt, Meta, AltGr and Ctrl with a
+// keypad key still type).
 bool InsertsText(const QKeyEvent& e) {
-    const Qt::KeyboardModifiers modifiers = e.modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers modifiers = e.modifiers();
     if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter)
         return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const QString text = e.text();

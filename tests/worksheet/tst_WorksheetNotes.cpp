@@ -214,6 +214,8 @@ void WorksheetNotesTest::noKeyTypesPastTheLimit_data() {
                                  << "q";
     QTest::newRow("ctrl+alt (AltGr) symbol")
         << int(Qt::Key_At) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier) << "@";
+    QTest::newRow("ctrl+keypad digit")
+        << int(Qt::Key_5) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::KeypadModifier) << "5";
     QTest::newRow("enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << "\r";
     QTest::newRow("shift+enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                  << "\r";
