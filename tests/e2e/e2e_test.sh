@@ -10,7 +10,8 @@
 #
 # Usage: e2e_test.sh PATH/TO/korvessa GOLDEN_REPORT REF_LINE1 REF_LINE2 REF_LINE3
 # The golden report has LF line ends and the reference lines as @REF1@ to
-# @REF3@. Exit status 77 (skipped) when Xvfb, openbox or xdotool are missing.
+# @REF3@. Exit status 77 (skipped) when Xvfb, openbox, xdotool or xprop are
+# missing.
 set -euo pipefail
 
 program=${1:?usage: e2e_test.sh KORVESSA GOLDEN REF1 REF2 REF3}
@@ -21,17 +22,24 @@ readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
 readonly scores=(100 95 110 87)
 readonly results_client_height=554
 
-for tool in Xvfb openbox xdotool; do
+for tool in Xvfb openbox xdotool xprop; do
   command -v "$tool" >/dev/null || {
-    echo "SKIPPED: $tool is missing (packages xvfb, openbox, xdotool)"
+    echo "SKIPPED: $tool is missing (packages xvfb, openbox, xdotool, x11-utils)"
     exit "$skip"
   }
 done
 
+# ctest ends a test that overruns its timeout with SIGKILL, which leaves no
+# chance to clean up; the script gives up well before that, and the EXIT trap
+# stops what it started.
+readonly deadline=150
+
 work=$(mktemp -d /tmp/korvessa-e2e.XXXXXX)
 pids=()
+watchdog_pid=
 cleanup() {
   local i
+  kill "$watchdog_pid" 2>/dev/null || true
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
@@ -39,6 +47,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+(
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  sleep "$deadline" &
+  sleeper=$!
+  wait "$sleeper" && echo "FAIL: no result after $deadline s" && kill -TERM $$
+) &
+watchdog_pid=$!
 
 fail() {
   echo "FAIL: $*"
@@ -60,6 +75,10 @@ wait_window() {
   return 1
 }
 
+# Gives a window the keyboard focus; waits at most 10 s for the window
+# manager to do so.
+activate() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true; }
+
 # Clicks at client coordinates x, y of a window.
 click_at() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
 
@@ -80,7 +99,13 @@ export DISPLAY=":$(head -n 1 "$work/display")"
 export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+# openbox is ready once it has announced itself on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { cat "$work/openbox.log"; fail "openbox did not start"; }
 
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
@@ -89,7 +114,7 @@ korvessa_pid=$!
 pids+=("$korvessa_pid")
 
 worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
-xdotool windowactivate --sync "$worksheet" 2>/dev/null || true
+activate "$worksheet"
 
 # The four scores: a click into the VC field, then Tab from field to field.
 # The VC field lies at 696, 8 in Panel1 (12, 143).
@@ -116,7 +141,7 @@ xdotool windowminimize "$results"
 sleep 1
 [ -n "$(xdotool search --onlyvisible --name '^Results viewer: ' 2>/dev/null)" ] ||
   fail "the results window stayed minimised"
-timeout 10 xdotool windowactivate --sync "$results" 2>/dev/null || true
+activate "$results"
 xdotool key alt+F4
 sleep 1
 [ -n "$(xdotool search --onlyvisible --name '^Results viewer: ' 2>/dev/null)" ] ||
@@ -130,7 +155,7 @@ menu_height=$((HEIGHT - results_client_height))
 click_at "$results" 108 $((506 + menu_height))
 
 dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+activate "$dialog"
 saved=$work/out/report.txt
 xdotool key ctrl+a
 xdotool type --delay 20 "$saved"
@@ -161,7 +186,7 @@ fi
 # Exit: 603, 488, 161 x 37; the confirmation's default button is Yes.
 click_at "$results" 683 $((506 + menu_height))
 confirm=$(wait_window '^Confirm$') || fail "the exit confirmation did not appear"
-xdotool windowactivate --sync "$confirm" 2>/dev/null || true
+activate "$confirm"
 xdotool key Return
 for _ in $(seq 100); do
   kill -0 "$korvessa_pid" 2>/dev/null || break
