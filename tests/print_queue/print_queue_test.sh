@@ -34,6 +34,26 @@ for tool in lpadmin lpstat pdftotext pdffonts; do
   command -v "$tool" >/dev/null || skip_test "$tool is missing (packages cups-client, poppler-utils)"
 done
 
+# ctest ends a test that overruns its timeout with SIGKILL, which leaves no
+# chance to clean up; the script gives up well before that, and the EXIT trap
+# stops the scheduler and removes its files.
+readonly deadline=150
+
+# A run killed before its EXIT trap ran leaves its cups-pdf settings file in
+# /etc/cups: remove those of runs that are no longer alive.
+remove_stale_settings() {
+  local file pid
+  for file in /etc/cups/cups-pdf-korvessa*.conf; do
+    [ -e "$file" ] || continue
+    pid=${file#/etc/cups/cups-pdf-korvessa}
+    pid=${pid%.conf}
+    if [[ "$pid" =~ ^[0-9]+$ ]] && ! kill -0 "$pid" 2>/dev/null; then
+      rm -f "$file"
+    fi
+  done
+}
+remove_stale_settings
+
 work=$(mktemp -d /tmp/korvessa-print-queue.XXXXXX)
 # Filters run as the scheduler's unprivileged user and must reach the spool.
 chmod 755 "$work"
@@ -43,8 +63,10 @@ chmod 755 "$work"
 instance="korvessa$$"
 pdf_conf=/etc/cups/cups-pdf-$instance.conf
 cupsd_pid=
+watchdog_pid=
 
 cleanup() {
+  kill "$watchdog_pid" 2>/dev/null || true
   if [ -n "$cupsd_pid" ]; then
     kill "$cupsd_pid" 2>/dev/null || true
     wait "$cupsd_pid" 2>/dev/null || true
@@ -53,6 +75,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+(
+  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+  sleep "$deadline" &
+  sleeper=$!
+  wait "$sleeper" && echo "FAIL: no result after $deadline s" && kill -TERM $$
+) &
+watchdog_pid=$!
 
 mkdir -p "$work"/{root/ppd,spool/tmp,cache,state,log,out,pdf-spool,runtime}
 chmod 700 "$work/runtime"
@@ -120,7 +149,8 @@ lpadmin -d "$queue"
 }
 
 export XDG_RUNTIME_DIR=$work/runtime
-"$job_program" "$work/expected.txt" || { show_logs; echo "FAIL: print_queue_job failed"; exit 1; }
+timeout 60 "$job_program" "$work/expected.txt" ||
+  { show_logs; echo "FAIL: print_queue_job failed or did not end"; exit 1; }
 
 # The job becomes a PDF shortly after the program has handed it over.
 pdf=
