@@ -87,6 +87,16 @@ QPalette memoPalette(QPalette palette) {
     return palette;
 }
 
+// A text of memoResults with its line breaks as "\n": those between
+// paragraphs and those that Shift+Enter makes inside one. Every other
+// character stays as it is, a no-break space too.
+QString withLineFeeds(QString text) {
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    return text;
+}
+
 // A text as the results text holds it: line ends "\n" become CR LF.
 QString withCrLf(QString text) {
     return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -224,7 +234,7 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
 }
 
 QString TfrmTemplateResults::resultsText() const {
-    return withCrLf(memoResults->toPlainText());
+    return withCrLf(withLineFeeds(memoResults->document()->toRawText()));
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {

@@ -331,19 +331,29 @@ private slots:
         QVERIFY(fake.events.empty());
     }
 
+    // What the user typed is saved character for character in UTF-8; only
+    // line breaks become CR LF, including the one Shift+Enter makes inside
+    // a line.
     void saveOutputWritesTheExactBytes_data() {
         QTest::addColumn<int>("reports");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("empty text") << 0 << QString();
-        QTest::newRow("one report") << 1 << QString();
-        QTest::newRow("three reports") << 3 << QString();
-        QTest::newRow("report and typed text") << 1 << QString("Zoë \t naïve  ");
-        QTest::newRow("typed text only") << 0 << QString("a\nb ");
+        QTest::addColumn<QByteArray>("typedBytes");
+        QTest::newRow("empty text") << 0 << QString() << QByteArray();
+        QTest::newRow("one report") << 1 << QString() << QByteArray();
+        QTest::newRow("three reports") << 3 << QString() << QByteArray();
+        QTest::newRow("report and typed text")
+            << 1 << QString("Zoë \t naïve  ") << QByteArray("Zo\xC3\xAB \t na\xC3\xAFve  ");
+        QTest::newRow("typed text only") << 0 << QString("a\nb ") << QByteArray("a\r\nb ");
+        QTest::newRow("no-break space") << 0 << QString("a\u00A0b")
+                                        << QByteArray("a\xC2\xA0"
+                                                      "b");
+        QTest::newRow("Shift+Enter line break") << 1 << QString("a\u2028b") << QByteArray("a\r\nb");
     }
 
     void saveOutputWritesTheExactBytes() {
         QFETCH(int, reports);
         QFETCH(QString, typed);
+        QFETCH(QByteArray, typedBytes);
         FakeDialogs fake;
         FakeSaveDialogs saves;
         QByteArray expected;
@@ -353,7 +363,7 @@ private slots:
         }
         window->memoResults->moveCursor(QTextCursor::End);
         window->memoResults->insertPlainText(typed);
-        expected += typed.toUtf8().replace("\n", "\r\n");
+        expected += typedBytes;
         saves.answers = {path("out.txt")};
         QTest::mouseClick(window->cmdSaveOutput, Qt::LeftButton);
         QCOMPARE(readWholeFile(path("out.txt")), expected);
