@@ -233,8 +233,12 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
     memoResults->moveCursor(QTextCursor::End);
 }
 
+QString TfrmTemplateResults::wholeText() const {
+    return withLineFeeds(memoResults->document()->toRawText());
+}
+
 QString TfrmTemplateResults::resultsText() const {
-    return withCrLf(withLineFeeds(memoResults->document()->toRawText()));
+    return withCrLf(wholeText());
 }
 
 void TfrmTemplateResults::cmdSaveOutputClick() {
@@ -267,15 +271,14 @@ void TfrmTemplateResults::printText(const QString& text) {
 }
 
 void TfrmTemplateResults::mnuPrintClick() {
-    printText(memoResults->toPlainText());
+    printText(wholeText());
 }
 
 void TfrmTemplateResults::mnuPrintSelectionClick() {
-    QString selected = memoResults->textCursor().selectedText();
+    const QString selected = memoResults->textCursor().selectedText();
     if (selected.isEmpty()) {
         dialogs().warning(NothingSelectedText);
         return;
     }
-    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    printText(selected);
+    printText(withLineFeeds(selected));
 }

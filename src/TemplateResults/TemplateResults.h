@@ -63,6 +63,8 @@ private:
     void connectHandlers();
     void centreOnScreen();
     void restoreFromMinimised();
+    // The text of memoResults with "\n" line ends.
+    QString wholeText() const;
     void printText(const QString& text);
 
     bool shownBefore = false;

@@ -529,6 +529,32 @@ private slots:
         QCOMPARE(window->memoResults->textCursor().selectedText().size(), 30);
     }
 
+    // A line break typed with Shift+Enter ends a printed line like any
+    // other, in Print All and in Print Selection.
+    void shiftEnterBreaksThePrintedLine_data() {
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("Print All") << false;
+        QTest::newRow("Print Selection") << true;
+    }
+
+    void shiftEnterBreaksThePrintedLine() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        QFETCH(bool, selection);
+        FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setFocus();
+        QTest::keyClicks(window->memoResults, "first");
+        QTest::keyClick(window->memoResults, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(window->memoResults, "second");
+        window->memoResults->selectAll();
+        setPrintToPdfFile(path("lines.pdf"));
+        (selection ? window->mnuPrintSelection : window->mnuPrint)->trigger();
+        QVERIFY(fake.events.empty());
+        QCOMPARE(printedWords(pdfText(path("lines.pdf"))), QStringList({"first", "second"}));
+    }
+
     // The text sent to the printer is followed by one line end: it ends the
     // last line and starts no further one. A line wider than the page goes on
     // in the next printed line.
