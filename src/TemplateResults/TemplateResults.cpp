@@ -2,6 +2,7 @@
 
 #include "Metrics_Papers/Dialogs.h"
 #include "TemplateForm/TemplateForm.h"
+#include "platform/Fonts.h"
 #include "platform/Printing.h"
 #include "report/Report.h"
 
@@ -51,25 +52,6 @@ void place(QWidget* widget, const Geometry& g) {
     widget->setGeometry(g.left, g.top, g.width, g.height);
 }
 
-// The sans-serif face of both windows; fontconfig offers another sans-serif
-// face where it is missing.
-constexpr const char* SansFamily = "Liberation Sans";
-
-QFont sansFont(int pixels, bool bold) {
-    QFont font(QString::fromLatin1(SansFamily));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
-QFont memoFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setPixelSize(MemoFontPixels);
-    return font;
-}
-
 QFrame* createPanel(QWidget* parent, const Geometry& g, QFrame::Shadow shadow) {
     auto* panel = new QFrame(parent);
     panel->setFrameShape(QFrame::Panel);
@@ -106,7 +88,7 @@ QString withCrLf(QString text) {
 
 TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setFont(sansFont(WindowFontPixels, false));
+    setFont(SansSerifFont(WindowFontPixels));
     createMenu();
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
@@ -128,7 +110,7 @@ void TfrmTemplateResults::createControls(QWidget* client) {
     Panel1 = createPanel(client, Panel1Geometry, QFrame::Raised);
     memoResults = new QPlainTextEdit(Panel1);
     place(memoResults, MemoGeometry);
-    memoResults->setFont(memoFont());
+    memoResults->setFont(CourierNewFont(MemoFontPixels));
     memoResults->setPalette(memoPalette(memoResults->palette()));
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -148,7 +130,7 @@ void TfrmTemplateResults::createControls(QWidget* client) {
 QPushButton* TfrmTemplateResults::createButton(QWidget* parent, const char* caption, int left) {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setGeometry(left, ButtonTop, ButtonWidth, ButtonHeight);
-    button->setFont(sansFont(ButtonFontPixels, true));
+    button->setFont(SansSerifFont(ButtonFontPixels, true));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
