@@ -313,6 +313,25 @@ private slots:
         QVERIFY(window->memoResults->toPlainText().startsWith(report + "Checked by R. Olsen\n"));
     }
 
+    // A report is one step of the text's own history: undo takes it back
+    // and leaves what the user typed before it, which a further undo removes.
+    void reportIsOneUndoStepAfterTheTypedText() {
+        FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setFocus();
+        QTest::keyClicks(window->memoResults, "typed");
+        appendSample(*window);
+        QVERIFY(window->memoResults->toPlainText().startsWith("typed\n\n"));
+        window->memoResults->undo();
+        QCOMPARE(window->memoResults->toPlainText(), QString("typed"));
+        window->memoResults->undo();
+        QCOMPARE(window->memoResults->toPlainText(), QString());
+        window->memoResults->redo();
+        window->memoResults->redo();
+        QVERIFY(window->memoResults->toPlainText().startsWith("typed\n\n"));
+    }
+
     void typedTextAloneGetsTheSeparator() {
         window->show();
         QTest::keyClicks(window->memoResults, "x");
