@@ -17,8 +17,8 @@ namespace {
 // The description, assembled here on its own from its sentences.
 QString ExpectedDescription() {
     return QStringLiteral("This program accompanies the paper by ") +
-           QString::fromLatin1(MethodReference[0]) + " " + QString::fromLatin1(MethodReference[1]) +
-           " " + QString::fromLatin1(MethodReference[2]) +
+           QString::fromUtf8(MethodReference[0]) + " " + QString::fromUtf8(MethodReference[1]) +
+           " " + QString::fromUtf8(MethodReference[2]) +
            "  This program is designed to aid interpretation of an individual's WISC-IV Index "
            "scores."
            "  It estimates the percentage of the population expected to obtain a lower score "
