@@ -6,6 +6,7 @@
 #include "Metrics_Papers/NumericInput.h"
 #include "TemplateForm/WorksheetLayout.h"
 #include "platform/Fonts.h"
+#include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 
 TfrmTemplate* frmTemplate = nullptr;
@@ -308,12 +308,7 @@ std::vector<std::string> TfrmTemplate::NotesLines() const {
 }
 
 void TfrmTemplate::centreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(*this);
 }
 
 void TfrmTemplate::showEvent(QShowEvent* e) {

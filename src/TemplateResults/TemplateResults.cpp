@@ -4,6 +4,7 @@
 #include "TemplateForm/TemplateForm.h"
 #include "platform/Fonts.h"
 #include "platform/Printing.h"
+#include "platform/WindowPlacement.h"
 #include "report/Report.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -193,12 +193,7 @@ void TfrmTemplateResults::restoreFromMinimised() {
 }
 
 void TfrmTemplateResults::centreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
+    CentreOnScreen(*this);
 }
 
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
