@@ -2,6 +2,7 @@
 // the scores and hands the report to the results window.
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/NumericInput.h"
+#include "Metrics_Papers/WorksheetFields.h"
 #include "TemplateForm/TemplateForm.h"
 #include "TemplateForm/WorksheetLayout.h"
 #include "TemplateResults/TemplateResults.h"
@@ -9,23 +10,13 @@
 
 #include <QLabel>
 
-namespace {
-
-using RangeCheck = bool (*)(const std::string& fieldName, double value);
-
-// The range check of each Index: VC, PR, WM, PS.
-constexpr RangeCheck ScoreRangeChecks[IndexCount] = {CheckRangeWide, CheckRangeWide,
-                                                     CheckRangeNarrow, CheckRangeNarrow};
-
-} // namespace
-
 void TfrmTemplate::cmdComputeClick() {
     std::array<double, IndexCount> scores{};
     for (int i = 0; i < IndexCount; ++i) {
         NumericEdit* input = scoreInputs()[i];
         const std::string fieldName = scoreLabels()[i]->text().toStdString();
         scores[i] = ParseField(input->text().toStdString(), fieldName);
-        if (InputError || !ScoreRangeChecks[i](fieldName, scores[i])) {
+        if (InputError || !ScoreFields[i].checkRange(fieldName, scores[i])) {
             input->focusAndSelectAll();
             return;
         }

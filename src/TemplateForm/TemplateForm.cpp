@@ -4,6 +4,7 @@
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/NumericInput.h"
+#include "Metrics_Papers/WorksheetFields.h"
 #include "TemplateForm/WorksheetLayout.h"
 #include "platform/Fonts.h"
 #include "platform/WindowPlacement.h"
@@ -126,7 +127,7 @@ void TfrmTemplate::createNotes() {
     Panel3 = CreatePanel(this, Panel3Rect, QFrame::Raised);
     lblComments = CreateLabel(Panel3, lblCommentsRect, QString());
     lblComments->setFont(SansSerifFont(DefaultFontPixels, true));
-    lblComments->setText(QString::fromLatin1(CommentsCaption));
+    lblComments->setText(QString::fromLatin1(NotesCaptionText));
 
     memoComments = new NotesEdit(NotesMaxLength, this);
     memoComments->setFont(CourierNewFont(NotesFontPixels));
@@ -221,7 +222,7 @@ void TfrmTemplate::FormCreate() {
     setWindowTitle(QString::fromStdString(ApplicationTitle));
     DescripFld->setPlainText(QString::fromStdString(WorksheetDescription()));
     for (int i = 0; i < 4; ++i)
-        scoreLabels()[i]->setText(QString::fromLatin1(ScoreCaptions[i]));
+        scoreLabels()[i]->setText(QString::fromLatin1(ScoreFields[i].caption));
     LoadPreviousData();
     for (int i = 0; i < 4; ++i) {
         scoreInputs()[i]->setVisible(true);

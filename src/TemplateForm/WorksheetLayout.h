@@ -42,13 +42,6 @@ inline constexpr int NotesMaxLength = 250;
 // Above this many characters the description box gets a vertical scroll bar.
 inline constexpr int DescriptionScrollThreshold = 550;
 
-inline constexpr const char* CommentsCaption = "User's Notes:";
-inline constexpr const char* ScoreCaptions[4] = {
-    "Verbal Comprehension Index score:",
-    "Perceptual Reasoning Index score:",
-    "Working Memory Index score:",
-    "Processing Speed Index score:",
-};
 inline constexpr const char* ComputeCaption = "Compute";
 inline constexpr const char* ClearDataCaption = "Clear Data ";
 inline constexpr const char* ExitCaption = "Exit";

@@ -3,6 +3,7 @@
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/NumericInput.h"
+#include "Metrics_Papers/WorksheetFields.h"
 #include "analysis/Analysis.h"
 #include "batch/CommandLine.h"
 #include "batch/ConsoleDialogs.h"
@@ -22,11 +23,10 @@ namespace {
 
 constexpr const char* ProgramName = "korvessa-batch";
 constexpr const char* StandardOutputFailure = "cannot write standard output";
-// The caption of the worksheet's notes label, which prefixes the first notes line.
-constexpr const char* NotesCaption = "User's Notes:";
 // Room for one report of the results text.
 constexpr std::size_t ReportSizeEstimate = 4096;
 
+// The four score columns come first, in Index order.
 enum Column { ColumnVc, ColumnPr, ColumnWm, ColumnPs, ColumnCriterion, ColumnBasis, ColumnNotes };
 constexpr int ColumnKinds = 7;
 constexpr int RequiredColumns = 4; // the four scores
@@ -35,19 +35,6 @@ constexpr std::array<std::string_view, ColumnKinds> ColumnNames = {
 
 // The field of each column kind in a record, -1 when the header lacks it.
 using ColumnMap = std::array<int, ColumnKinds>;
-
-// What the worksheet does with the text of each score field.
-struct ScoreField {
-    Column column;
-    const char* fieldName; // the caption of the field's label
-    bool (*rangeCheck)(const std::string& fieldName, double value);
-};
-constexpr std::array<ScoreField, IndexCount> ScoreFields = {{
-    {ColumnVc, "Verbal Comprehension Index score:", CheckRangeWide},
-    {ColumnPr, "Perceptual Reasoning Index score:", CheckRangeWide},
-    {ColumnWm, "Working Memory Index score:", CheckRangeNarrow},
-    {ColumnPs, "Processing Speed Index score:", CheckRangeNarrow},
-}};
 
 // An option cell: a whole number within its range; empty for the default.
 struct OptionColumn {
@@ -169,9 +156,9 @@ bool ReadScores(const CsvRecord& record, const ColumnMap& columns, ConsoleDialog
                 std::array<double, IndexCount>& scores, std::string& message) {
     for (int i = 0; i < IndexCount; ++i) {
         const ScoreField& field = ScoreFields[i];
-        const std::string fieldName = field.fieldName;
-        const double value = ParseField(Cell(record, columns[field.column]), fieldName);
-        if (InputError || !field.rangeCheck(fieldName, value)) {
+        const std::string fieldName = field.caption;
+        const double value = ParseField(Cell(record, columns[ColumnVc + i]), fieldName);
+        if (InputError || !field.checkRange(fieldName, value)) {
             message = TakeMessage(console);
             return false;
         }
@@ -290,7 +277,7 @@ private:
             AppendCsvRow(text_, row, c.options, result);
         else
             AppendReport(text_, result, c.options,
-                         NotesLines(Cell(*c.record, columns[ColumnNotes])), NotesCaption);
+                         NotesLines(Cell(*c.record, columns[ColumnNotes])), NotesCaptionText);
         for (const std::string& warning : console_.takeMessages())
             err_ << ProgramName << ": " << RowLabel(row) << MessageOnOneLine(warning) << '\n';
         return true;
