@@ -4,6 +4,7 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/SavedWorksheetFormat.h"
 #include "TemplateForm/TemplateForm.h"
+#include "platform/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,10 +18,6 @@ QString dataFolderOverride;
 
 void ReportFileError(const QFile& file) {
     dialogs().errorReport(file.errorString().toStdString() + ".");
-}
-
-bool WritePiece(QFile& file, const QByteArray& piece) {
-    return file.write(piece) == piece.size() && file.flush();
 }
 
 // Where paths use backslashes the folder is the text before the last one
@@ -93,17 +90,13 @@ bool TfrmTemplate::SaveCurrentData() {
     if (QFile::exists(path))
         QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        ReportFileError(file);
+    QByteArray content;
+    for (const NumericEdit* input : inputs())
+        content += input->text().toUtf8() + ' ';
+    QString error;
+    if (!writeWholeFile(path, content, error)) {
+        dialogs().errorReport((error + QLatin1Char('.')).toStdString());
         return false;
     }
-    for (const NumericEdit* input : inputs()) {
-        if (!WritePiece(file, input->text().toUtf8() + ' ')) {
-            ReportFileError(file);
-            return false;
-        }
-    }
-    file.close();
     return true;
 }
