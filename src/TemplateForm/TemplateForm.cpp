@@ -23,34 +23,11 @@ TfrmTemplate* frmTemplate = nullptr;
 
 namespace {
 
-void Place(QWidget* widget, const ControlRect& rect) {
-    widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
-}
-
-QFrame* CreatePanel(QWidget* parent, const ControlRect& rect, QFrame::Shadow bevel) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameStyle(QFrame::Panel | bevel);
-    panel->setLineWidth(1);
-    Place(panel, rect);
-    return panel;
-}
-
 QLabel* CreateLabel(QWidget* parent, const ControlRect& rect, const QString& caption) {
     auto* label = new QLabel(caption, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Place(label, rect);
     return label;
-}
-
-QPushButton* CreateButton(QWidget* parent, const ControlRect& rect, const char* caption) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setFont(SansSerifFont(DefaultFontPixels, true));
-    // Enter presses the button that has the focus; the window has no
-    // default button that Enter would press from elsewhere.
-    button->setAutoDefault(true);
-    button->setDefault(false);
-    Place(button, rect);
-    return button;
 }
 
 QStringList ToStringList(const char* const* items, int count) {
@@ -183,9 +160,9 @@ void TfrmTemplate::createHiddenInputs() {
 
 void TfrmTemplate::createButtons() {
     pan1 = CreatePanel(this, pan1Rect, QFrame::Sunken);
-    cmdCompute = CreateButton(this, cmdComputeRect, ComputeCaption);
-    btnclearData = CreateButton(this, btnclearDataRect, ClearDataCaption);
-    ExitBtn = CreateButton(this, ExitBtnRect, ExitCaption);
+    cmdCompute = CreateButton(this, cmdComputeRect, ComputeCaption, DefaultFontPixels);
+    btnclearData = CreateButton(this, btnclearDataRect, ClearDataCaption, DefaultFontPixels);
+    ExitBtn = CreateButton(this, ExitBtnRect, ExitCaption, DefaultFontPixels);
 }
 
 // Tab visits the score inputs, the criterion group, the differences group,

@@ -2,12 +2,7 @@
 // to the control's parent, and the texts the window shows.
 #pragma once
 
-struct ControlRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
+#include "platform/Controls.h"
 
 inline constexpr int WorksheetClientWidth = 792;
 inline constexpr int WorksheetClientHeight = 573;

@@ -2,6 +2,7 @@
 
 #include "Metrics_Papers/Dialogs.h"
 #include "TemplateForm/TemplateForm.h"
+#include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Printing.h"
 #include "platform/WindowPlacement.h"
@@ -23,15 +24,11 @@ TfrmTemplateResults* frmTemplateResults = nullptr;
 
 namespace {
 
-struct Geometry {
-    int left, top, width, height;
-};
-
 constexpr int ClientWidth = 792;
 constexpr int ClientHeight = 554;
-constexpr Geometry Panel1Geometry{12, 2, 765, 468};
-constexpr Geometry MemoGeometry{8, 8, 749, 452};
-constexpr Geometry Panel2Geometry{12, 482, 765, 49};
+constexpr ControlRect Panel1Geometry{12, 2, 765, 468};
+constexpr ControlRect MemoGeometry{8, 8, 749, 452};
+constexpr ControlRect Panel2Geometry{12, 482, 765, 49};
 constexpr int ButtonTop = 488;
 constexpr int ButtonWidth = 161;
 constexpr int ButtonHeight = 37;
@@ -47,18 +44,6 @@ constexpr int PrintFontPoints = 8;
 
 constexpr const char* ExitQuestion = "Exit from program?";
 constexpr const char* NothingSelectedText = "You have not selected any text.";
-
-void place(QWidget* widget, const Geometry& g) {
-    widget->setGeometry(g.left, g.top, g.width, g.height);
-}
-
-QFrame* createPanel(QWidget* parent, const Geometry& g, QFrame::Shadow shadow) {
-    auto* panel = new QFrame(parent);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(shadow);
-    place(panel, g);
-    return panel;
-}
 
 // Black text, and the selection drawn alike whether or not the field has the
 // focus.
@@ -107,16 +92,16 @@ void TfrmTemplateResults::createMenu() {
 }
 
 void TfrmTemplateResults::createControls(QWidget* client) {
-    Panel1 = createPanel(client, Panel1Geometry, QFrame::Raised);
+    Panel1 = CreatePanel(client, Panel1Geometry, QFrame::Raised);
     memoResults = new QPlainTextEdit(Panel1);
-    place(memoResults, MemoGeometry);
+    Place(memoResults, MemoGeometry);
     memoResults->setFont(CourierNewFont(MemoFontPixels));
     memoResults->setPalette(memoPalette(memoResults->palette()));
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResults->setTabChangesFocus(true);
-    Panel2 = createPanel(client, Panel2Geometry, QFrame::Sunken);
+    Panel2 = CreatePanel(client, Panel2Geometry, QFrame::Sunken);
     cmdSaveOutput = createButton(client, "Save Output", SaveOutputLeft);
     cmdClearResults = createButton(client, "Clear Results", ClearResultsLeft);
     cmdReturn = createButton(client, "Return to Worksheet", ReturnLeft);
@@ -128,15 +113,11 @@ void TfrmTemplateResults::createControls(QWidget* client) {
 }
 
 QPushButton* TfrmTemplateResults::createButton(QWidget* parent, const char* caption, int left) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setGeometry(left, ButtonTop, ButtonWidth, ButtonHeight);
-    button->setFont(SansSerifFont(ButtonFontPixels, true));
+    auto* button = CreateButton(parent, {left, ButtonTop, ButtonWidth, ButtonHeight}, caption,
+                                ButtonFontPixels);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
     button->setPalette(palette);
-    // Enter presses the button that has the focus; the window has no
-    // default button that Enter would press from elsewhere.
-    button->setAutoDefault(true);
     return button;
 }
 

@@ -1,0 +1,26 @@
+// Building blocks of the program's fixed-size windows: controls placed at
+// fixed pixel positions relative to their parent.
+#pragma once
+
+#include <QFrame>
+
+class QPushButton;
+class QWidget;
+
+struct ControlRect {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+void Place(QWidget* widget, const ControlRect& rect);
+
+// A bevelled panel, raised or sunken.
+QFrame* CreatePanel(QWidget* parent, const ControlRect& rect, QFrame::Shadow bevel);
+
+// A push button in the bold sans-serif face. Enter presses the button that
+// has the focus; the window has no default button that Enter would press
+// from elsewhere.
+QPushButton* CreateButton(QWidget* parent, const ControlRect& rect, const char* caption,
+                          int fontPixels);
