@@ -40,6 +40,7 @@ inline constexpr int DescriptionScrollThreshold = 550;
 inline constexpr const char* ComputeCaption = "Compute";
 inline constexpr const char* ClearDataCaption = "Clear Data ";
 inline constexpr const char* ExitCaption = "Exit";
+// Asked by the Exit buttons of both windows.
 inline constexpr const char* ExitQuestion = "Exit from program?";
 inline constexpr const char* ResultsCaptionPrefix = "Results viewer: ";
 

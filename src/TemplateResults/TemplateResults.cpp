@@ -2,6 +2,7 @@
 
 #include "Metrics_Papers/Dialogs.h"
 #include "TemplateForm/TemplateForm.h"
+#include "TemplateForm/WorksheetLayout.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Printing.h"
@@ -42,7 +43,6 @@ constexpr int ButtonFontPixels = 13;
 constexpr int MemoFontPixels = 12;
 constexpr int PrintFontPoints = 8;
 
-constexpr const char* ExitQuestion = "Exit from program?";
 constexpr const char* NothingSelectedText = "You have not selected any text.";
 
 // Black text, and the selection drawn alike whether or not the field has the
