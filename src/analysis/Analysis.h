@@ -44,5 +44,15 @@ struct AnalysisResult {
     int pairwiseCount = 0;
 };
 
+// A score minus the case's score mean, and the first score of a pair minus the
+// second, in extended precision.
+inline long double ScoreDeviation(const AnalysisResult& result, int index) {
+    return static_cast<long double>(result.scores[index]) - result.scoreMean;
+}
+inline long double PairDifference(const AnalysisResult& result, int pair) {
+    const auto [a, b] = IndexPairs[pair];
+    return static_cast<long double>(result.scores[a]) - result.scores[b];
+}
+
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options);

@@ -64,12 +64,10 @@ void AppendCsvRow(std::string& out, int row, const AnalysisOptions& options,
     AppendNumbers(out, result.percentLower.data(), IndexCount);
     AppendNumber(out, result.scoreMean);
     for (int i = 0; i < IndexCount; ++i)
-        AppendNumber(out, static_cast<double>(static_cast<long double>(result.scores[i]) -
-                                              result.scoreMean));
+        AppendNumber(out, static_cast<double>(ScoreDeviation(result, i)));
     AppendNumbers(out, result.deviationPercent.data(), IndexCount);
-    for (const auto& pair : IndexPairs)
-        AppendNumber(out, static_cast<double>(static_cast<long double>(result.scores[pair[0]]) -
-                                              result.scores[pair[1]]));
+    for (int p = 0; p < PairCount; ++p)
+        AppendNumber(out, static_cast<double>(PairDifference(result, p)));
     AppendNumbers(out, result.pairwisePercent.data(), PairCount);
     AppendInteger(out, result.lowCount);
     AppendInteger(out, result.deviationCount);

@@ -189,8 +189,8 @@ void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result,
     w.emptyLine();
     for (int i = 0; i < IndexCount; ++i) {
         // Printed as computed, in extended precision, without storing it.
-        const long double deviation = static_cast<long double>(result.scores[i]) - result.scoreMean;
-        w.formatted(ReportDeviationRows[i], {deviation, result.deviationPercent[i]});
+        w.formatted(ReportDeviationRows[i],
+                    {ScoreDeviation(result, i), result.deviationPercent[i]});
     }
     WriteSectionEnd(w, ReportDeviationRule, DeviationCount, options.criterion,
                     result.deviationCount);
@@ -206,15 +206,11 @@ void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
     w.line(ReportPairwiseRule);
     w.emptyLine();
     for (int p = 0; p < PairCount; ++p) {
-        const int a = IndexPairs[p][0];
-        const int b = IndexPairs[p][1];
         // The pairs are grouped by their first Index, an empty line between groups.
-        if (p > 0 && IndexPairs[p - 1][0] != a)
+        if (p > 0 && IndexPairs[p - 1][0] != IndexPairs[p][0])
             w.emptyLine();
         // Printed as computed, in extended precision, without storing it.
-        const long double difference =
-            static_cast<long double>(result.scores[a]) - result.scores[b];
-        w.formatted(ReportPairwiseRows[p], {difference, result.pairwisePercent[p]});
+        w.formatted(ReportPairwiseRows[p], {PairDifference(result, p), result.pairwisePercent[p]});
     }
     WriteSectionEnd(w, ReportPairwiseEndRule, PairwiseCount, options.criterion,
                     result.pairwiseCount);
