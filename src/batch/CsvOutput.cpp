@@ -24,16 +24,10 @@ constexpr std::string_view CsvHeader =
 // The base rate printed for a count of 0: everybody shows none or more.
 constexpr double RateOfNoneOrMore = 100.0;
 
-// The shortest text that reads back as the same double.
-void AppendNumber(std::string& out, double value) {
+// A field after its comma: an integer, or the shortest text that reads back
+// as the same double.
+template <typename Number> void AppendNumber(std::string& out, Number value) {
     std::array<char, 32> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.push_back(',');
-    out.append(buffer.data(), written.ptr);
-}
-
-void AppendInteger(std::string& out, int value) {
-    std::array<char, 16> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.push_back(',');
     out.append(buffer.data(), written.ptr);
@@ -58,8 +52,8 @@ void AppendCsvHeader(std::string& out) {
 void AppendCsvRow(std::string& out, int row, const AnalysisOptions& options,
                   const AnalysisResult& result) {
     out.append(std::to_string(row));
-    AppendInteger(out, options.criterion);
-    AppendInteger(out, options.differenceBasis);
+    AppendNumber(out, options.criterion);
+    AppendNumber(out, options.differenceBasis);
     AppendNumbers(out, result.scores.data(), IndexCount);
     AppendNumbers(out, result.percentLower.data(), IndexCount);
     AppendNumber(out, result.scoreMean);
@@ -69,9 +63,9 @@ void AppendCsvRow(std::string& out, int row, const AnalysisOptions& options,
     for (int p = 0; p < PairCount; ++p)
         AppendNumber(out, static_cast<double>(PairDifference(result, p)));
     AppendNumbers(out, result.pairwisePercent.data(), PairCount);
-    AppendInteger(out, result.lowCount);
-    AppendInteger(out, result.deviationCount);
-    AppendInteger(out, result.pairwiseCount);
+    AppendNumber(out, result.lowCount);
+    AppendNumber(out, result.deviationCount);
+    AppendNumber(out, result.pairwiseCount);
     AppendNumber(out, RateOrAll(BaseRateTable::LowScore, options.criterion, result.lowCount));
     AppendNumber(out,
                  RateOrAll(BaseRateTable::Deviation, options.criterion, result.deviationCount));
