@@ -121,13 +121,13 @@ void NotesEdit::inputMethodEvent(QInputMethodEvent* e) {
 void NotesEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText())
         return;
-    const int allowed = std::max(0, room());
+    const int allowed = room();
+    if (allowed <= 0)
+        return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const char16_t lineBreak : OtherLineBreaks)
         text.replace(QChar(lineBreak), QLatin1Char('\n'));
-    if (allowed == 0)
-        return;
     QTextCursor cursor = textCursor();
     cursor.insertText(text.left(allowed));
     setTextCursor(cursor);
