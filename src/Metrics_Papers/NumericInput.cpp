@@ -40,7 +40,7 @@ constexpr std::array<double, LastExactDoublePower + 1> ExactPowersOfTen = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The weight 10^j of the j-th digit after the point. Up to the ninth place it
-// comes from IntPower, as always; from the tenth place on, where IntPower
+// comes from IntPower; from the tenth place on, where IntPower
 // would leave 32 bits, it is the power of ten as a double: exact through
 // 10^22, the nearest double after that, infinity beyond the double range
 // (so a digit that far out adds nothing).
@@ -108,7 +108,7 @@ bool CheckRange(const std::string& fieldName, double value, double low, double h
 // Multiplication modulo 2^32, done on unsigned numbers so that it is defined:
 // the result is the exact power while it fits in 32 bits (10^9 for the base
 // 10), and its low 32 bits read as a signed number beyond that (10^10 gives
-// 1410065408), as the 32-bit arithmetic always gave. The parser never asks
+// 1410065408), as 32-bit integer arithmetic gives. The parser never asks
 // for more than 10^9.
 int IntPower(int base, int exponent) {
     std::uint32_t result = 1;
