@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* ProgramName = "korvessa-batch";
 constexpr const char* StandardOutputFailure = "cannot write standard output";
-// Room for one report of the results text.
-constexpr std::size_t ReportSizeEstimate = 4096;
 
 // The four score columns come first, in Index order.
 enum Column { ColumnVc, ColumnPr, ColumnWm, ColumnPs, ColumnCriterion, ColumnBasis, ColumnNotes };
@@ -232,7 +230,7 @@ public:
              std::ostream& err, char decimalSeparator)
         : commandLine_(commandLine), headerFields_(headerFields), sink_(sink), err_(err),
           console_(decimalSeparator) {
-        text_.reserve(FlushSize + ReportSizeEstimate);
+        text_.reserve(FlushSize + TypicalReportSize);
     }
 
     // Scores every case and writes the results; returns false when a write

@@ -247,9 +247,6 @@ void WriteReport(std::string& out, ExistingText existing, const AnalysisResult& 
         WritePairwiseSection(w, result, options);
 }
 
-// Room for one report without notes, so appending needs one allocation.
-constexpr std::size_t TypicalReportSize = 4096;
-
 } // namespace
 
 std::string ComposeReport(const std::string& existingText, const AnalysisResult& result,

@@ -8,6 +8,9 @@
 
 // The report's line end.
 inline constexpr const char* ReportLineEnd = "\r\n";
+// Room for one report without notes, so that appending one needs a single
+// allocation.
+inline constexpr std::size_t TypicalReportSize = 4096;
 
 // The text that AppendReport adds to a results text holding existingText:
 // the separator when existingText is not empty (preceded by a line end when
