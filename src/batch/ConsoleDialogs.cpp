@@ -1,7 +1,5 @@
 #include "batch/ConsoleDialogs.h"
 
-#include <utility>
-
 namespace {
 
 constexpr char Delete = 127;
