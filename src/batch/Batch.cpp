@@ -368,7 +368,6 @@ int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         out << ProgramName << ' ' << KORVESSA_VERSION << '\n';
         return Finish(out, err);
     }
-    const char separator =
-        commandLine.separatorGiven ? commandLine.decimalSeparator : localeDecimalSeparator;
-    return RunCases(commandLine, in, out, err, separator);
+    return RunCases(commandLine, in, out, err,
+                    commandLine.decimalSeparator.value_or(localeDecimalSeparator));
 }

@@ -77,7 +77,6 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, CommandLi
             error = "the decimal separator must be one character, not \"" + value + "\"";
             return false;
         }
-        line.separatorGiven = true;
         line.decimalSeparator = value[0];
     } else if (arg == "-o") {
         if (!TakeValue(args, i, line.outputPath, error))

@@ -1,6 +1,7 @@
 // The command line of korvessa-batch.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,9 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool csv = false;
-    bool separatorGiven = false;
-    char decimalSeparator = '.';
-    std::string outputPath; // empty: standard output
-    std::string inputPath;  // empty or "-": standard input
+    std::optional<char> decimalSeparator; // unset: the locale's
+    std::string outputPath;               // empty: standard output
+    std::string inputPath;                // empty or "-": standard input
 };
 
 struct CommandLineParse {
