@@ -73,10 +73,8 @@ bool drawPages(QPrinter& printer, QPainter& painter, const QString& text) {
 } // namespace
 
 QStringList printedLines(const QString& text, const QFontMetricsF& metrics, double width) {
-    QStringList lines = QString(text + QLatin1Char('\n')).split(QLatin1Char('\n'));
-    lines.removeLast();
     QStringList out;
-    for (const QString& line : lines)
+    for (const QString& line : text.split(QLatin1Char('\n')))
         appendPieces(out, line, metrics, width);
     return out;
 }
