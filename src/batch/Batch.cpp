@@ -41,8 +41,10 @@ struct OptionColumn {
     int highest;
     int defaultValue;
 };
-constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1, 4};
-constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, 1};
+constexpr AnalysisOptions DefaultOptions{};
+constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1,
+                                          DefaultOptions.criterion};
+constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, DefaultOptions.differenceBasis};
 
 // One data row of the input whose options have been read.
 struct BatchCase {
