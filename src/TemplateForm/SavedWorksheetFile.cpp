@@ -4,7 +4,6 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/SavedWorksheetFormat.h"
 #include "TemplateForm/TemplateForm.h"
-#include "platform/FileDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +17,10 @@ QString dataFolderOverride;
 
 void ReportFileError(const QFile& file) {
     dialogs().errorReport(file.errorString().toStdString() + ".");
+}
+
+bool WritePiece(QFile& file, const QByteArray& piece) {
+    return file.write(piece) == piece.size() && file.flush();
 }
 
 // Where paths use backslashes the folder is the text before the last one
@@ -90,13 +93,17 @@ bool TfrmTemplate::SaveCurrentData() {
     if (QFile::exists(path))
         QFile::remove(path);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QByteArray content;
-    for (const NumericEdit* input : inputs())
-        content += input->text().toUtf8() + ' ';
-    QString error;
-    if (!writeWholeFile(path, content, error)) {
-        dialogs().errorReport((error + QLatin1Char('.')).toStdString());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ReportFileError(file);
         return false;
     }
+    for (const NumericEdit* input : inputs()) {
+        if (!WritePiece(file, input->text().toUtf8() + ' ')) {
+            ReportFileError(file);
+            return false;
+        }
+    }
+    file.close();
     return true;
 }

@@ -1,7 +1,6 @@
-// The save-file dialog of the results window and the writing of a whole
-// file (the results file, the saved worksheet), as a thin layer over Qt.
-// Tests replace the dialog through setSaveDialogRunner() so that no modal
-// window ever waits for a user.
+// The save-file dialog of the results window and the writing of the results
+// file, as a thin layer over Qt. Tests replace the dialog through
+// setSaveDialogRunner() so that no modal window ever waits for a user.
 #pragma once
 
 #include <QString>
