@@ -33,13 +33,14 @@ done
 # chance to clean up; the script gives up well before that, and the EXIT trap
 # stops what it started.
 readonly deadline=150
+# shellcheck source=../support/watchdog.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/watchdog.sh"
 
 work=$(mktemp -d /tmp/korvessa-e2e.XXXXXX)
 pids=()
-watchdog_pid=
 cleanup() {
   local i
-  kill "$watchdog_pid" 2>/dev/null || true
+  stop_watchdog
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
@@ -47,13 +48,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-(
-  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-  sleep "$deadline" &
-  sleeper=$!
-  wait "$sleeper" && echo "FAIL: no result after $deadline s" && kill -TERM $$
-) &
-watchdog_pid=$!
+start_watchdog "$deadline"
 
 fail() {
   echo "FAIL: $*"

@@ -38,6 +38,8 @@ done
 # chance to clean up; the script gives up well before that, and the EXIT trap
 # stops the scheduler and removes its files.
 readonly deadline=150
+# shellcheck source=../support/watchdog.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/watchdog.sh"
 
 # A run killed before its EXIT trap ran leaves its cups-pdf settings file in
 # /etc/cups: remove those of runs that are no longer alive.
@@ -63,10 +65,9 @@ chmod 755 "$work"
 instance="korvessa$$"
 pdf_conf=/etc/cups/cups-pdf-$instance.conf
 cupsd_pid=
-watchdog_pid=
 
 cleanup() {
-  kill "$watchdog_pid" 2>/dev/null || true
+  stop_watchdog
   if [ -n "$cupsd_pid" ]; then
     kill "$cupsd_pid" 2>/dev/null || true
     wait "$cupsd_pid" 2>/dev/null || true
@@ -75,13 +76,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-(
-  trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
-  sleep "$deadline" &
-  sleeper=$!
-  wait "$sleeper" && echo "FAIL: no result after $deadline s" && kill -TERM $$
-) &
-watchdog_pid=$!
+start_watchdog "$deadline"
 
 mkdir -p "$work"/{root/ppd,spool/tmp,cache,state,log,out,pdf-spool,runtime}
 chmod 700 "$work/runtime"
