@@ -159,7 +159,7 @@ void BM_Batch10k(benchmark::State& state, std::vector<std::string> args) {
         DiscardBuffer discard;
         std::ostream out(&discard);
         std::ostringstream err;
-        if (RunBatch(args, in, out, err) != BatchSucceeded)
+        if (runBatch(args, in, out, err) != BatchSucceeded)
             state.SkipWithError(err.str().c_str());
         benchmark::DoNotOptimize(discard.written);
     }

@@ -52,18 +52,18 @@ struct BatchCase {
     AnalysisOptions options;
 };
 
-std::string RowLabel(int row) {
+std::string rowLabel(int row) {
     return "row " + std::to_string(row) + ": ";
 }
 
-const std::string& Cell(const CsvRecord& record, int field) {
+const std::string& cell(const CsvRecord& record, int field) {
     static const std::string empty;
     if (field < 0 || field >= static_cast<int>(record.fields.size()))
         return empty;
     return record.fields[field];
 }
 
-std::string_view TrimBlanks(std::string_view text) {
+std::string_view trimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
@@ -71,7 +71,7 @@ std::string_view TrimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string Lowercase(std::string_view text) {
+std::string lowercase(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
         if (c >= 'A' && c <= 'Z')
@@ -79,7 +79,7 @@ std::string Lowercase(std::string_view text) {
     return lower;
 }
 
-int ColumnKindOf(const std::string& name) {
+int columnKindOf(const std::string& name) {
     for (int kind = 0; kind < ColumnKinds; ++kind)
         if (ColumnNames[kind] == name)
             return kind;
@@ -87,98 +87,103 @@ int ColumnKindOf(const std::string& name) {
 }
 
 // Finds the columns of the header row.
-bool MapColumns(const CsvRecord& header, ColumnMap& columns, std::string& error) {
+Result<ColumnMap> mapColumns(const CsvRecord& header) {
+    ColumnMap columns;
     columns.fill(-1);
     for (int field = 0; field < static_cast<int>(header.fields.size()); ++field) {
-        const std::string name = Lowercase(TrimBlanks(header.fields[field]));
-        const int kind = ColumnKindOf(name);
-        if (kind < 0) {
-            error = "unknown column \"" + header.fields[field] +
-                    "\" in the header (known: vc, pr, wm, ps, criterion, basis, notes)";
-            return false;
-        }
-        if (columns[kind] >= 0) {
-            error = "column \"" + name + "\" appears twice in the header";
-            return false;
-        }
+        const std::string name = lowercase(trimBlanks(header.fields[field]));
+        const int kind = columnKindOf(name);
+        if (kind < 0)
+            return Failure{"unknown column \"" + header.fields[field] +
+                           "\" in the header (known: vc, pr, wm, ps, criterion, basis, notes)"};
+        if (columns[kind] >= 0)
+            return Failure{"column \"" + name + "\" appears twice in the header"};
         columns[kind] = field;
     }
     for (int kind = 0; kind < RequiredColumns; ++kind)
-        if (columns[kind] < 0) {
-            error = "the header has no column \"" + std::string(ColumnNames[kind]) +
-                    "\" (vc, pr, wm and ps are required)";
-            return false;
-        }
-    return true;
+        if (columns[kind] < 0)
+            return Failure{"the header has no column \"" + std::string(ColumnNames[kind]) +
+                           "\" (vc, pr, wm and ps are required)"};
+    return columns;
 }
 
-bool ReadOption(const CsvRecord& record, const ColumnMap& columns, const OptionColumn& option,
-                int& value, std::string& error) {
-    const std::string_view text = TrimBlanks(Cell(record, columns[option.column]));
-    if (text.empty()) {
-        value = option.defaultValue;
-        return true;
-    }
+Result<int> readOption(const CsvRecord& record, const ColumnMap& columns,
+                       const OptionColumn& option) {
+    const std::string_view text = trimBlanks(cell(record, columns[option.column]));
+    if (text.empty())
+        return option.defaultValue;
     const bool digitsOnly =
         text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
-    value = digitsOnly ? std::stoi(std::string(text)) : -1;
+    const int value = digitsOnly ? std::stoi(std::string(text)) : -1;
     if (digitsOnly && value >= option.lowest && value <= option.highest)
-        return true;
-    error = RowLabel(record.line) + std::string(ColumnNames[option.column]) +
-            " must be a whole number from " + std::to_string(option.lowest) + " to " +
-            std::to_string(option.highest) + ", not \"" + std::string(text) + "\"";
-    return false;
+        return value;
+    return Failure{rowLabel(record.line) + std::string(ColumnNames[option.column]) +
+                   " must be a whole number from " + std::to_string(option.lowest) + " to " +
+                   std::to_string(option.highest) + ", not \"" + std::string(text) + "\""};
+}
+
+Result<AnalysisOptions> readOptions(const CsvRecord& record, const ColumnMap& columns) {
+    const Result<int> criterion = readOption(record, columns, CriterionColumn);
+    if (!criterion.ok())
+        return criterion.failure();
+    const Result<int> basis = readOption(record, columns, BasisColumn);
+    if (!basis.ok())
+        return basis.failure();
+    AnalysisOptions options;
+    options.criterion = criterion.value();
+    options.differenceBasis = basis.value();
+    return options;
 }
 
 // Reads the options of every data row; a bad one stops the command.
-bool ReadCases(const std::vector<CsvRecord>& records, const ColumnMap& columns,
-               std::vector<BatchCase>& cases, std::string& error) {
+Result<std::vector<BatchCase>> readCases(const std::vector<CsvRecord>& records,
+                                         const ColumnMap& columns) {
+    std::vector<BatchCase> cases;
     cases.reserve(records.size());
     for (std::size_t i = 1; i < records.size(); ++i) {
-        BatchCase c{&records[i], {}};
-        if (!ReadOption(records[i], columns, CriterionColumn, c.options.criterion, error) ||
-            !ReadOption(records[i], columns, BasisColumn, c.options.differenceBasis, error))
-            return false;
-        cases.push_back(c);
+        const Result<AnalysisOptions> options = readOptions(records[i], columns);
+        if (!options.ok())
+            return options.failure();
+        cases.push_back({&records[i], options.value()});
     }
-    return true;
+    return cases;
 }
 
 // The first message the core showed, on one line.
-std::string TakeMessage(ConsoleDialogs& console) {
+std::string takeMessage(ConsoleDialogs& console) {
     const std::vector<std::string> messages = console.takeMessages();
-    return messages.empty() ? std::string("rejected") : MessageOnOneLine(messages.front());
+    return messages.empty() ? std::string("rejected") : messageOnOneLine(messages.front());
 }
 
-// Parses and checks the four scores as the worksheet's Compute does; on a
-// rejection, message holds the text the worksheet would show.
-bool ReadScores(const CsvRecord& record, const ColumnMap& columns, ConsoleDialogs& console,
-                std::array<double, IndexCount>& scores, std::string& message) {
+using Scores = std::array<double, IndexCount>;
+
+// Parses and checks the four scores as the worksheet's Compute does; a
+// rejection carries the text the worksheet would show.
+Result<Scores> readScores(const CsvRecord& record, const ColumnMap& columns,
+                          ConsoleDialogs& console) {
+    Scores scores{};
     for (int i = 0; i < IndexCount; ++i) {
         const ScoreField& field = ScoreFields[i];
         const std::string fieldName = field.caption;
-        const double value = ParseField(Cell(record, columns[ColumnVc + i]), fieldName);
-        if (InputError || !field.checkRange(fieldName, value)) {
-            message = TakeMessage(console);
-            return false;
-        }
+        const double value = ParseField(cell(record, columns[ColumnVc + i]), fieldName);
+        if (InputError || !field.checkRange(fieldName, value))
+            return Failure{takeMessage(console)};
         scores[i] = value;
     }
-    return true;
+    return scores;
 }
 
 // A row with more fields than the header has cells that belong to no column.
-bool CheckFieldCount(const CsvRecord& record, std::size_t headerFields, std::string& message) {
+Result<void> checkFieldCount(const CsvRecord& record, std::size_t headerFields) {
     if (record.fields.size() <= headerFields)
-        return true;
-    message = "the row has " + std::to_string(record.fields.size()) + " fields, the header " +
-              std::to_string(headerFields);
-    return false;
+        return {};
+    return Failure{"the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+                   std::to_string(headerFields)};
 }
 
 // The notes cell as notes lines: a line end at the very end starts no
 // further line; an empty cell gives none.
-std::vector<std::string> NotesLines(const std::string& cell) {
+std::vector<std::string> notesLines(const std::string& cell) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < cell.size()) {
@@ -192,184 +197,194 @@ std::vector<std::string> NotesLines(const std::string& cell) {
     return lines;
 }
 
-std::string FlushStandardOutput(std::ostream& out) {
+Result<void> flushStandardOutput(std::ostream& out) {
     out.flush();
-    return out ? std::string() : std::string(StandardOutputFailure);
+    if (!out)
+        return Failure{StandardOutputFailure};
+    return {};
 }
 
 // Where the results go as they are made: standard output, or a file that
 // replaces the one named by -o once everything has been written.
 class OutputSink {
 public:
-    OutputSink(const std::string& outputPath, std::ostream& out) : out_(out) {
+    OutputSink(const std::string& outputPath, std::ostream& out) : m_out(out) {
         if (!outputPath.empty())
-            file_ = std::make_unique<ReplacementFile>(outputPath);
+            m_file = std::make_unique<ReplacementFile>(outputPath);
     }
 
-    std::string open() { return file_ ? file_->open() : std::string(); }
+    Result<void> open() { return m_file ? m_file->open() : Result<void>(); }
 
-    bool write(std::string_view data) {
-        if (file_)
-            return file_->write(data);
-        out_.write(data.data(), static_cast<std::streamsize>(data.size()));
-        return static_cast<bool>(out_);
+    Result<void> write(std::string_view data) {
+        if (m_file)
+            return m_file->write(data);
+        m_out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        if (!m_out)
+            return Failure{StandardOutputFailure};
+        return {};
     }
 
-    std::string finish() {
-        if (file_)
-            return file_->commit();
-        return FlushStandardOutput(out_);
-    }
+    Result<void> finish() { return m_file ? m_file->commit() : flushStandardOutput(m_out); }
 
 private:
-    std::ostream& out_;
-    std::unique_ptr<ReplacementFile> file_;
+    std::ostream& m_out;
+    std::unique_ptr<ReplacementFile> m_file;
 };
 
 class BatchRun {
 public:
     BatchRun(const CommandLine& commandLine, std::size_t headerFields, OutputSink& sink,
              std::ostream& err, char decimalSeparator)
-        : commandLine_(commandLine), headerFields_(headerFields), sink_(sink), err_(err),
-          console_(decimalSeparator) {
-        text_.reserve(FlushSize + TypicalReportSize);
+        : m_commandLine(commandLine), m_headerFields(headerFields), m_sink(sink), m_err(err),
+          m_console(decimalSeparator) {
+        m_text.reserve(FlushSize + TypicalReportSize);
     }
 
-    // Scores every case and writes the results; returns false when a write
-    // failed. rowsRejected tells whether any row was skipped.
-    bool scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns,
-                  bool& rowsRejected) {
+    // Scores every case and writes the results; tells whether any row was
+    // skipped.
+    Result<bool> scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns) {
         Dialogs& previous = dialogs();
-        setDialogs(&console_);
-        if (commandLine_.csv)
-            AppendCsvHeader(text_);
-        rowsRejected = false;
-        bool written = true;
-        for (std::size_t i = 0; i < cases.size() && written; ++i) {
-            rowsRejected = !scoreCase(cases[i], columns) || rowsRejected;
-            written = text_.size() < FlushSize || flush(1);
-        }
+        setDialogs(&m_console);
+        const Result<bool> scored = scoreAndWrite(cases, columns);
         setDialogs(&previous);
-        return written && flush(0);
+        return scored;
     }
 
 private:
+    Result<bool> scoreAndWrite(const std::vector<BatchCase>& cases, const ColumnMap& columns) {
+        if (m_commandLine.csv)
+            appendCsvHeader(m_text);
+        bool rowsRejected = false;
+        for (const BatchCase& c : cases) {
+            rowsRejected = !scoreCase(c, columns) || rowsRejected;
+            if (m_text.size() < FlushSize)
+                continue;
+            const Result<void> written = flush(1);
+            if (!written.ok())
+                return written.failure();
+        }
+        const Result<void> written = flush(0);
+        if (!written.ok())
+            return written.failure();
+        return rowsRejected;
+    }
+
     // Writes what the text holds past the results written so far, keeping its
     // last `keep` characters: AppendReport needs to see how the text ends.
-    bool flush(std::size_t keep) {
-        const std::size_t ready = text_.size() > keep ? text_.size() - keep : 0;
-        const bool written = sink_.write(std::string_view(text_).substr(0, ready));
-        text_.erase(0, ready);
+    Result<void> flush(std::size_t keep) {
+        const std::size_t ready = m_text.size() > keep ? m_text.size() - keep : 0;
+        const Result<void> written = m_sink.write(std::string_view(m_text).substr(0, ready));
+        m_text.erase(0, ready);
         return written;
     }
 
+    Result<Scores> checkRow(const CsvRecord& record, const ColumnMap& columns) {
+        const Result<void> fieldCount = checkFieldCount(record, m_headerFields);
+        if (!fieldCount.ok())
+            return fieldCount.failure();
+        return readScores(record, columns, m_console);
+    }
+
+    // Scores one case; false when its row was rejected.
     bool scoreCase(const BatchCase& c, const ColumnMap& columns) {
         const int row = c.record->line;
-        std::array<double, IndexCount> scores{};
-        std::string message;
-        if (!CheckFieldCount(*c.record, headerFields_, message) ||
-            !ReadScores(*c.record, columns, console_, scores, message)) {
-            err_ << ProgramName << ": row " << row << " skipped: " << message << '\n';
+        const Result<Scores> scores = checkRow(*c.record, columns);
+        if (!scores.ok()) {
+            m_err << ProgramName << ": row " << row << " skipped: " << scores.error() << '\n';
             return false;
         }
-        const AnalysisResult result = AnalyseScores(scores, c.options);
-        if (commandLine_.csv)
-            AppendCsvRow(text_, row, c.options, result);
+        const AnalysisResult result = AnalyseScores(scores.value(), c.options);
+        if (m_commandLine.csv)
+            appendCsvRow(m_text, row, c.options, result);
         else
-            AppendReport(text_, result, c.options,
-                         NotesLines(Cell(*c.record, columns[ColumnNotes])), NotesCaptionText);
-        for (const std::string& warning : console_.takeMessages())
-            err_ << ProgramName << ": " << RowLabel(row) << MessageOnOneLine(warning) << '\n';
+            AppendReport(m_text, result, c.options,
+                         notesLines(cell(*c.record, columns[ColumnNotes])), NotesCaptionText);
+        for (const std::string& warning : m_console.takeMessages())
+            m_err << ProgramName << ": " << rowLabel(row) << messageOnOneLine(warning) << '\n';
         return true;
     }
 
     // Results are written in blocks of about this size.
     static constexpr std::size_t FlushSize = 1 << 16;
 
-    const CommandLine& commandLine_;
-    std::size_t headerFields_;
-    OutputSink& sink_;
-    std::ostream& err_;
-    ConsoleDialogs console_;
+    const CommandLine& m_commandLine;
+    std::size_t m_headerFields;
+    OutputSink& m_sink;
+    std::ostream& m_err;
+    ConsoleDialogs m_console;
     // The end of the results text: what has not been written yet.
-    std::string text_;
+    std::string m_text;
 };
 
-bool ReadInput(const CommandLine& commandLine, std::istream& in, std::string& text,
-               std::string& error) {
-    if (!commandLine.inputPath.empty() && commandLine.inputPath != "-") {
-        error = ReadWholeFile(commandLine.inputPath, text);
-        return error.empty();
-    }
+Result<std::string> readInput(const CommandLine& commandLine, std::istream& in) {
+    if (!commandLine.inputPath.empty() && commandLine.inputPath != "-")
+        return readWholeFile(commandLine.inputPath);
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    text = std::move(buffer).str();
-    if (in.bad()) {
-        error = "cannot read standard input";
-        return false;
-    }
-    return true;
+    if (in.bad())
+        return Failure{"cannot read standard input"};
+    return std::move(buffer).str();
 }
 
-int Fail(std::ostream& err, const std::string& message) {
+int fail(std::ostream& err, const std::string& message) {
     err << ProgramName << ": " << message << '\n';
     return BatchFailed;
 }
 
 // The status after writing the help or the version: a failed write is a failure.
-int Finish(std::ostream& out, std::ostream& err) {
-    const std::string error = FlushStandardOutput(out);
-    return error.empty() ? BatchSucceeded : Fail(err, error);
+int finish(std::ostream& out, std::ostream& err) {
+    const Result<void> flushed = flushStandardOutput(out);
+    return flushed.ok() ? BatchSucceeded : fail(err, flushed.error());
 }
 
 // Reads, checks and scores the cases; everything after the command line.
-int RunCases(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
+int runCases(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
              char decimalSeparator) {
-    std::string input;
-    std::string error;
-    if (!ReadInput(commandLine, in, input, error))
-        return Fail(err, error);
-    const CsvReadResult csv = ReadCsv(WithoutByteOrderMark(input));
-    if (!csv.error.empty())
-        return Fail(err, csv.error);
-    if (csv.records.empty())
-        return Fail(err, "the input has no header row (vc, pr, wm, ps are required)");
-    ColumnMap columns{};
-    std::vector<BatchCase> cases;
-    if (!MapColumns(csv.records.front(), columns, error) ||
-        !ReadCases(csv.records, columns, cases, error))
-        return Fail(err, error);
+    const Result<std::string> input = readInput(commandLine, in);
+    if (!input.ok())
+        return fail(err, input.error());
+    const Result<std::vector<CsvRecord>> csv = readCsv(withoutByteOrderMark(input.value()));
+    if (!csv.ok())
+        return fail(err, csv.error());
+    const std::vector<CsvRecord>& records = csv.value();
+    if (records.empty())
+        return fail(err, "the input has no header row (vc, pr, wm, ps are required)");
+    const Result<ColumnMap> columns = mapColumns(records.front());
+    if (!columns.ok())
+        return fail(err, columns.error());
+    const Result<std::vector<BatchCase>> cases = readCases(records, columns.value());
+    if (!cases.ok())
+        return fail(err, cases.error());
 
     OutputSink sink(commandLine.outputPath, out);
-    error = sink.open();
-    if (!error.empty())
-        return Fail(err, error);
-    BatchRun run(commandLine, csv.records.front().fields.size(), sink, err, decimalSeparator);
-    bool rowsRejected = false;
-    const bool written = run.scoreAll(cases, columns, rowsRejected);
-    error = sink.finish();
-    if (!written || !error.empty())
-        return Fail(err, error.empty() ? "cannot write the results" : error);
-    return rowsRejected ? BatchRowsRejected : BatchSucceeded;
+    const Result<void> opened = sink.open();
+    if (!opened.ok())
+        return fail(err, opened.error());
+    BatchRun run(commandLine, records.front().fields.size(), sink, err, decimalSeparator);
+    const Result<bool> rowsRejected = run.scoreAll(cases.value(), columns.value());
+    const Result<void> finished = rowsRejected.ok() ? sink.finish() : rowsRejected.failure();
+    if (!finished.ok())
+        return fail(err, finished.error());
+    return rowsRejected.value() ? BatchRowsRejected : BatchSucceeded;
 }
 
 } // namespace
 
-int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+int runBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err, char localeDecimalSeparator) {
     SetModuleStrings();
-    const CommandLineParse parse = ParseCommandLine(args);
-    if (!parse.error.empty())
-        return Fail(err, parse.error + "\nTry '" + ProgramName + " --help'.");
-    const CommandLine& commandLine = parse.commandLine;
+    const Result<CommandLine> parsed = parseCommandLine(args);
+    if (!parsed.ok())
+        return fail(err, parsed.error() + "\nTry '" + ProgramName + " --help'.");
+    const CommandLine& commandLine = parsed.value();
     if (commandLine.help) {
         out << BatchUsage;
-        return Finish(out, err);
+        return finish(out, err);
     }
     if (commandLine.version) {
         out << ProgramName << ' ' << KORVESSA_VERSION << '\n';
-        return Finish(out, err);
+        return finish(out, err);
     }
-    return RunCases(commandLine, in, out, err,
+    return runCases(commandLine, in, out, err,
                     commandLine.decimalSeparator.value_or(localeDecimalSeparator));
 }

@@ -18,5 +18,5 @@ inline constexpr int BatchFailed = 2;
 // results to out, or to the file named by -o; writes messages to err.
 // localeDecimalSeparator is the user's regional decimal separator, which the
 // report uses unless --decimal-separator gives another.
-int RunBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+int runBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
              std::ostream& err, char localeDecimalSeparator = '.');

@@ -50,71 +50,77 @@ left as it was).
 namespace {
 
 // Reads the value of an option that takes one (at args[i + 1]).
-bool TakeValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
-               std::string& error) {
-    if (i + 1 >= args.size()) {
-        error = "option " + args[i] + " needs a value";
-        return false;
-    }
-    value = args[++i];
-    return true;
+Result<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size())
+        return Failure{"option " + args[i] + " needs a value"};
+    return args[++i];
 }
 
-bool ParseOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& line,
-                 std::string& error) {
+Result<char> decimalSeparatorOption(const std::string& value) {
+    if (value.size() != 1)
+        return Failure{"the decimal separator must be one character, not \"" + value + "\""};
+    return value[0];
+}
+
+Result<std::string> outputPathOption(const std::string& option, const std::string& value) {
+    if (value.empty())
+        return Failure{"option " + option + " needs a file name"};
+    return value;
+}
+
+// Reads the option at args[i] and its value, if it takes one, into line.
+Result<void> parseOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& line) {
     const std::string& arg = args[i];
-    std::string value;
     if (arg == "--help" || arg == "-h") {
         line.help = true;
     } else if (arg == "--version") {
         line.version = true;
     } else if (arg == "--csv") {
         line.csv = true;
-    } else if (arg == "--decimal-separator") {
-        if (!TakeValue(args, i, value, error))
-            return false;
-        if (value.size() != 1) {
-            error = "the decimal separator must be one character, not \"" + value + "\"";
-            return false;
-        }
-        line.decimalSeparator = value[0];
-    } else if (arg == "-o") {
-        if (!TakeValue(args, i, line.outputPath, error))
-            return false;
-        if (line.outputPath.empty()) {
-            error = "option " + arg + " needs a file name";
-            return false;
+    } else if (arg == "--decimal-separator" || arg == "-o") {
+        const Result<std::string> value = takeValue(args, i);
+        if (!value.ok())
+            return value.failure();
+        if (arg == "-o") {
+            const Result<std::string> path = outputPathOption(arg, value.value());
+            if (!path.ok())
+                return path.failure();
+            line.outputPath = path.value();
+        } else {
+            const Result<char> separator = decimalSeparatorOption(value.value());
+            if (!separator.ok())
+                return separator.failure();
+            line.decimalSeparator = separator.value();
         }
     } else {
-        error = "unknown option " + arg;
-        return false;
+        return Failure{"unknown option " + arg};
     }
-    return true;
+    return {};
 }
 
 } // namespace
 
-CommandLineParse ParseCommandLine(const std::vector<std::string>& args) {
-    CommandLineParse parse;
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
     bool inputNamed = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.size() > 1 && arg[0] == '-') {
-            if (!ParseOption(args, i, parse.commandLine, parse.error))
-                return parse;
+            const Result<void> parsed = parseOption(args, i, line);
+            if (!parsed.ok())
+                return parsed.failure();
         } else if (inputNamed) {
-            parse.error = "only one input file can be named (" + parse.commandLine.inputPath +
-                          ", " + arg + ")";
-            return parse;
+            return Failure{"only one input file can be named (" + line.inputPath + ", " + arg +
+                           ")"};
         } else {
-            parse.commandLine.inputPath = arg;
+            line.inputPath = arg;
             inputNamed = true;
         }
     }
-    return parse;
+    return line;
 }
 
-char LocaleDecimalSeparator(const char* decimalPoint) {
+char localeDecimalSeparator(const char* decimalPoint) {
     const bool singleByte = decimalPoint && decimalPoint[0] != '\0' && decimalPoint[1] == '\0';
     return singleByte ? decimalPoint[0] : '.';
 }

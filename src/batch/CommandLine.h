@@ -1,6 +1,8 @@
 // The command line of korvessa-batch.
 #pragma once
 
+#include "batch/Result.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,17 +16,12 @@ struct CommandLine {
     std::string inputPath;                // empty or "-": standard input
 };
 
-struct CommandLineParse {
-    CommandLine commandLine;
-    std::string error; // empty when the arguments were understood
-};
-
-CommandLineParse ParseCommandLine(const std::vector<std::string>& args);
+Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
 
 // The report's decimal separator from the decimal point of the user's locale:
 // "." where that is not a single byte (a multi-byte one, such as the Arabic
 // decimal separator, cannot stand in the report's place of one character).
-char LocaleDecimalSeparator(const char* decimalPoint);
+char localeDecimalSeparator(const char* decimalPoint);
 
 // The text of --help.
 extern const char* const BatchUsage;

@@ -7,7 +7,7 @@ constexpr char Delete = 127;
 // Control characters other than line breaks as a terminal's caret notation
 // ("^@" for code 0, "^I" for a tab, "^?" for code 127), so that none is lost
 // or taken for a blank.
-void AppendVisible(std::string& line, char c) {
+void appendVisible(std::string& line, char c) {
     const auto code = static_cast<unsigned char>(c);
     if (code < ' ' || c == Delete) {
         line += '^';
@@ -21,11 +21,11 @@ void AppendVisible(std::string& line, char c) {
 
 std::vector<std::string> ConsoleDialogs::takeMessages() {
     std::vector<std::string> taken;
-    taken.swap(messages_);
+    taken.swap(m_messages);
     return taken;
 }
 
-std::string MessageOnOneLine(const std::string& text) {
+std::string messageOnOneLine(const std::string& text) {
     std::string line;
     line.reserve(text.size() + 16);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,7 +35,7 @@ std::string MessageOnOneLine(const std::string& text) {
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
         } else {
-            AppendVisible(line, c);
+            appendVisible(line, c);
         }
     }
     return line;

@@ -10,26 +10,26 @@
 
 class ConsoleDialogs final : public Dialogs {
 public:
-    explicit ConsoleDialogs(char decimalSeparator) : decimalSeparator_(decimalSeparator) {}
+    explicit ConsoleDialogs(char decimalSeparator) : m_decimalSeparator(decimalSeparator) {}
 
-    void warning(const std::string& text) override { messages_.push_back(text); }
+    void warning(const std::string& text) override { m_messages.push_back(text); }
     // Nothing on the batch's paths asks; there is nobody to answer Yes.
     bool confirm(const std::string& text) override {
-        messages_.push_back(text);
+        m_messages.push_back(text);
         return false;
     }
-    void errorReport(const std::string& text) override { messages_.push_back(text); }
+    void errorReport(const std::string& text) override { m_messages.push_back(text); }
     void beep() override {}
-    char decimalSeparator() const override { return decimalSeparator_; }
+    char decimalSeparator() const override { return m_decimalSeparator; }
 
     // The messages since the last call, oldest first; forgets them.
     std::vector<std::string> takeMessages();
 
 private:
-    char decimalSeparator_;
-    std::vector<std::string> messages_;
+    char m_decimalSeparator;
+    std::vector<std::string> m_messages;
 };
 
 // A message box text on one line: each line break (CR, LF or CR LF) becomes
 // " / ", and any other control character is shown in caret notation ("^@").
-std::string MessageOnOneLine(const std::string& text);
+std::string messageOnOneLine(const std::string& text);

@@ -6,41 +6,39 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 class CsvScanner {
 public:
-    explicit CsvScanner(std::string_view text) : text_(text) {}
+    explicit CsvScanner(std::string_view text) : m_text(text) {}
 
-    CsvReadResult readAll() {
-        CsvReadResult result;
+    Result<std::vector<CsvRecord>> readAll() {
+        std::vector<CsvRecord> records;
         while (!atEnd()) {
             if (atLineEnd()) {
                 skipLineEnd();
                 continue;
             }
             CsvRecord record;
-            if (!readRecord(record)) {
-                result.error = error_;
-                return result;
-            }
-            result.records.push_back(std::move(record));
+            if (!readRecord(record))
+                return Failure{m_error};
+            records.push_back(std::move(record));
         }
-        return result;
+        return records;
     }
 
 private:
-    bool atEnd() const { return pos_ >= text_.size(); }
-    bool atLineEnd() const { return !atEnd() && (text_[pos_] == '\r' || text_[pos_] == '\n'); }
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    bool atLineEnd() const { return !atEnd() && (m_text[m_pos] == '\r' || m_text[m_pos] == '\n'); }
 
     void skipLineEnd() {
-        if (text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n')
-            ++pos_;
-        ++pos_;
-        ++line_;
+        if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n')
+            ++m_pos;
+        ++m_pos;
+        ++m_line;
     }
 
     bool readRecord(CsvRecord& record) {
-        record.line = line_;
+        record.line = m_line;
         for (;;) {
             std::string field;
-            if (!atEnd() && text_[pos_] == '"') {
+            if (!atEnd() && m_text[m_pos] == '"') {
                 if (!readQuoted(field))
                     return false;
             } else {
@@ -53,62 +51,62 @@ private:
                 skipLineEnd();
                 return true;
             }
-            ++pos_; // the comma
+            ++m_pos; // the comma
         }
     }
 
     void readPlain(std::string& field) {
-        std::size_t end = text_.find_first_of(",\r\n", pos_);
+        std::size_t end = m_text.find_first_of(",\r\n", m_pos);
         if (end == std::string_view::npos)
-            end = text_.size();
-        field.assign(text_.substr(pos_, end - pos_));
-        pos_ = end;
+            end = m_text.size();
+        field.assign(m_text.substr(m_pos, end - m_pos));
+        m_pos = end;
     }
 
     // A quoted field; its line breaks are kept as they are in the text.
     bool readQuoted(std::string& field) {
-        const int startLine = line_;
-        ++pos_;
+        const int startLine = m_line;
+        ++m_pos;
         for (;;) {
-            const std::size_t special = text_.find_first_of("\"\r\n", pos_);
+            const std::size_t special = m_text.find_first_of("\"\r\n", m_pos);
             if (special == std::string_view::npos) {
-                error_ = "line " + std::to_string(startLine) + ": a quoted field is not closed";
+                m_error = "line " + std::to_string(startLine) + ": a quoted field is not closed";
                 return false;
             }
-            field.append(text_.substr(pos_, special - pos_));
-            pos_ = special;
-            if (text_[pos_] != '"') {
-                const std::size_t before = pos_;
+            field.append(m_text.substr(m_pos, special - m_pos));
+            m_pos = special;
+            if (m_text[m_pos] != '"') {
+                const std::size_t before = m_pos;
                 skipLineEnd();
-                field.append(text_.substr(before, pos_ - before));
-            } else if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '"') {
+                field.append(m_text.substr(before, m_pos - before));
+            } else if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '"') {
                 field += '"';
-                pos_ += 2;
+                m_pos += 2;
             } else {
-                ++pos_;
+                ++m_pos;
                 break;
             }
         }
-        if (atEnd() || atLineEnd() || text_[pos_] == ',')
+        if (atEnd() || atLineEnd() || m_text[m_pos] == ',')
             return true;
-        error_ = "line " + std::to_string(line_) +
-                 ": a closing quote must be followed by a comma or the end of the line";
+        m_error = "line " + std::to_string(m_line) +
+                  ": a closing quote must be followed by a comma or the end of the line";
         return false;
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
-    std::string error_;
+    std::string_view m_text;
+    std::size_t m_pos = 0;
+    int m_line = 1;
+    std::string m_error;
 };
 
 } // namespace
 
-CsvReadResult ReadCsv(std::string_view text) {
+Result<std::vector<CsvRecord>> readCsv(std::string_view text) {
     return CsvScanner(text).readAll();
 }
 
-std::string_view WithoutByteOrderMark(std::string_view text) {
+std::string_view withoutByteOrderMark(std::string_view text) {
     if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
         text.remove_prefix(ByteOrderMark.size());
     return text;

@@ -3,6 +3,8 @@
 // ends. Empty lines are skipped.
 #pragma once
 
+#include "batch/Result.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +14,8 @@ struct CsvRecord {
     std::vector<std::string> fields;
 };
 
-struct CsvReadResult {
-    std::vector<CsvRecord> records;
-    std::string error; // empty when the whole text was read
-};
-
 // Reads every record of text (without a byte-order mark).
-CsvReadResult ReadCsv(std::string_view text);
+Result<std::vector<CsvRecord>> readCsv(std::string_view text);
 
 // Drops a UTF-8 byte-order mark from the start of text, if there is one.
-std::string_view WithoutByteOrderMark(std::string_view text);
+std::string_view withoutByteOrderMark(std::string_view text);

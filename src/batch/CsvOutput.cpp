@@ -26,49 +26,49 @@ constexpr double RateOfNoneOrMore = 100.0;
 
 // A field after its comma: an integer, or the shortest text that reads back
 // as the same double.
-template <typename Number> void AppendNumber(std::string& out, Number value) {
+template <typename Number> void appendNumber(std::string& out, Number value) {
     std::array<char, 32> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.push_back(',');
     out.append(buffer.data(), written.ptr);
 }
 
-void AppendNumbers(std::string& out, const double* values, int count) {
+void appendNumbers(std::string& out, const double* values, int count) {
     for (int i = 0; i < count; ++i)
-        AppendNumber(out, values[i]);
+        appendNumber(out, values[i]);
 }
 
-double RateOrAll(BaseRateTable table, int criterion, int count) {
+double rateOrAll(BaseRateTable table, int criterion, int count) {
     return count == 0 ? RateOfNoneOrMore : BaseRate(table, criterion, count);
 }
 
 } // namespace
 
-void AppendCsvHeader(std::string& out) {
+void appendCsvHeader(std::string& out) {
     out.append(CsvHeader);
     out.append(CsvLineEnd);
 }
 
-void AppendCsvRow(std::string& out, int row, const AnalysisOptions& options,
+void appendCsvRow(std::string& out, int row, const AnalysisOptions& options,
                   const AnalysisResult& result) {
     out.append(std::to_string(row));
-    AppendNumber(out, options.criterion);
-    AppendNumber(out, options.differenceBasis);
-    AppendNumbers(out, result.scores.data(), IndexCount);
-    AppendNumbers(out, result.percentLower.data(), IndexCount);
-    AppendNumber(out, result.scoreMean);
+    appendNumber(out, options.criterion);
+    appendNumber(out, options.differenceBasis);
+    appendNumbers(out, result.scores.data(), IndexCount);
+    appendNumbers(out, result.percentLower.data(), IndexCount);
+    appendNumber(out, result.scoreMean);
     for (int i = 0; i < IndexCount; ++i)
-        AppendNumber(out, static_cast<double>(ScoreDeviation(result, i)));
-    AppendNumbers(out, result.deviationPercent.data(), IndexCount);
+        appendNumber(out, static_cast<double>(ScoreDeviation(result, i)));
+    appendNumbers(out, result.deviationPercent.data(), IndexCount);
     for (int p = 0; p < PairCount; ++p)
-        AppendNumber(out, static_cast<double>(PairDifference(result, p)));
-    AppendNumbers(out, result.pairwisePercent.data(), PairCount);
-    AppendNumber(out, result.lowCount);
-    AppendNumber(out, result.deviationCount);
-    AppendNumber(out, result.pairwiseCount);
-    AppendNumber(out, RateOrAll(BaseRateTable::LowScore, options.criterion, result.lowCount));
-    AppendNumber(out,
-                 RateOrAll(BaseRateTable::Deviation, options.criterion, result.deviationCount));
-    AppendNumber(out, RateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
+        appendNumber(out, static_cast<double>(PairDifference(result, p)));
+    appendNumbers(out, result.pairwisePercent.data(), PairCount);
+    appendNumber(out, result.lowCount);
+    appendNumber(out, result.deviationCount);
+    appendNumber(out, result.pairwiseCount);
+    appendNumber(out, rateOrAll(BaseRateTable::LowScore, options.criterion, result.lowCount));
+    appendNumber(out,
+                 rateOrAll(BaseRateTable::Deviation, options.criterion, result.deviationCount));
+    appendNumber(out, rateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
     out.append(CsvLineEnd);
 }

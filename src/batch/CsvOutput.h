@@ -7,10 +7,10 @@
 #include <string>
 
 // The header row, CR LF at the end.
-void AppendCsvHeader(std::string& out);
+void appendCsvHeader(std::string& out);
 
 // One case: its row number, options, scores, every percentage, the mean, the
 // deviations and differences, the counts and the base rates (100 for a count
 // of 0), CR LF at the end.
-void AppendCsvRow(std::string& out, int row, const AnalysisOptions& options,
+void appendCsvRow(std::string& out, int row, const AnalysisOptions& options,
                   const AnalysisResult& result);

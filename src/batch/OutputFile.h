@@ -2,6 +2,8 @@
 // content is complete.
 #pragma once
 
+#include "batch/Result.h"
+
 #include <string>
 #include <string_view>
 
@@ -13,33 +15,29 @@
 // into as it is.
 class ReplacementFile {
 public:
-    explicit ReplacementFile(std::string path) : path_(std::move(path)) {}
+    explicit ReplacementFile(std::string path) : m_path(std::move(path)) {}
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    // Creates the temporary file. Returns an empty string on success,
-    // otherwise a description of the failure.
-    std::string open();
-    // Appends data; false once a write has failed (commit() then says why).
-    bool write(std::string_view data);
-    // Makes the new content the file's. Returns an empty string on success,
-    // otherwise a description of the failure (path is then left as it was).
-    std::string commit();
+    // Creates the temporary file.
+    Result<void> open();
+    // Appends data.
+    Result<void> write(std::string_view data);
+    // Makes the new content the file's; on a failure path is left as it was.
+    Result<void> commit();
 
 private:
     void discard();
 
-    std::string openInPlace();
+    Result<void> openInPlace();
+    Result<void> failed(int error);
 
-    std::string path_;
-    std::string target_; // path_ with its links followed
-    std::string tempPath_;
-    bool inPlace_ = false;
-    int fd_ = -1;
-    int writeError_ = 0;
+    std::string m_path;
+    std::string m_target; // m_path with its links followed
+    std::string m_tempPath;
+    bool m_inPlace = false;
+    int m_fd = -1;
 };
 
-// Reads a whole file. Returns an empty string on success, otherwise a
-// description of the failure.
-std::string ReadWholeFile(const std::string& path, std::string& text);
+Result<std::string> readWholeFile(const std::string& path);

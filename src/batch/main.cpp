@@ -11,9 +11,9 @@ namespace {
 
 // The decimal separator of the user's regional settings. Number formatting
 // is then put back to the C locale, which the rest of the program expects.
-char UserDecimalSeparator() {
+char userDecimalSeparator() {
     std::setlocale(LC_ALL, "");
-    const char separator = LocaleDecimalSeparator(std::localeconv()->decimal_point);
+    const char separator = localeDecimalSeparator(std::localeconv()->decimal_point);
     std::setlocale(LC_NUMERIC, "C");
     return separator;
 }
@@ -21,8 +21,8 @@ char UserDecimalSeparator() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char separator = UserDecimalSeparator();
+    const char separator = userDecimalSeparator();
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return RunBatch(args, std::cin, std::cout, std::cerr, separator);
+    return runBatch(args, std::cin, std::cout, std::cerr, separator);
 }

@@ -321,11 +321,11 @@ TEST_F(BatchTest, HelpAndVersion) {
 }
 
 TEST(LocaleDecimalSeparator, OneByteOrElseThePoint) {
-    EXPECT_EQ(LocaleDecimalSeparator("."), '.');
-    EXPECT_EQ(LocaleDecimalSeparator(","), ',');
-    EXPECT_EQ(LocaleDecimalSeparator("\xd9\xab"), '.') << "U+066B in UTF-8";
-    EXPECT_EQ(LocaleDecimalSeparator(""), '.');
-    EXPECT_EQ(LocaleDecimalSeparator(nullptr), '.');
+    EXPECT_EQ(localeDecimalSeparator("."), '.');
+    EXPECT_EQ(localeDecimalSeparator(","), ',');
+    EXPECT_EQ(localeDecimalSeparator("\xd9\xab"), '.') << "U+066B in UTF-8";
+    EXPECT_EQ(localeDecimalSeparator(""), '.');
+    EXPECT_EQ(localeDecimalSeparator(nullptr), '.');
 }
 
 // Refuses every character, as a full disk or a closed pipe would.
@@ -343,7 +343,7 @@ TEST_F(BatchTest, FailedWriteOfStandardOutputExitsWithTwo) {
         FailingBuffer failing;
         std::ostream out(&failing);
         std::ostringstream err;
-        EXPECT_EQ(RunBatch(args, in, out, err), BatchFailed) << name;
+        EXPECT_EQ(runBatch(args, in, out, err), BatchFailed) << name;
         EXPECT_EQ(err.str(), "korvessa-batch: cannot write standard output\n") << name;
     }
 }

@@ -20,6 +20,6 @@ inline BatchOutcome RunOn(const std::vector<std::string>& args, const std::strin
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = RunBatch(args, in, out, err, localeSeparator);
+    const int status = runBatch(args, in, out, err, localeSeparator);
     return {status, out.str(), err.str()};
 }

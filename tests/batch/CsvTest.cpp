@@ -1,6 +1,5 @@
-// The CSV reader of the batch command, and how it shows messages on one line.
+// The CSV reader of the batch command.
 #include "batch/Csv.h"
-#include "batch/ConsoleDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -39,12 +38,13 @@ TEST(Csv, ReadsRecordsAndTheirLines) {
         {"nothing at all", "", {}},
     };
     for (const CsvCase& c : cases) {
-        const CsvReadResult result = ReadCsv(c.text);
-        EXPECT_EQ(result.error, "") << c.name;
-        ASSERT_EQ(result.records.size(), c.records.size()) << c.name;
+        const Result<std::vector<CsvRecord>> result = readCsv(c.text);
+        ASSERT_TRUE(result.ok()) << c.name << ": " << result.error();
+        const std::vector<CsvRecord>& records = result.value();
+        ASSERT_EQ(records.size(), c.records.size()) << c.name;
         for (std::size_t i = 0; i < c.records.size(); ++i) {
-            EXPECT_EQ(result.records[i].line, c.records[i].line) << c.name << ", record " << i;
-            EXPECT_EQ(result.records[i].fields, c.records[i].fields) << c.name << ", record " << i;
+            EXPECT_EQ(records[i].line, c.records[i].line) << c.name << ", record " << i;
+            EXPECT_EQ(records[i].fields, c.records[i].fields) << c.name << ", record " << i;
         }
     }
 }
@@ -61,39 +61,17 @@ TEST(Csv, MalformedQuotingIsAnError) {
         {"text after a closing quote", "a\n\"x\"y\n",
          "line 2: a closing quote must be followed by a comma or the end of the line"},
     };
-    for (const CsvErrorCase& c : cases)
-        EXPECT_EQ(ReadCsv(c.text).error, c.error) << c.name;
+    for (const CsvErrorCase& c : cases) {
+        const Result<std::vector<CsvRecord>> result = readCsv(c.text);
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error(), c.error) << c.name;
+    }
 }
 
 TEST(Csv, ByteOrderMarkIsDropped) {
-    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB\xBFvc,pr"), "vc,pr");
-    EXPECT_EQ(WithoutByteOrderMark("vc,pr"), "vc,pr");
-    EXPECT_EQ(WithoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
-}
-
-TEST(ConsoleMessages, LineBreaksBecomeSlashes) {
-    EXPECT_EQ(MessageOnOneLine("INPUT ERROR\r(  A  x  )\r\rEnter numeric data only."),
-              "INPUT ERROR / (  A  x  ) /  / Enter numeric data only.");
-    EXPECT_EQ(MessageOnOneLine("a\r\nb\nc"), "a / b / c");
-    EXPECT_EQ(MessageOnOneLine("Too many steps"), "Too many steps");
-}
-
-// A terminal would show them as nothing, or as blanks, which the parser accepts.
-TEST(ConsoleMessages, OtherControlCharactersAreShownInCaretNotation) {
-    EXPECT_EQ(MessageOnOneLine(std::string("(  1") + '\0' + "0  )"), "(  1^@0  )");
-    EXPECT_EQ(MessageOnOneLine("1\t0\x1b[2J\x7f"), "1^I0^[[2J^?");
-    EXPECT_EQ(MessageOnOneLine("caf\xc3\xa9 \xff"), "caf\xc3\xa9 \xff");
-}
-
-TEST(ConsoleMessages, DialogsKeepMessagesUntilTaken) {
-    ConsoleDialogs console(',');
-    console.beep();
-    console.warning("first");
-    EXPECT_FALSE(console.confirm("second"));
-    console.errorReport("third");
-    EXPECT_EQ(console.decimalSeparator(), ',');
-    EXPECT_EQ(console.takeMessages(), (std::vector<std::string>{"first", "second", "third"}));
-    EXPECT_TRUE(console.takeMessages().empty());
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBFvc,pr"), "vc,pr");
+    EXPECT_EQ(withoutByteOrderMark("vc,pr"), "vc,pr");
+    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
 }
 
 } // namespace

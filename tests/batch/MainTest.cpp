@@ -31,27 +31,27 @@ CommandOutcome RunCommand(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
 }
 
-TEST(BatchCommand, ScoresTheExampleCases) {
+TEST(Main, ScoresTheExampleCases) {
     const CommandOutcome run = RunCommand(std::string("'") + KORVESSA_EXAMPLE_CASES + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("\r\nKorvessa.EXE: Analysis of WISC-IV Index Scores\r\n", 0), 0u);
     EXPECT_NE(run.out.find(" Case's Index score mean = 98.00 \r\n"), std::string::npos);
 }
 
-TEST(BatchCommand, ReadsStandardInput) {
+TEST(Main, ReadsStandardInput) {
     const CommandOutcome run = RunCommand(std::string("--csv < '") + KORVESSA_EXAMPLE_CASES + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("row,criterion,basis,vc,pr,wm,ps,", 0), 0u);
     EXPECT_NE(run.out.find("\r\n2,4,1,100,95,110,87,"), std::string::npos);
 }
 
-TEST(BatchCommand, MissingFileExitsWithTwoAndWritesNothing) {
+TEST(Main, MissingFileExitsWithTwoAndWritesNothing) {
     const CommandOutcome run = RunCommand("/nonexistent/cases.csv");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
 }
 
-TEST(BatchCommand, RejectedRowExitsWithOne) {
+TEST(Main, RejectedRowExitsWithOne) {
     const CommandOutcome run = RunCommand("--csv <<'EOF'\nvc,pr,wm,ps\n100,100,12a,100\nEOF");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("\r\n"), run.out.size() - 2) << "only the header";

@@ -44,7 +44,7 @@ const std::string Cases = "vc,pr,wm,ps,criterion,basis\n"
                           "100,95,110,87,4,1\n"
                           "126,100,100,100,4,0\n";
 
-class BatchFileTest : public ::testing::Test {
+class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "korvessa-batch-test-XXXXXX").string();
@@ -62,14 +62,14 @@ protected:
     fs::path outputPath;
 };
 
-TEST_F(BatchFileTest, ReadsTheNamedFile) {
+TEST_F(OutputFileTest, ReadsTheNamedFile) {
     const BatchOutcome run = RunOn({casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, RunOn({}, Cases).out);
     EXPECT_NE(run.out, "");
 }
 
-TEST_F(BatchFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
+TEST_F(OutputFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
     const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, "");
@@ -77,7 +77,7 @@ TEST_F(BatchFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
-TEST_F(BatchFileTest, LongOutputFileHoldsEverything) {
+TEST_F(OutputFileTest, LongOutputFileHoldsEverything) {
     std::string cases = "vc,pr,wm,ps\n";
     for (int i = 0; i < 200; ++i)
         cases += std::to_string(50 + i % 100) + ",100,100,100\n";
@@ -89,7 +89,7 @@ TEST_F(BatchFileTest, LongOutputFileHoldsEverything) {
     EXPECT_EQ(written, RunOn({}, cases).out);
 }
 
-TEST_F(BatchFileTest, OutputFileHoldsTheAcceptedRowsWhenSomeAreRejected) {
+TEST_F(OutputFileTest, OutputFileHoldsTheAcceptedRowsWhenSomeAreRejected) {
     WriteFile(casesPath, Cases + "100,100,12a,100,4,1\n");
     const BatchOutcome run = RunOn({casesPath.string(), "-o", outputPath.string(), "--csv"});
     EXPECT_EQ(run.status, BatchRowsRejected);
@@ -102,7 +102,7 @@ struct KeptOutputCase {
     std::string inputName; // the input file named on the command line
 };
 
-TEST_F(BatchFileTest, OutputFileIsKeptWhenTheRunFails) {
+TEST_F(OutputFileTest, OutputFileIsKeptWhenTheRunFails) {
     const KeptOutputCase cases[] = {
         {"unknown column", "vc,pr,wm,ps,age\n100,100,100,100,9\n", "cases.csv"},
         {"criterion out of range", "vc,pr,wm,ps,criterion\n100,100,100,100,9\n", "cases.csv"},
@@ -123,7 +123,7 @@ TEST_F(BatchFileTest, OutputFileIsKeptWhenTheRunFails) {
     }
 }
 
-TEST_F(BatchFileTest, UnwritableOutputFails) {
+TEST_F(OutputFileTest, UnwritableOutputFails) {
     const fs::path unwritable = folder / "no-such-folder" / "results.txt";
     const BatchOutcome run = RunOn({"-o", unwritable.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchFailed);
@@ -132,7 +132,7 @@ TEST_F(BatchFileTest, UnwritableOutputFails) {
                            ": No such file or directory\n");
 }
 
-TEST_F(BatchFileTest, OutputFolderFailsBeforeAnyWork) {
+TEST_F(OutputFileTest, OutputFolderFailsBeforeAnyWork) {
     const fs::path outputFolder = folder / "results";
     fs::create_directory(outputFolder);
     const BatchOutcome run = RunOn({"-o", outputFolder.string(), casesPath.string()});
@@ -144,7 +144,7 @@ TEST_F(BatchFileTest, OutputFolderFailsBeforeAnyWork) {
               (std::vector<std::string>{"cases.csv", "results", "results.txt"}));
 }
 
-TEST_F(BatchFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
+TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
     const fs::path link = folder / "latest.txt";
     fs::create_symlink(outputPath.filename(), link);
     const BatchOutcome run = RunOn({"-o", link.string(), casesPath.string()});
@@ -155,7 +155,7 @@ TEST_F(BatchFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
               (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
 }
 
-TEST_F(BatchFileTest, ReplacedFileKeepsItsPermissions) {
+TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
     fs::permissions(outputPath, fs::perms::owner_read | fs::perms::owner_write);
     const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
@@ -165,7 +165,7 @@ TEST_F(BatchFileTest, ReplacedFileKeepsItsPermissions) {
 // A pipe or a device (such as /dev/null) cannot be replaced: the results are
 // written into it, and it stays what it was. The test holds the pipe open at
 // both ends, so that nothing waits; the results fit its buffer.
-TEST_F(BatchFileTest, OutputIntoAPipeIsWrittenThrough) {
+TEST_F(OutputFileTest, OutputIntoAPipeIsWrittenThrough) {
     const fs::path pipe = folder / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int ends = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
@@ -183,7 +183,7 @@ TEST_F(BatchFileTest, OutputIntoAPipeIsWrittenThrough) {
               (std::vector<std::string>{"cases.csv", "pipe", "results.txt"}));
 }
 
-TEST_F(BatchFileTest, ExampleCasesAreValid) {
+TEST_F(OutputFileTest, ExampleCasesAreValid) {
     const BatchOutcome run = RunOn({KORVESSA_EXAMPLE_CASES});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_EQ(run.err, "");
