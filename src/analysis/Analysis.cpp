@@ -64,6 +64,13 @@ DifferenceJudgement JudgeDifference(long double d, double s, double twoTailedZ) 
     return {static_cast<double>(tail * 200.0L), quotient > twoTailedZ};
 }
 
+template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
+    int count = 0;
+    for (bool flag : flags)
+        count += flag;
+    return count;
+}
+
 } // namespace
 
 std::array<double, PairCount> PairwiseSd() {
@@ -85,8 +92,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
 
     for (int i = 0; i < IndexCount; ++i) {
         r.percentLower[i] = PercentLower(r.z[i]);
-        if (r.z[i] < criterion.oneTailedZ)
-            ++r.lowCount;
+        r.abnormallyLow[i] = r.z[i] < criterion.oneTailedZ;
     }
 
     const std::array<double, PairCount> pairwiseSd = PairwiseSd();
@@ -95,14 +101,18 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
         const long double d = static_cast<long double>(r.z[a]) - r.z[b];
         const DifferenceJudgement j = JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ);
         r.pairwisePercent[p] = j.percent;
-        r.pairwiseCount += j.abnormal;
+        r.abnormalPair[p] = j.abnormal;
     }
 
     for (int i = 0; i < IndexCount; ++i) {
         const long double d = static_cast<long double>(r.z[i]) - r.zMean;
         const DifferenceJudgement j = JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ);
         r.deviationPercent[i] = j.percent;
-        r.deviationCount += j.abnormal;
+        r.abnormalDeviation[i] = j.abnormal;
     }
+
+    r.lowCount = CountSet(r.abnormallyLow);
+    r.deviationCount = CountSet(r.abnormalDeviation);
+    r.pairwiseCount = CountSet(r.abnormalPair);
     return r;
 }

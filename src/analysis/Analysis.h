@@ -39,6 +39,11 @@ struct AnalysisResult {
     std::array<double, IndexCount> percentLower{};
     std::array<double, IndexCount> deviationPercent{};
     std::array<double, PairCount> pairwisePercent{};
+    // Which scores, deviations and pairs are abnormal under the criterion;
+    // each count below is the number of its flags that are set.
+    std::array<bool, IndexCount> abnormallyLow{};
+    std::array<bool, IndexCount> abnormalDeviation{};
+    std::array<bool, PairCount> abnormalPair{};
     int lowCount = 0;
     int deviationCount = 0;
     int pairwiseCount = 0;

@@ -176,6 +176,24 @@ TEST(AnalyseScores, WorkedExamples) {
     }
 }
 
+// The flags name the scores, deviations and pairs that the counts count.
+TEST(AnalyseScores, FlagsNameWhatIsCounted) {
+    using Flags4 = std::array<bool, IndexCount>;
+    using Flags6 = std::array<bool, PairCount>;
+    const AnalysisResult spread = Analyse({70, 85, 100, 115}, 4);
+    EXPECT_EQ(spread.abnormallyLow, (Flags4{true, false, false, false}));
+    EXPECT_EQ(spread.abnormalDeviation, (Flags4{true, false, false, true}));
+    EXPECT_EQ(spread.abnormalPair, (Flags6{false, true, true, false, true, false}));
+
+    const AnalysisResult vcHigh = Analyse({126, 100, 100, 100}, 4);
+    EXPECT_EQ(vcHigh.abnormallyLow, (Flags4{}));
+    EXPECT_EQ(vcHigh.abnormalDeviation, (Flags4{true, false, false, false}));
+    EXPECT_EQ(vcHigh.abnormalPair, (Flags6{true, false, false, false, false, false}));
+
+    EXPECT_EQ(Analyse({85, 100, 100, 100}, 1).abnormallyLow, (Flags4{}));
+    EXPECT_EQ(Analyse({100, 100, 84.9, 100}, 1).abnormallyLow, (Flags4{false, false, true, false}));
+}
+
 TEST(AnalyseScores, WholeStepsGiveExactZScores) {
     const AnalysisResult r = Analyse({70, 85, 100, 115}, 4);
     EXPECT_EQ(r.z, (Scores{-2, -1, 0, 1}));
@@ -245,6 +263,9 @@ TEST(AnalyseScores, DifferenceBasisChangesNothing) {
             EXPECT_EQ(pairwise.lowCount, deviation.lowCount);
             EXPECT_EQ(pairwise.deviationCount, deviation.deviationCount);
             EXPECT_EQ(pairwise.pairwiseCount, deviation.pairwiseCount);
+            EXPECT_EQ(pairwise.abnormallyLow, deviation.abnormallyLow);
+            EXPECT_EQ(pairwise.abnormalDeviation, deviation.abnormalDeviation);
+            EXPECT_EQ(pairwise.abnormalPair, deviation.abnormalPair);
         }
     }
 }
@@ -385,6 +406,9 @@ TEST(AnalyseScores, QuotientsWithinAnUlpOfTheCriterionConstant) {
         const double ulp = std::nextafter(constant, 10.0) - constant;
         EXPECT_LT(static_cast<double>(QuadAbs(q - constant)), ulp) << "not an edge case";
         EXPECT_EQ(q > constant, row.abnormal);
+        const bool flag = row.quotient == Quotient::Pair ? r.abnormalPair[row.index]
+                                                         : r.abnormalDeviation[row.index];
+        EXPECT_EQ(flag, row.abnormal);
 
         EXPECT_EQ(r.lowCount, 0);
         EXPECT_EQ(r.deviationCount, row.deviationCount);
