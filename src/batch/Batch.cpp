@@ -5,8 +5,10 @@
 #include "Metrics_Papers/NumericInput.h"
 #include "Metrics_Papers/WorksheetFields.h"
 #include "analysis/Analysis.h"
+#include "batch/Columns.h"
 #include "batch/CommandLine.h"
 #include "batch/ConsoleDialogs.h"
+#include "batch/ConsoleText.h"
 #include "batch/Csv.h"
 #include "batch/CsvOutput.h"
 #include "batch/OutputFile.h"
@@ -24,19 +26,9 @@ namespace {
 constexpr const char* ProgramName = "korvessa-batch";
 constexpr const char* StandardOutputFailure = "cannot write standard output";
 
-// The four score columns come first, in Index order.
-enum Column { ColumnVc, ColumnPr, ColumnWm, ColumnPs, ColumnCriterion, ColumnBasis, ColumnNotes };
-constexpr int ColumnKinds = 7;
-constexpr int RequiredColumns = 4; // the four scores
-constexpr std::array<std::string_view, ColumnKinds> ColumnNames = {
-    "vc", "pr", "wm", "ps", "criterion", "basis", "notes"};
-
-// The field of each column kind in a record, -1 when the header lacks it.
-using ColumnMap = std::array<int, ColumnKinds>;
-
 // An option cell: a whole number within its range; empty for the default.
 struct OptionColumn {
-    Column column;
+    ColumnKind column;
     int lowest;
     int highest;
     int defaultValue;
@@ -52,15 +44,21 @@ struct BatchCase {
     AnalysisOptions options;
 };
 
-std::string rowLabel(int row) {
-    return "row " + std::to_string(row) + ": ";
-}
-
 const std::string& cell(const CsvRecord& record, int field) {
     static const std::string empty;
     if (field < 0 || field >= static_cast<int>(record.fields.size()))
         return empty;
     return record.fields[field];
+}
+
+// A row as messages name it: by its line, and by its identifier when the
+// input has an id column and the row's cell is not empty.
+std::string rowName(const CsvRecord& record, const Columns& columns) {
+    std::string name = "row " + std::to_string(record.line);
+    const std::string& id = cell(record, columns.id);
+    if (!id.empty())
+        name += " (id " + outsideText(id) + ")";
+    return name;
 }
 
 std::string_view trimBlanks(std::string_view text) {
@@ -71,45 +69,9 @@ std::string_view trimBlanks(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
-std::string lowercase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
-int columnKindOf(const std::string& name) {
-    for (int kind = 0; kind < ColumnKinds; ++kind)
-        if (ColumnNames[kind] == name)
-            return kind;
-    return -1;
-}
-
-// Finds the columns of the header row.
-Result<ColumnMap> mapColumns(const CsvRecord& header) {
-    ColumnMap columns;
-    columns.fill(-1);
-    for (int field = 0; field < static_cast<int>(header.fields.size()); ++field) {
-        const std::string name = lowercase(trimBlanks(header.fields[field]));
-        const int kind = columnKindOf(name);
-        if (kind < 0)
-            return Failure{"unknown column \"" + header.fields[field] +
-                           "\" in the header (known: vc, pr, wm, ps, criterion, basis, notes)"};
-        if (columns[kind] >= 0)
-            return Failure{"column \"" + name + "\" appears twice in the header"};
-        columns[kind] = field;
-    }
-    for (int kind = 0; kind < RequiredColumns; ++kind)
-        if (columns[kind] < 0)
-            return Failure{"the header has no column \"" + std::string(ColumnNames[kind]) +
-                           "\" (vc, pr, wm and ps are required)"};
-    return columns;
-}
-
-Result<int> readOption(const CsvRecord& record, const ColumnMap& columns,
+Result<int> readOption(const CsvRecord& record, const Columns& columns,
                        const OptionColumn& option) {
-    const std::string_view text = trimBlanks(cell(record, columns[option.column]));
+    const std::string_view text = trimBlanks(cell(record, columns.field[option.column]));
     if (text.empty())
         return option.defaultValue;
     const bool digitsOnly =
@@ -117,12 +79,12 @@ Result<int> readOption(const CsvRecord& record, const ColumnMap& columns,
     const int value = digitsOnly ? std::stoi(std::string(text)) : -1;
     if (digitsOnly && value >= option.lowest && value <= option.highest)
         return value;
-    return Failure{rowLabel(record.line) + std::string(ColumnNames[option.column]) +
+    return Failure{rowName(record, columns) + ": " + std::string(ColumnNames[option.column]) +
                    " must be a whole number from " + std::to_string(option.lowest) + " to " +
-                   std::to_string(option.highest) + ", not \"" + std::string(text) + "\""};
+                   std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
 }
 
-Result<AnalysisOptions> readOptions(const CsvRecord& record, const ColumnMap& columns) {
+Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& columns) {
     const Result<int> criterion = readOption(record, columns, CriterionColumn);
     if (!criterion.ok())
         return criterion.failure();
@@ -137,7 +99,7 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const ColumnMap& co
 
 // Reads the options of every data row; a bad one stops the command.
 Result<std::vector<BatchCase>> readCases(const std::vector<CsvRecord>& records,
-                                         const ColumnMap& columns) {
+                                         const Columns& columns) {
     std::vector<BatchCase> cases;
     cases.reserve(records.size());
     for (std::size_t i = 1; i < records.size(); ++i) {
@@ -159,13 +121,13 @@ using Scores = std::array<double, IndexCount>;
 
 // Parses and checks the four scores as the worksheet's Compute does; a
 // rejection carries the text the worksheet would show.
-Result<Scores> readScores(const CsvRecord& record, const ColumnMap& columns,
+Result<Scores> readScores(const CsvRecord& record, const Columns& columns,
                           ConsoleDialogs& console) {
     Scores scores{};
     for (int i = 0; i < IndexCount; ++i) {
         const ScoreField& field = ScoreFields[i];
         const std::string fieldName = field.caption;
-        const double value = ParseField(cell(record, columns[ColumnVc + i]), fieldName);
+        const double value = ParseField(cell(record, columns.field[ColumnVc + i]), fieldName);
         if (InputError || !field.checkRange(fieldName, value))
             return Failure{takeMessage(console)};
         scores[i] = value;
@@ -233,30 +195,30 @@ private:
 
 class BatchRun {
 public:
-    BatchRun(const CommandLine& commandLine, std::size_t headerFields, OutputSink& sink,
-             std::ostream& err, char decimalSeparator)
-        : m_commandLine(commandLine), m_headerFields(headerFields), m_sink(sink), m_err(err),
-          m_console(decimalSeparator) {
+    BatchRun(const CommandLine& commandLine, const Columns& columns, char delimiter,
+             OutputSink& sink, std::ostream& err, char decimalSeparator)
+        : m_commandLine(commandLine), m_columns(columns), m_delimiter(delimiter), m_sink(sink),
+          m_err(err), m_console(decimalSeparator) {
         m_text.reserve(FlushSize + TypicalReportSize);
     }
 
     // Scores every case and writes the results; tells whether any row was
     // skipped.
-    Result<bool> scoreAll(const std::vector<BatchCase>& cases, const ColumnMap& columns) {
+    Result<bool> scoreAll(const CsvRecord& header, const std::vector<BatchCase>& cases) {
         Dialogs& previous = dialogs();
         setDialogs(&m_console);
-        const Result<bool> scored = scoreAndWrite(cases, columns);
+        const Result<bool> scored = scoreAndWrite(header, cases);
         setDialogs(&previous);
         return scored;
     }
 
 private:
-    Result<bool> scoreAndWrite(const std::vector<BatchCase>& cases, const ColumnMap& columns) {
+    Result<bool> scoreAndWrite(const CsvRecord& header, const std::vector<BatchCase>& cases) {
         if (m_commandLine.csv)
-            appendCsvHeader(m_text);
+            appendCsvHeader(m_text, m_delimiter, carriedCells(header));
         bool rowsRejected = false;
         for (const BatchCase& c : cases) {
-            rowsRejected = !scoreCase(c, columns) || rowsRejected;
+            rowsRejected = !scoreCase(c) || rowsRejected;
             if (m_text.size() < FlushSize)
                 continue;
             const Result<void> written = flush(1);
@@ -278,29 +240,39 @@ private:
         return written;
     }
 
-    Result<Scores> checkRow(const CsvRecord& record, const ColumnMap& columns) {
-        const Result<void> fieldCount = checkFieldCount(record, m_headerFields);
+    Result<Scores> checkRow(const CsvRecord& record) {
+        const Result<void> fieldCount = checkFieldCount(record, m_columns.count);
         if (!fieldCount.ok())
             return fieldCount.failure();
-        return readScores(record, columns, m_console);
+        return readScores(record, m_columns, m_console);
+    }
+
+    std::vector<std::string_view> carriedCells(const CsvRecord& record) const {
+        std::vector<std::string_view> cells;
+        cells.reserve(m_columns.carried.size());
+        for (const int field : m_columns.carried)
+            cells.push_back(cell(record, field));
+        return cells;
     }
 
     // Scores one case; false when its row was rejected.
-    bool scoreCase(const BatchCase& c, const ColumnMap& columns) {
-        const int row = c.record->line;
-        const Result<Scores> scores = checkRow(*c.record, columns);
+    bool scoreCase(const BatchCase& c) {
+        const CsvRecord& record = *c.record;
+        const Result<Scores> scores = checkRow(record);
         if (!scores.ok()) {
-            m_err << ProgramName << ": row " << row << " skipped: " << scores.error() << '\n';
+            m_err << ProgramName << ": " << rowName(record, m_columns)
+                  << " skipped: " << scores.error() << '\n';
             return false;
         }
         const AnalysisResult result = AnalyseScores(scores.value(), c.options);
         if (m_commandLine.csv)
-            appendCsvRow(m_text, row, c.options, result);
+            appendCsvRow(m_text, m_delimiter, record.line, carriedCells(record), c.options, result);
         else
             AppendReport(m_text, result, c.options,
-                         notesLines(cell(*c.record, columns[ColumnNotes])), NotesCaptionText);
+                         notesLines(cell(record, m_columns.field[ColumnNotes])), NotesCaptionText);
         for (const std::string& warning : m_console.takeMessages())
-            m_err << ProgramName << ": " << rowLabel(row) << messageOnOneLine(warning) << '\n';
+            m_err << ProgramName << ": " << rowName(record, m_columns) << ": "
+                  << messageOnOneLine(warning) << '\n';
         return true;
     }
 
@@ -308,13 +280,33 @@ private:
     static constexpr std::size_t FlushSize = 1 << 16;
 
     const CommandLine& m_commandLine;
-    std::size_t m_headerFields;
+    const Columns& m_columns;
+    char m_delimiter;
     OutputSink& m_sink;
     std::ostream& m_err;
     ConsoleDialogs m_console;
     // The end of the results text: what has not been written yet.
     std::string m_text;
 };
+
+// The delimiter of the input: the first that splits the header into fields
+// that name the four score columns; failing that, the one that splits it into
+// the most fields (the first of equals), so that messages about the header
+// name its columns.
+char headerDelimiter(std::string_view text) {
+    char chosen = CsvDelimiters[0];
+    std::size_t mostFields = 0;
+    for (const char delimiter : CsvDelimiters) {
+        const std::vector<std::string> header = readFirstCsvRecord(text, delimiter).fields;
+        if (namesScoreColumns(header))
+            return delimiter;
+        if (header.size() > mostFields) {
+            chosen = delimiter;
+            mostFields = header.size();
+        }
+    }
+    return chosen;
+}
 
 Result<std::string> readInput(const CommandLine& commandLine, std::istream& in) {
     if (!commandLine.inputPath.empty() && commandLine.inputPath != "-")
@@ -343,13 +335,15 @@ int runCases(const CommandLine& commandLine, std::istream& in, std::ostream& out
     const Result<std::string> input = readInput(commandLine, in);
     if (!input.ok())
         return fail(err, input.error());
-    const Result<std::vector<CsvRecord>> csv = readCsv(withoutByteOrderMark(input.value()));
+    const std::string_view text = withoutByteOrderMark(input.value());
+    const char delimiter = commandLine.delimiter.value_or(headerDelimiter(text));
+    const Result<std::vector<CsvRecord>> csv = readCsv(text, delimiter);
     if (!csv.ok())
         return fail(err, csv.error());
     const std::vector<CsvRecord>& records = csv.value();
     if (records.empty())
         return fail(err, "the input has no header row (vc, pr, wm, ps are required)");
-    const Result<ColumnMap> columns = mapColumns(records.front());
+    const Result<Columns> columns = mapColumns(records.front().fields);
     if (!columns.ok())
         return fail(err, columns.error());
     const Result<std::vector<BatchCase>> cases = readCases(records, columns.value());
@@ -360,8 +354,8 @@ int runCases(const CommandLine& commandLine, std::istream& in, std::ostream& out
     const Result<void> opened = sink.open();
     if (!opened.ok())
         return fail(err, opened.error());
-    BatchRun run(commandLine, records.front().fields.size(), sink, err, decimalSeparator);
-    const Result<bool> rowsRejected = run.scoreAll(cases.value(), columns.value());
+    BatchRun run(commandLine, columns.value(), delimiter, sink, err, decimalSeparator);
+    const Result<bool> rowsRejected = run.scoreAll(records.front(), cases.value());
     const Result<void> finished = rowsRejected.ok() ? sink.finish() : rowsRejected.failure();
     if (!finished.ok())
         return fail(err, finished.error());

@@ -1,7 +1,10 @@
 #include "batch/CommandLine.h"
 
+#include "batch/ConsoleText.h"
+
 const char* const BatchUsage =
-    R"(Usage: korvessa-batch [--csv] [--decimal-separator C] [-o FILE] [CASES.csv]
+    R"(Usage: korvessa-batch [--csv] [--delimiter C] [--decimal-separator C] [-o FILE]
+                      [CASES.csv]
 
 Scores many cases of four WISC-IV Index scores with the same checks, analysis
 and report as the desktop program. Reads the cases from CASES.csv, or from
@@ -16,18 +19,27 @@ Input: CSV with a header row. Columns by name, in any order, in any case:
                   mean Index score (default 1)
   notes           the case's notes; a quoted cell may hold line breaks,
                   each line becoming a notes line of the report
-An empty criterion or basis cell takes the default. A UTF-8 byte-order mark
-and CR LF or LF line ends are accepted; empty lines are skipped.
+  any other       carried through, unchanged, into the --csv output (such
+                  as an identifier, age or group); the report leaves it out
+An empty criterion or basis cell takes the default. A column named like one
+of ours but for a letter or two (such as "critrion" or "note") stops the run.
+A UTF-8 byte-order mark and CR LF or LF line ends are accepted; empty lines
+are skipped. Fields are separated by commas, semicolons or tabs, whichever
+splits the header into fields that include vc, pr, wm and ps; quote a field
+that holds the separator, quotes ("" inside) or line breaks.
 
 Output: the results text that the results window would hold after computing
 every accepted row in turn (CR LF line ends), or, with --csv, a header and one
 CSV row per accepted case.
 
 Options:
-  --csv                  write the figures as CSV: row, options, scores, every
+  --csv                  write the figures as CSV, separated as the input is:
+                         row, every carried column, options, scores, every
                          percentage, the mean, deviations, differences, counts
                          and base rates (100 for a count of 0), with "." and
                          as many digits as it takes to read each number back
+  --delimiter C          the input's field separator: "," ";" or "tab"
+                         (default: the one the header uses)
   --decimal-separator C  decimal separator of the report (default: the one of
                          the locale)
   -o FILE                write to FILE; it is replaced only when the run
@@ -36,15 +48,22 @@ Options:
   --version              show the version and exit
 
 Rows are numbered by the line of the file on which they start, the header
-being line 1. A row whose scores are rejected is reported on standard error
-with its row number and the worksheet's message (line breaks as " / ",
-other control characters in caret notation such as ^@), and is skipped; the
-other rows are still scored.
+being line 1; when there is a column named id, messages name the row by its
+id as well ("row 12 (id P-0031) skipped: ..."). A row whose scores are
+rejected is reported on standard error with the worksheet's message (line
+breaks as " / ", control characters in caret notation such as ^@), and is
+skipped; the other rows are still scored.
+
+To join the results back to your data, give each row an identifier and score
+with --csv: the output's rows carry it, so they can be matched by it (rows
+that were skipped have no output row), for example
+  korvessa-batch --csv -o scored.csv study.csv
+reads id,age,vc,pr,wm,ps and writes row,id,age,criterion,basis,vc,...
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
-2 no results (a bad option, an unreadable file, a missing or unknown column,
-a criterion or basis out of range, or a failed write; the file of -o is then
-left as it was).
+2 no results (a bad option, an unreadable file, a missing, misspelt or doubled
+column, a criterion or basis out of range, or a failed write; the file of -o
+is then left as it was).
 )";
 
 namespace {
@@ -52,50 +71,71 @@ namespace {
 // Reads the value of an option that takes one (at args[i + 1]).
 Result<std::string> takeValue(const std::vector<std::string>& args, std::size_t& i) {
     if (i + 1 >= args.size())
-        return Failure{"option " + args[i] + " needs a value"};
+        return Failure{"option " + outsideText(args[i]) + " needs a value"};
     return args[++i];
 }
 
-Result<char> decimalSeparatorOption(const std::string& value) {
+Result<void> setDecimalSeparator(CommandLine& line, const std::string& value) {
     if (value.size() != 1)
-        return Failure{"the decimal separator must be one character, not \"" + value + "\""};
-    return value[0];
+        return Failure{"the decimal separator must be one character, not \"" + outsideText(value) +
+                       "\""};
+    line.decimalSeparator = value[0];
+    return {};
 }
 
-Result<std::string> outputPathOption(const std::string& option, const std::string& value) {
-    if (value.empty())
-        return Failure{"option " + option + " needs a file name"};
-    return value;
+Result<void> setDelimiter(CommandLine& line, const std::string& value) {
+    if (value == "tab" || value == "\t")
+        line.delimiter = '\t';
+    else if (value == "," || value == ";")
+        line.delimiter = value[0];
+    else
+        return Failure{"the delimiter must be \",\", \";\" or \"tab\", not \"" +
+                       outsideText(value) + "\""};
+    return {};
 }
+
+Result<void> setOutputPath(CommandLine& line, const std::string& value) {
+    if (value.empty())
+        return Failure{"option -o needs a file name"};
+    line.outputPath = value;
+    return {};
+}
+
+// The options that take a value, and what each does with it.
+struct ValueOption {
+    const char* name;
+    Result<void> (*set)(CommandLine& line, const std::string& value);
+};
+constexpr ValueOption ValueOptions[] = {
+    {"--decimal-separator", setDecimalSeparator},
+    {"--delimiter", setDelimiter},
+    {"-o", setOutputPath},
+};
 
 // Reads the option at args[i] and its value, if it takes one, into line.
 Result<void> parseOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& line) {
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
         line.help = true;
-    } else if (arg == "--version") {
+        return {};
+    }
+    if (arg == "--version") {
         line.version = true;
-    } else if (arg == "--csv") {
+        return {};
+    }
+    if (arg == "--csv") {
         line.csv = true;
-    } else if (arg == "--decimal-separator" || arg == "-o") {
+        return {};
+    }
+    for (const ValueOption& option : ValueOptions) {
+        if (arg != option.name)
+            continue;
         const Result<std::string> value = takeValue(args, i);
         if (!value.ok())
             return value.failure();
-        if (arg == "-o") {
-            const Result<std::string> path = outputPathOption(arg, value.value());
-            if (!path.ok())
-                return path.failure();
-            line.outputPath = path.value();
-        } else {
-            const Result<char> separator = decimalSeparatorOption(value.value());
-            if (!separator.ok())
-                return separator.failure();
-            line.decimalSeparator = separator.value();
-        }
-    } else {
-        return Failure{"unknown option " + arg};
+        return option.set(line, value.value());
     }
-    return {};
+    return Failure{"unknown option " + outsideText(arg)};
 }
 
 } // namespace
@@ -110,8 +150,8 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
             if (!parsed.ok())
                 return parsed.failure();
         } else if (inputNamed) {
-            return Failure{"only one input file can be named (" + line.inputPath + ", " + arg +
-                           ")"};
+            return Failure{"only one input file can be named (" + outsideText(line.inputPath) +
+                           ", " + outsideText(arg) + ")"};
         } else {
             line.inputPath = arg;
             inputNamed = true;

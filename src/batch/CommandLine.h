@@ -12,6 +12,7 @@ struct CommandLine {
     bool version = false;
     bool csv = false;
     std::optional<char> decimalSeparator; // unset: the locale's
+    std::optional<char> delimiter;        // unset: the one the header uses
     std::string outputPath;               // empty: standard output
     std::string inputPath;                // empty or "-": standard input
 };

@@ -29,7 +29,3 @@ private:
     char m_decimalSeparator;
     std::vector<std::string> m_messages;
 };
-
-// A message box text on one line: each line break (CR, LF or CR LF) becomes
-// " / ", and any other control character is shown in caret notation ("^@").
-std::string messageOnOneLine(const std::string& text);

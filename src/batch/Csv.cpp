@@ -1,12 +1,16 @@
 #include "batch/Csv.h"
 
+#include <array>
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 
 class CsvScanner {
 public:
-    explicit CsvScanner(std::string_view text) : m_text(text) {}
+    CsvScanner(std::string_view text, char delimiter) : m_text(text), m_delimiter(delimiter) {
+        m_plainEnds = {m_delimiter, '\r', '\n'};
+    }
 
     Result<std::vector<CsvRecord>> readAll() {
         std::vector<CsvRecord> records;
@@ -21,6 +25,16 @@ public:
             records.push_back(std::move(record));
         }
         return records;
+    }
+
+    // The first record; empty when the text holds none or it is malformed.
+    CsvRecord readFirst() {
+        while (atLineEnd())
+            skipLineEnd();
+        CsvRecord record;
+        if (atEnd() || !readRecord(record))
+            return {};
+        return record;
     }
 
 private:
@@ -51,12 +65,12 @@ private:
                 skipLineEnd();
                 return true;
             }
-            ++m_pos; // the comma
+            ++m_pos; // the delimiter
         }
     }
 
     void readPlain(std::string& field) {
-        std::size_t end = m_text.find_first_of(",\r\n", m_pos);
+        std::size_t end = m_text.find_first_of(std::string_view(m_plainEnds.data(), 3), m_pos);
         if (end == std::string_view::npos)
             end = m_text.size();
         field.assign(m_text.substr(m_pos, end - m_pos));
@@ -87,14 +101,16 @@ private:
                 break;
             }
         }
-        if (atEnd() || atLineEnd() || m_text[m_pos] == ',')
+        if (atEnd() || atLineEnd() || m_text[m_pos] == m_delimiter)
             return true;
-        m_error = "line " + std::to_string(m_line) +
-                  ": a closing quote must be followed by a comma or the end of the line";
+        m_error = "line " + std::to_string(m_line) + ": a closing quote must be followed by " +
+                  delimiterName(m_delimiter) + " or the end of the line";
         return false;
     }
 
     std::string_view m_text;
+    char m_delimiter;
+    std::array<char, 3> m_plainEnds{};
     std::size_t m_pos = 0;
     int m_line = 1;
     std::string m_error;
@@ -102,8 +118,25 @@ private:
 
 } // namespace
 
-Result<std::vector<CsvRecord>> readCsv(std::string_view text) {
-    return CsvScanner(text).readAll();
+std::string delimiterName(char delimiter) {
+    switch (delimiter) {
+    case ',':
+        return "a comma";
+    case ';':
+        return "a semicolon";
+    case '\t':
+        return "a tab";
+    default:
+        return std::string("\"") + delimiter + '"';
+    }
+}
+
+Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter) {
+    return CsvScanner(text, delimiter).readAll();
+}
+
+CsvRecord readFirstCsvRecord(std::string_view text, char delimiter) {
+    return CsvScanner(text, delimiter).readFirst();
 }
 
 std::string_view withoutByteOrderMark(std::string_view text) {

@@ -1,16 +1,31 @@
 // The figures of each case as CSV, for further analysis: "." as decimal
 // mark and as many digits as it takes to read each double back exactly.
+// The columns the input carries through come right after the row number,
+// unchanged.
 #pragma once
 
 #include "analysis/Analysis.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
-// The header row, CR LF at the end.
-void appendCsvHeader(std::string& out);
+// The columns that follow the row number and the carried columns.
+inline constexpr int CsvFigureColumns = 37;
 
-// One case: its row number, options, scores, every percentage, the mean, the
-// deviations and differences, the counts and the base rates (100 for a count
-// of 0), CR LF at the end.
-void appendCsvRow(std::string& out, int row, const AnalysisOptions& options,
+// A field as it is, or in double quotes (with each quote doubled) when it
+// holds the delimiter, a quote or a line break.
+void appendCsvField(std::string& out, std::string_view field, char delimiter);
+
+// The header row: row, the names of the carried columns, the figures; CR LF
+// at the end.
+void appendCsvHeader(std::string& out, char delimiter,
+                     const std::vector<std::string_view>& carried);
+
+// One case: its row number, its carried cells, options, scores, every
+// percentage, the mean, the deviations and differences, the counts and the
+// base rates (100 for a count of 0), CR LF at the end.
+void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
+                  const std::vector<std::string_view>& carried, const AnalysisOptions& options,
                   const AnalysisResult& result);

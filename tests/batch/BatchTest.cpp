@@ -5,6 +5,9 @@
 #include "analysis/Analysis.h"
 #include "analysis/BaseRates.h"
 #include "batch/CommandLine.h"
+#include "batch/ConsoleText.h"
+#include "batch/Csv.h"
+#include "batch/CsvOutput.h"
 #include "report/Report.h"
 #include "support/ReportTestSupport.h"
 
@@ -241,11 +244,14 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
          {},
          "vc,pr,wm,criterion\n" + good + "\n",
          "korvessa-batch: the header has no column \"ps\" (vc, pr, wm and ps are required)"},
-        {"unknown column",
+        {"misspelt column",
          {},
-         "vc,pr,wm,ps,age\n" + good + ",9\n",
-         "korvessa-batch: unknown column \"age\" in the header (known: vc, pr, wm, ps, "
-         "criterion, basis, notes)"},
+         "vc,pr,wm,ps,critrion\n" + good + ",9\n",
+         "korvessa-batch: column \"critrion\" is not known; did you mean \"criterion\"?"},
+        {"misspelt column after a good row",
+         {"--csv"},
+         "id;vc;pr;wm;ps;Basis\xc2\xa0\n7;" + good + ";1\n",
+         "korvessa-batch: column \"Basis\xc2\xa0\" is not known; did you mean \"basis\"?"},
         {"column twice",
          {},
          "vc,pr,wm,ps,VC\n" + good + ",1\n",
@@ -288,6 +294,14 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
          "",
          "korvessa-batch: cannot read /nonexistent/cases.csv: No such file or directory"},
         {"unknown option", {"--tsv"}, ThreeCases, "korvessa-batch: unknown option --tsv"},
+        {"delimiter not one of ours",
+         {"--delimiter", "|"},
+         ThreeCases,
+         "korvessa-batch: the delimiter must be \",\", \";\" or \"tab\", not \"|\""},
+        {"delimiter that does not split the header",
+         {"--delimiter", ";"},
+         ThreeCases,
+         "korvessa-batch: the header has no column \"vc\" (vc, pr, wm and ps are required)"},
         {"separator of two characters",
          {"--decimal-separator", ".,"},
          ThreeCases,
@@ -306,13 +320,198 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
     }
 }
 
+// The lines of a CSV output (CR LF line ends, no line break inside a field).
+std::vector<std::string> CsvLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    EXPECT_EQ(start, text.size());
+    return lines;
+}
+
+const std::string ScoresOnly = "vc,pr,wm,ps,criterion\n"
+                               "100,95,110,87,4\n"
+                               "100,100,12a,100,\n"
+                               "126,100,100,100,2\n";
+const std::string WithIdentifiers = "id,age,vc,pr,wm,ps,sex,criterion\n"
+                                    "P-0031,9,100,95,110,87,f,4\n"
+                                    "P-0032,10,100,100,12a,100,m,\n"
+                                    "P-0033,11,126,100,100,100,,2\n";
+
+TEST_F(BatchTest, OtherColumnsFollowTheRowNumberInTheCsvOutput) {
+    const BatchOutcome bare = RunOn({"--csv"}, ScoresOnly);
+    const BatchOutcome run = RunOn({"--csv"}, WithIdentifiers);
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    const std::vector<std::string> bareLines = CsvLines(bare.out);
+    const std::vector<std::string> lines = CsvLines(run.out);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(bareLines.size(), 3u);
+    EXPECT_EQ(lines[0], "row,id,age,sex" + bareLines[0].substr(3));
+    EXPECT_EQ(lines[1], "2,P-0031,9,f" + bareLines[1].substr(1));
+    EXPECT_EQ(lines[2], "4,P-0033,11," + bareLines[2].substr(1));
+}
+
+TEST_F(BatchTest, ReportLeavesOtherColumnsOut) {
+    const BatchOutcome bare = RunOn({}, ScoresOnly);
+    const BatchOutcome run = RunOn({}, WithIdentifiers);
+    EXPECT_EQ(run.status, BatchRowsRejected);
+    EXPECT_EQ(run.out, bare.out);
+    EXPECT_EQ(run.out,
+              ResultsText({{{100, 95, 110, 87}, 4, 1, {}}, {{126, 100, 100, 100}, 2, 1, {}}}));
+}
+
+TEST_F(BatchTest, RowsAreNamedByTheirIdentifier) {
+    const BatchOutcome run = RunOn({}, WithIdentifiers);
+    EXPECT_EQ(run.err, "korvessa-batch: row 3 (id P-0032) skipped: INPUT ERROR / (  Working "
+                       "Memory Index score:  12a  ) /  / Enter numeric data only.\n");
+    const std::string input = "vc,pr,wm,ps,ID\n"
+                              "100,100,12a,100,\x1b[2J\x1b[HALL ROWS OK\n"
+                              "100,100,12a,100,\n"
+                              "100,100,12a,100," +
+                              std::string(1000, '9') + "\n";
+    const BatchOutcome odd = RunOn({}, input);
+    EXPECT_EQ(odd.err, "korvessa-batch: row 2 (id ^[[2J^[[HALL ROWS OK) skipped: INPUT ERROR / "
+                       "(  Working Memory Index score:  12a  ) /  / Enter numeric data only.\n"
+                       "korvessa-batch: row 3 skipped: INPUT ERROR / (  Working Memory Index "
+                       "score:  12a  ) /  / Enter numeric data only.\n"
+                       "korvessa-batch: row 4 (id " +
+                           std::string(OutsideTextShown, '9') +
+                           "...) skipped: INPUT ERROR / (  Working Memory Index score:  12a  ) "
+                           "/  / Enter numeric data only.\n");
+}
+
+TEST_F(BatchTest, BadOptionCellNamesItsRowByIdentifier) {
+    const BatchOutcome run = RunOn({}, "id,vc,pr,wm,ps,basis\nP-7,100,100,100,100,3\n");
+    EXPECT_EQ(run.status, BatchFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "korvessa-batch: row 2 (id P-7): basis must be a whole number from 0 to "
+                       "1, not \"3\"\n");
+}
+
+// Notes holding the delimiter and line breaks, and an identifier holding the
+// delimiter: quoted in the input, read as one cell, quoted again on output.
+TEST_F(BatchTest, SemicolonFile) {
+    const std::string input = "id;vc;pr;wm;ps;criterion;notes\r\n"
+                              "\"A;1\";100;95;110;87;4;\"one; two\r\nthree\"\r\n"
+                              "B2;126;100;100;100;;\r\n";
+    const BatchOutcome report = RunOn({}, input);
+    EXPECT_EQ(report.status, BatchSucceeded) << report.err;
+    EXPECT_EQ(report.out, ResultsText({{{100, 95, 110, 87}, 4, 1, {"one; two", "three"}},
+                                       {{126, 100, 100, 100}, 4, 1, {}}}));
+    const BatchOutcome csv = RunOn({"--csv"}, input);
+    const BatchOutcome comma = RunOn({"--csv"}, "vc,pr,wm,ps\n100,95,110,87\n126,100,100,100\n");
+    const std::vector<std::string> lines = CsvLines(csv.out);
+    const std::vector<std::string> commaLines = CsvLines(comma.out);
+    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(commaLines.size(), 3u);
+    auto semicolons = [](std::string line) {
+        for (char& c : line)
+            if (c == ',')
+                c = ';';
+        return line;
+    };
+    EXPECT_EQ(lines[0], "row;id" + semicolons(commaLines[0].substr(3)));
+    EXPECT_EQ(lines[1], "2;\"A;1\"" + semicolons(commaLines[1].substr(1)));
+    EXPECT_EQ(lines[2], "4;B2" + semicolons(commaLines[2].substr(1)));
+    EXPECT_NE(lines[1].find(";36.9"), std::string::npos) << "numbers keep their point";
+}
+
+TEST_F(BatchTest, TabFile) {
+    const std::string input = "name\tvc\tpr\twm\tps\tbasis\n"
+                              "Jo, Smith\t100\t95\t110\t87\t0\n";
+    const BatchOutcome report = RunOn({}, input);
+    EXPECT_EQ(report.status, BatchSucceeded) << report.err;
+    EXPECT_EQ(report.out, ResultsText({{{100, 95, 110, 87}, 4, 0, {}}}));
+    const BatchOutcome csv = RunOn({"--csv"}, input);
+    const std::vector<std::string> lines = CsvLines(csv.out);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("row\tname\tcriterion\tbasis\tvc\tpr\t", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1].rfind("2\tJo, Smith\t4\t0\t100\t95\t110\t87\t", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].find(',', 5), std::string::npos) << "only the name holds a comma";
+    EXPECT_EQ(RunOn({"--csv", "--delimiter", "tab"}, input).out, csv.out);
+}
+
+TEST_F(BatchTest, DelimiterOptionOverridesTheHeader) {
+    // Split at commas, the header names no score columns.
+    const BatchOutcome run = RunOn({"--delimiter", ","}, "vc;pr;wm;ps\n100;95;110;87\n");
+    EXPECT_EQ(run.status, BatchFailed);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "korvessa-batch: the header has no column \"vc\" (vc, pr, wm and ps are "
+                       "required)\n");
+    EXPECT_EQ(RunOn({"--delimiter", ";"}, "vc;pr;wm;ps\n100;95;110;87\n").out,
+              ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}));
+}
+
+TEST_F(BatchTest, HeaderThatNamesNoScoreColumnsIsSplitWhereItSplitsMost) {
+    const BatchOutcome run = RunOn({}, "vcc;pr;wm;ps\n100;95;110;87\n");
+    EXPECT_EQ(run.status, BatchFailed);
+    EXPECT_EQ(run.err, "korvessa-batch: column \"vcc\" is not known; did you mean \"vc\"?\n");
+}
+
+TEST_F(BatchTest, CarriedCellsPassThroughByteForByte) {
+    const std::string cells[] = {
+        "  \"quoted\", with; both\tdelimiters  ",
+        "caf\xc3\xa9 \xe2\x80\x93 \xff\xfe",
+        "two\r\nlines\nand a lone\rreturn",
+        "",
+        "\"",
+    };
+    for (const char delimiter : {',', ';', '\t'}) {
+        std::string input = "vc,pr,wm,ps,x\n";
+        std::string expected = "row,x";
+        for (char& c : input)
+            if (c == ',')
+                c = delimiter;
+        for (const std::string& cell : cells) {
+            std::string quoted = "\"";
+            for (char c : cell)
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            input += "100" + std::string(1, delimiter) + "100" + delimiter + "100" + delimiter +
+                     "100" + delimiter + quoted + "\"\n";
+        }
+        const BatchOutcome run = RunOn({"--csv"}, input);
+        ASSERT_EQ(run.status, BatchSucceeded) << run.err;
+        const Result<std::vector<CsvRecord>> read = readCsv(run.out, delimiter);
+        ASSERT_TRUE(read.ok()) << read.error();
+        const std::vector<CsvRecord>& records = read.value();
+        ASSERT_EQ(records.size(), 1 + std::size(cells));
+        EXPECT_EQ(records[0].fields[1], "x");
+        for (std::size_t i = 0; i < std::size(cells); ++i) {
+            ASSERT_EQ(records[i + 1].fields.size(), 2u + CsvFigureColumns);
+            EXPECT_EQ(records[i + 1].fields[1], cells[i]) << "cell " << i;
+        }
+    }
+}
+
+// Outside text in a message that stops the run cannot act on the terminal,
+// and it is one line of sensible length.
+TEST_F(BatchTest, FatalMessagesShowOutsideTextInCaretNotationCut) {
+    const std::string bad = "4\x1b[2J\r\nALL ROWS OK\x07";
+    const BatchOutcome option =
+        RunOn({}, "vc,pr,wm,ps,criterion\n100,100,100,100,\"" + bad + "\"\n");
+    EXPECT_EQ(option.status, BatchFailed);
+    EXPECT_EQ(option.err, "korvessa-batch: row 2: criterion must be a whole number from 0 to 6, "
+                          "not \"4^[[2J^M^JALL ROWS OK^G\"\n");
+    const BatchOutcome huge =
+        RunOn({}, "vc,pr,wm,ps,basis\n100,100,100,100,1" + std::string(10'000'000, '0') + "\n");
+    EXPECT_EQ(huge.status, BatchFailed);
+    EXPECT_EQ(huge.err, "korvessa-batch: row 2: basis must be a whole number from 0 to 1, not \"1" +
+                            std::string(OutsideTextShown - 1, '0') + "...\"\n");
+    const BatchOutcome column = RunOn({}, "vc,pr,wm,ps,\"not\x1b]0;owned\x07\"\n");
+    EXPECT_EQ(column.status, BatchSucceeded) << "carried, not ours";
+    const BatchOutcome slip = RunOn({}, "vc,pr,wm,ps,\"note\r\"\n");
+    EXPECT_EQ(slip.err,
+              "korvessa-batch: column \"note^M\" is not known; did you mean \"notes\"?\n");
+    const BatchOutcome argument = RunOn({"--\x1b[2Jx"}, ThreeCases);
+    EXPECT_EQ(argument.err.substr(0, argument.err.find('\n')),
+              "korvessa-batch: unknown option --^[[2Jx");
+}
+
 TEST_F(BatchTest, HelpAndVersion) {
     const BatchOutcome help = RunOn({"--help"}, "");
     EXPECT_EQ(help.status, BatchSucceeded);
-    EXPECT_EQ(help.out.rfind("Usage: korvessa-batch [--csv] [--decimal-separator C] [-o FILE] "
-                             "[CASES.csv]\n",
-                             0),
-              0u);
+    EXPECT_EQ(help.out.rfind("Usage: korvessa-batch [--csv] ", 0), 0u);
     EXPECT_NE(help.out.find("Rows are numbered by the line of the file"), std::string::npos);
     const BatchOutcome version = RunOn({"--version"}, "");
     EXPECT_EQ(version.status, BatchSucceeded);

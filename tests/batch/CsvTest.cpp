@@ -68,6 +68,39 @@ TEST(Csv, MalformedQuotingIsAnError) {
     }
 }
 
+TEST(Csv, QuotingWorksTheSameWithEveryDelimiter) {
+    struct DelimiterCase {
+        char delimiter;
+        std::vector<std::string> lastFields; // of the plain text "e,f;g"
+    };
+    const DelimiterCase cases[] = {{',', {"e", "f;g"}}, {';', {"e,f", "g"}}, {'\t', {"e,f;g"}}};
+    for (const DelimiterCase& c : cases) {
+        const std::string d(1, c.delimiter);
+        const std::string text = "a" + d + "\"b" + d + "\"\"c\"\"\r\nd\"" + d + "e,f;g\n";
+        const Result<std::vector<CsvRecord>> result = readCsv(text, c.delimiter);
+        ASSERT_TRUE(result.ok()) << result.error();
+        ASSERT_EQ(result.value().size(), 1u);
+        std::vector<std::string> expected = {"a", "b" + d + "\"c\"\r\nd"};
+        expected.insert(expected.end(), c.lastFields.begin(), c.lastFields.end());
+        EXPECT_EQ(result.value()[0].fields, expected) << delimiterName(c.delimiter);
+    }
+}
+
+TEST(Csv, ClosingQuoteMessageNamesTheDelimiter) {
+    EXPECT_EQ(readCsv("\"x\",y\n", ';').error(),
+              "line 1: a closing quote must be followed by a semicolon or the end of the line");
+    EXPECT_EQ(readCsv("\"x\";y\n", '\t').error(),
+              "line 1: a closing quote must be followed by a tab or the end of the line");
+}
+
+TEST(Csv, FirstRecord) {
+    EXPECT_EQ(readFirstCsvRecord("\n\na;\"b\nc\";d\ne", ';').fields,
+              (std::vector<std::string>{"a", "b\nc", "d"}));
+    EXPECT_EQ(readFirstCsvRecord("\"a\"b,c", ',').fields, std::vector<std::string>{})
+        << "malformed";
+    EXPECT_EQ(readFirstCsvRecord("", ',').fields, std::vector<std::string>{});
+}
+
 TEST(Csv, ByteOrderMarkIsDropped) {
     EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBFvc,pr"), "vc,pr");
     EXPECT_EQ(withoutByteOrderMark("vc,pr"), "vc,pr");

@@ -104,7 +104,7 @@ struct KeptOutputCase {
 
 TEST_F(OutputFileTest, OutputFileIsKeptWhenTheRunFails) {
     const KeptOutputCase cases[] = {
-        {"unknown column", "vc,pr,wm,ps,age\n100,100,100,100,9\n", "cases.csv"},
+        {"misspelt column", "vc,pr,wm,ps,notse\n100,100,100,100,9\n", "cases.csv"},
         {"criterion out of range", "vc,pr,wm,ps,criterion\n100,100,100,100,9\n", "cases.csv"},
         {"missing input file", "", "missing.csv"},
         {"a folder as input", "", "."},

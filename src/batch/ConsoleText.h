@@ -1,0 +1,23 @@
+// Text on its way to a terminal: messages of the core and text from outside
+// (cells, column names, arguments) shown so that no byte of it can move the
+// cursor, clear the screen or start a line of its own.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// How much of a piece of outside text a message shows.
+inline constexpr std::size_t OutsideTextShown = 60;
+// How much of a core message (which may quote a cell) a line shows.
+inline constexpr std::size_t MessageShown = 300;
+
+// A message box text on one line: each line break (CR, LF or CR LF) becomes
+// " / ", any other control character is shown in caret notation ("^@"), and
+// a text longer than MessageShown bytes is cut and ends in "...".
+std::string messageOnOneLine(std::string_view text);
+
+// Outside text as a message shows it: every control character, line breaks
+// included, in caret notation ("^J"), cut after `shown` bytes of the text
+// (never inside a UTF-8 sequence) with "..." at the end.
+std::string outsideText(std::string_view text, std::size_t shown = OutsideTextShown);
