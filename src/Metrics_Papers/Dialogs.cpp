@@ -8,16 +8,11 @@ public:
     bool confirm(const std::string&) override { return false; }
     void errorReport(const std::string&) override {}
     void beep() override {}
-    char decimalSeparator() const override { return '.'; }
 };
-
-SilentDialogs silentDialogs;
-Dialogs* current = &silentDialogs;
 
 } // namespace
 
-Dialogs& dialogs() { return *current; }
-
-void setDialogs(Dialogs* implementation) {
-    current = implementation ? implementation : &silentDialogs;
+Dialogs& Dialogs::fallback() {
+    static SilentDialogs silent;
+    return silent;
 }

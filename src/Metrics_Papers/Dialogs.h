@@ -1,7 +1,9 @@
-// The few things the core asks of the desktop: modal message boxes, the
-// default beep and the user's decimal separator. The program installs a Qt
-// implementation, the batch command a console one, the tests a recording fake.
+// The few things the core asks of the desktop: modal message boxes and the
+// default beep. The program installs a Qt implementation, the batch command
+// a console one, the tests a recording fake (see Seam.h).
 #pragma once
+
+#include "Metrics_Papers/Seam.h"
 
 #include <string>
 
@@ -18,13 +20,12 @@ public:
     virtual void errorReport(const std::string& text) = 0;
     // The system's default beep.
     virtual void beep() = 0;
-    // The decimal separator of the user's regional settings.
-    virtual char decimalSeparator() const = 0;
+
+    // Used until another is installed: shows nothing and answers No.
+    static Dialogs& fallback();
 };
 
-// The dialogs the core routines use. Until one is installed, a silent default
-// answers No and uses "." (nothing is shown).
-Dialogs& dialogs();
-// Installs the implementation the core should use; nullptr restores the
-// silent default. The caller keeps ownership and must outlive its use.
-void setDialogs(Dialogs* implementation);
+// The dialogs in use.
+inline Dialogs& dialogs() {
+    return Installed<Dialogs>::current();
+}

@@ -7,7 +7,8 @@
 extern std::string ApplicationTitle;
 extern std::string DataFileName;
 
-inline constexpr const char* ApplicationTitleText = "Korvessa.EXE: Analysis of WISC-IV Index Scores";
+inline constexpr const char* ApplicationTitleText =
+    "Korvessa.EXE: Analysis of WISC-IV Index Scores";
 inline constexpr const char* DataFileNameText = "wisc4_index.txt";
 
 // Sets both strings to their values; start-up (program and batch command)

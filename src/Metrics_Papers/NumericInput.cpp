@@ -1,7 +1,8 @@
 #include "Metrics_Papers/NumericInput.h"
 
 #include "Metrics_Papers/Dialogs.h"
-#include "report/NumberFormat.h"
+#include "Metrics_Papers/NumberFormat.h"
+#include "Metrics_Papers/RegionalSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -92,7 +93,7 @@ ScanResult ScanNumber(const std::string& text) {
 
 std::string RangeMessage(const std::string& fieldName, double value, const char* rangeSentence) {
     return "INPUT ERROR\r(  " + fieldName + "  " +
-           FormatFixed(value, 3, 3, dialogs().decimalSeparator()) + "  )\r" + rangeSentence;
+           FormatFixed(value, 3, 3, RegionalDecimalSeparator()) + "  )\r" + rangeSentence;
 }
 
 bool CheckRange(const std::string& fieldName, double value, double low, double high,

@@ -1,6 +1,6 @@
 #include "Metrics_Papers/SavedWorksheetFormat.h"
 
-#include "report/NumberFormat.h"
+#include "Metrics_Papers/NumberFormat.h"
 
 #include <cctype>
 #include <charconv>

@@ -7,11 +7,11 @@
 #include "Metrics_Papers/WorksheetFields.h"
 #include "TemplateForm/WorksheetLayout.h"
 #include "platform/Fonts.h"
+#include "platform/ProgramExit.h"
 #include "platform/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -47,7 +47,8 @@ std::string WorksheetDescription() {
     return text;
 }
 
-TfrmTemplate::TfrmTemplate(QWidget* parent) : QWidget(parent) {
+TfrmTemplate::TfrmTemplate(const QString& dataFolder, QWidget* parent)
+    : QWidget(parent), m_dataFile(dataFolder) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -227,15 +228,12 @@ void TfrmTemplate::btnclearDataClick() {
     for (NumericEdit* input : inputs())
         input->clear();
     memoComments->clear();
-    const QString path = DataFilePath();
-    if (QFile::exists(path))
-        QFile::remove(path);
+    m_dataFile.remove();
     txtInput1->focusAndSelectAll();
 }
 
 void TfrmTemplate::ExitBtnClick() {
-    if (dialogs().confirm(ExitQuestion))
-        QCoreApplication::quit();
+    askToExitProgram();
 }
 
 void TfrmTemplate::DescripFldChange() {
@@ -299,4 +297,19 @@ void TfrmTemplate::showEvent(QShowEvent* e) {
 void TfrmTemplate::closeEvent(QCloseEvent* e) {
     e->accept();
     QCoreApplication::quit();
+}
+
+// Each score input shows its number rewritten; reading stops at the first
+// error, leaving that input and the ones after it empty.
+void TfrmTemplate::LoadPreviousData() {
+    const std::vector<QString> scores = m_dataFile.loadScores();
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        scoreInputs()[i]->setText(scores[i]);
+}
+
+bool TfrmTemplate::SaveCurrentData() {
+    std::array<QString, 8> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = inputs()[i]->text();
+    return m_dataFile.save(texts);
 }

@@ -7,6 +7,7 @@
 #include "TemplateForm/NotesEdit.h"
 #include "TemplateForm/NumericEdit.h"
 #include "TemplateForm/RadioGroup.h"
+#include "TemplateForm/SavedWorksheetFile.h"
 
 #include <QWidget>
 #include <array>
@@ -21,7 +22,9 @@ class QPushButton;
 class TfrmTemplate : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmTemplate(QWidget* parent = nullptr);
+    // The saved worksheet file lies in dataFolder (WorksheetDataFolder() for
+    // the program).
+    explicit TfrmTemplate(const QString& dataFolder, QWidget* parent = nullptr);
 
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
@@ -79,13 +82,7 @@ public:
     // Replaces the file with the texts of the eight inputs; false (after the
     // error report) when it could not be written.
     bool SaveCurrentData();
-    // Where the file lies: the folder of the running executable, or the
-    // user's data folder for the program when that folder cannot be written.
-    static QString DataFolder();
-    static QString DataFolderFor(const QString& executableFolder, bool writable);
-    static QString DataFilePath();
-    // Puts the file into the given folder instead (empty: back to the rule).
-    static void setDataFolder(const QString& folder);
+    const SavedWorksheetFile& dataFile() const { return m_dataFile; }
 
     // The lines of the notes as the field displays them.
     std::vector<std::string> NotesLines() const;
@@ -98,6 +95,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    SavedWorksheetFile m_dataFile;
+
     std::array<QWidget*, 8> hiddenTemplateParts() const;
     void createControls();
     void createDescription();

@@ -40,8 +40,6 @@ inline constexpr int DescriptionScrollThreshold = 550;
 inline constexpr const char* ComputeCaption = "Compute";
 inline constexpr const char* ClearDataCaption = "Clear Data ";
 inline constexpr const char* ExitCaption = "Exit";
-// Asked by the Exit buttons of both windows.
-inline constexpr const char* ExitQuestion = "Exit from program?";
 inline constexpr const char* ResultsCaptionPrefix = "Results viewer: ";
 
 inline constexpr const char* DifferenceBasisCaption = "Base analysis of differences on...";

@@ -1,11 +1,11 @@
 #include "TemplateResults/TemplateResults.h"
 
 #include "Metrics_Papers/Dialogs.h"
-#include "TemplateForm/TemplateForm.h"
-#include "TemplateForm/WorksheetLayout.h"
+#include "Metrics_Papers/RegionalSettings.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
 #include "platform/Printing.h"
+#include "platform/ProgramExit.h"
 #include "platform/WindowPlacement.h"
 #include "report/Report.h"
 
@@ -143,9 +143,9 @@ void TfrmTemplateResults::FormShow() {
 }
 
 void TfrmTemplateResults::showEvent(QShowEvent* event) {
-    if (!shownBefore)
+    if (!m_shownBefore)
         centreOnScreen();
-    shownBefore = true;
+    m_shownBefore = true;
     QMainWindow::showEvent(event);
     FormShow();
 }
@@ -182,7 +182,7 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
                                        const std::string& notesCaption) {
     const std::string existing = resultsText().toStdString();
     const std::string added = ComposeReport(existing, result, options, notesLines, notesCaption,
-                                            dialogs().decimalSeparator());
+                                            RegionalDecimalSeparator());
     QString plain = QString::fromStdString(added);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(memoResults->document());
@@ -213,13 +213,12 @@ void TfrmTemplateResults::cmdClearResultsClick() {
 
 void TfrmTemplateResults::cmdReturnClick() {
     hide();
-    if (frmTemplate)
-        frmTemplate->show();
+    if (m_worksheet)
+        m_worksheet->show();
 }
 
 void TfrmTemplateResults::cmdExitClick() {
-    if (dialogs().confirm(ExitQuestion))
-        QCoreApplication::quit();
+    askToExitProgram();
 }
 
 void TfrmTemplateResults::printText(const QString& text) {

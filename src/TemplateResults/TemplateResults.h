@@ -25,6 +25,9 @@ public:
     void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
 
+    // The window that Return to Worksheet shows again.
+    void setWorksheet(QWidget* worksheet) { m_worksheet = worksheet; }
+
     // The results text with CR LF line ends, as saved.
     QString resultsText() const;
 
@@ -67,7 +70,8 @@ private:
     QString wholeText() const;
     void printText(const QString& text);
 
-    bool shownBefore = false;
+    QWidget* m_worksheet = nullptr;
+    bool m_shownBefore = false;
 };
 
 // The one results window, created at start-up.

@@ -2,9 +2,11 @@
 // main window) and the hidden results window, then the event loop.
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/RegionalSettings.h"
 #include "TemplateForm/TemplateForm.h"
 #include "TemplateResults/TemplateResults.h"
 #include "platform/QtDialogs.h"
+#include "platform/QtRegionalSettings.h"
 
 #include <QApplication>
 
@@ -12,10 +14,13 @@ int main(int argc, char* argv[]) {
     SetModuleStrings();
     QApplication application(argc, argv);
     QtDialogs qtDialogs;
-    setDialogs(&qtDialogs);
+    Installed<Dialogs> useQtDialogs(qtDialogs);
+    QtRegionalSettings desktopSettings;
+    Installed<RegionalSettings> useDesktopSettings(desktopSettings);
 
-    frmTemplate = new TfrmTemplate;
+    frmTemplate = new TfrmTemplate(WorksheetDataFolder());
     frmTemplateResults = new TfrmTemplateResults;
+    frmTemplateResults->setWorksheet(frmTemplate);
     frmTemplateResults->hide();
 
     frmTemplate->centreOnScreen();
@@ -24,6 +29,5 @@ int main(int argc, char* argv[]) {
 
     delete frmTemplateResults;
     delete frmTemplate;
-    setDialogs(nullptr);
     return exitCode;
 }

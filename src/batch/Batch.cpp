@@ -3,6 +3,7 @@
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/NumericInput.h"
+#include "Metrics_Papers/RegionalSettings.h"
 #include "Metrics_Papers/WorksheetFields.h"
 #include "analysis/Analysis.h"
 #include "batch/Columns.h"
@@ -198,18 +199,16 @@ public:
     BatchRun(const CommandLine& commandLine, const Columns& columns, char delimiter,
              OutputSink& sink, std::ostream& err, char decimalSeparator)
         : m_commandLine(commandLine), m_columns(columns), m_delimiter(delimiter), m_sink(sink),
-          m_err(err), m_console(decimalSeparator) {
+          m_err(err), m_settings(decimalSeparator) {
         m_text.reserve(FlushSize + TypicalReportSize);
     }
 
     // Scores every case and writes the results; tells whether any row was
     // skipped.
     Result<bool> scoreAll(const CsvRecord& header, const std::vector<BatchCase>& cases) {
-        Dialogs& previous = dialogs();
-        setDialogs(&m_console);
-        const Result<bool> scored = scoreAndWrite(header, cases);
-        setDialogs(&previous);
-        return scored;
+        Installed<Dialogs> useConsole(m_console);
+        Installed<RegionalSettings> useSettings(m_settings);
+        return scoreAndWrite(header, cases);
     }
 
 private:
@@ -285,6 +284,7 @@ private:
     OutputSink& m_sink;
     std::ostream& m_err;
     ConsoleDialogs m_console;
+    FixedRegionalSettings m_settings;
     // The end of the results text: what has not been written yet.
     std::string m_text;
 };

@@ -10,8 +10,6 @@
 
 class ConsoleDialogs final : public Dialogs {
 public:
-    explicit ConsoleDialogs(char decimalSeparator) : m_decimalSeparator(decimalSeparator) {}
-
     void warning(const std::string& text) override { m_messages.push_back(text); }
     // Nothing on the batch's paths asks; there is nobody to answer Yes.
     bool confirm(const std::string& text) override {
@@ -20,12 +18,10 @@ public:
     }
     void errorReport(const std::string& text) override { m_messages.push_back(text); }
     void beep() override {}
-    char decimalSeparator() const override { return m_decimalSeparator; }
 
     // The messages since the last call, oldest first; forgets them.
     std::vector<std::string> takeMessages();
 
 private:
-    char m_decimalSeparator;
     std::vector<std::string> m_messages;
 };

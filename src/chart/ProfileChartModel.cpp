@@ -1,7 +1,7 @@
 #include "chart/ProfileChartModel.h"
 
+#include "Metrics_Papers/NumberFormat.h"
 #include "analysis/BaseRates.h"
-#include "report/NumberFormat.h"
 
 #include <algorithm>
 #include <cmath>

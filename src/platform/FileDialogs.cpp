@@ -23,21 +23,19 @@ public:
     }
 };
 
-QtSaveDialogRunner qtRunner;
-SaveDialogRunner* currentRunner = &qtRunner;
-
 } // namespace
 
+SaveDialogRunner& SaveDialogRunner::fallback() {
+    static QtSaveDialogRunner qtRunner;
+    return qtRunner;
+}
+
 bool SaveFileDialog::execute(QWidget* parent) {
-    const QString chosen = currentRunner->run(parent, *this);
+    const QString chosen = Installed<SaveDialogRunner>::current().run(parent, *this);
     if (chosen.isEmpty())
         return false;
     fileName = chosen;
     return true;
-}
-
-void setSaveDialogRunner(SaveDialogRunner* runner) {
-    currentRunner = runner ? runner : &qtRunner;
 }
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString& error) {

@@ -1,7 +1,9 @@
 // The save-file dialog of the results window and the writing of the results
-// file, as a thin layer over Qt. Tests replace the dialog through
-// setSaveDialogRunner() so that no modal window ever waits for a user.
+// file, as a thin layer over Qt. Tests install their own SaveDialogRunner
+// (see Seam.h) so that no modal window ever waits for a user.
 #pragma once
+
+#include "Metrics_Papers/Seam.h"
 
 #include <QString>
 
@@ -27,11 +29,10 @@ public:
     virtual ~SaveDialogRunner() = default;
     // Returns the chosen file's path, or an empty string when cancelled.
     virtual QString run(QWidget* parent, const SaveFileDialog& dialog) = 0;
-};
 
-// The runner SaveFileDialog::execute() uses; nullptr restores Qt's dialog.
-// The caller keeps ownership.
-void setSaveDialogRunner(SaveDialogRunner* runner);
+    // Used until another is installed: Qt's file dialog.
+    static SaveDialogRunner& fallback();
+};
 
 // Replaces the file at path with bytes. On failure returns false and sets
 // error to the system's description of it (without a full stop).

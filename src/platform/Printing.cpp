@@ -10,8 +10,6 @@
 
 namespace {
 
-QString pdfFileName;
-
 constexpr const char* NoPrinterText = "There is no default printer installed.";
 constexpr const char* CannotStartText = "The printer could not start the print job.";
 constexpr const char* JobFailedText = "The print job failed.";
@@ -38,20 +36,16 @@ bool reportFailure(const char* text) {
     return false;
 }
 
-// Sets printer up for the default printer or the PDF test route; false when
-// there is nothing to print on.
-bool choosePrinter(QPrinter& printer) {
-    if (!pdfFileName.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdfFileName);
+class DefaultPrinter final : public PrintDestination {
+public:
+    bool aim(QPrinter& printer) override {
+        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+        if (defaultPrinter.isNull())
+            return false;
+        printer.setPrinterName(defaultPrinter.printerName());
         return true;
     }
-    const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-    if (defaultPrinter.isNull())
-        return false;
-    printer.setPrinterName(defaultPrinter.printerName());
-    return true;
-}
+};
 
 bool drawPages(QPrinter& printer, QPainter& painter, const QString& text) {
     const QFontMetricsF metrics(painter.font(), &printer);
@@ -72,6 +66,11 @@ bool drawPages(QPrinter& printer, QPainter& painter, const QString& text) {
 
 } // namespace
 
+PrintDestination& PrintDestination::fallback() {
+    static DefaultPrinter defaultPrinter;
+    return defaultPrinter;
+}
+
 QStringList printedLines(const QString& text, const QFontMetricsF& metrics, double width) {
     QStringList out;
     for (const QString& line : text.split(QLatin1Char('\n')))
@@ -81,7 +80,7 @@ QStringList printedLines(const QString& text, const QFontMetricsF& metrics, doub
 
 bool printPlainText(const QString& text, const QFont& font) {
     QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(printer))
+    if (!Installed<PrintDestination>::current().aim(printer))
         return reportFailure(NoPrinterText);
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
@@ -93,8 +92,4 @@ bool printPlainText(const QString& text, const QFont& font) {
     if (!drawn || !ended || printer.printerState() == QPrinter::Error)
         return reportFailure(JobFailedText);
     return true;
-}
-
-void setPrintToPdfFile(const QString& fileName) {
-    pdfFileName = fileName;
 }

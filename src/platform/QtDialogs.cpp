@@ -1,7 +1,6 @@
 #include "platform/QtDialogs.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QMessageBox>
 
 namespace {
@@ -44,11 +43,4 @@ void QtDialogs::errorReport(const std::string& text) {
 
 void QtDialogs::beep() {
     QApplication::beep();
-}
-
-char QtDialogs::decimalSeparator() const {
-    const QString point = QLocale::system().decimalPoint();
-    if (point.isEmpty() || point.at(0).unicode() > 0x7f)
-        return '.';
-    return point.at(0).toLatin1();
 }

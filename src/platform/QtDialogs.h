@@ -1,5 +1,5 @@
 // The dialogs layer on Qt: modal message boxes parented to the active window,
-// the desktop's beep and the user's decimal separator.
+// and the desktop's beep.
 #pragma once
 
 #include "Metrics_Papers/Dialogs.h"
@@ -12,7 +12,6 @@ public:
     bool confirm(const std::string& text) override;
     void errorReport(const std::string& text) override;
     void beep() override;
-    char decimalSeparator() const override;
 };
 
 // A message text as a box shows it: each carriage return (alone or before a

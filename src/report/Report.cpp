@@ -1,10 +1,10 @@
 #include "report/Report.h"
 
 #include "MethodReference.h"
-#include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/NumberFormat.h"
+#include "Metrics_Papers/RegionalSettings.h"
 #include "analysis/BaseRates.h"
-#include "report/NumberFormat.h"
 #include "report/ReportLines.h"
 
 #include <initializer_list>
@@ -264,5 +264,5 @@ void AppendReport(std::string& resultsText, const AnalysisResult& result,
                   const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                   const std::string& notesCaption) {
     WriteReport(resultsText, DescribeText(resultsText), result, options, notesLines, notesCaption,
-                dialogs().decimalSeparator());
+                RegionalDecimalSeparator());
 }

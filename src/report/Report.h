@@ -17,11 +17,12 @@ inline constexpr std::size_t TypicalReportSize = 4096;
 // existingText does not end with one), then every line of the report, each
 // followed by CR LF. Numbers use decimalSeparator.
 std::string ComposeReport(const std::string& existingText, const AnalysisResult& result,
-                          const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                          const AnalysisOptions& options,
+                          const std::vector<std::string>& notesLines,
                           const std::string& notesCaption, char decimalSeparator);
 
 // Appends one complete report to resultsText (CR LF line ends), using the
-// decimal separator that dialogs() reports.
+// decimal separator of the regional settings in use.
 void AppendReport(std::string& resultsText, const AnalysisResult& result,
                   const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                   const std::string& notesCaption);

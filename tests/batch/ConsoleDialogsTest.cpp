@@ -9,12 +9,11 @@
 namespace {
 
 TEST(ConsoleDialogs, KeepMessagesUntilTaken) {
-    ConsoleDialogs console(',');
+    ConsoleDialogs console;
     console.beep();
     console.warning("first");
     EXPECT_FALSE(console.confirm("second"));
     console.errorReport("third");
-    EXPECT_EQ(console.decimalSeparator(), ',');
     EXPECT_EQ(console.takeMessages(), (std::vector<std::string>{"first", "second", "third"}));
     EXPECT_TRUE(console.takeMessages().empty());
 }

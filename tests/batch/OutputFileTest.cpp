@@ -2,6 +2,7 @@
 // replaced only when the run completes.
 #include "BatchTestSupport.h"
 #include "batch/Batch.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
@@ -73,7 +67,7 @@ TEST_F(OutputFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
     const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(ReadFile(outputPath), RunOn({}, Cases).out);
+    EXPECT_EQ(fileContents(outputPath), RunOn({}, Cases).out);
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
@@ -84,7 +78,7 @@ TEST_F(OutputFileTest, LongOutputFileHoldsEverything) {
     WriteFile(casesPath, cases);
     const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
-    const std::string written = ReadFile(outputPath);
+    const std::string written = fileContents(outputPath);
     EXPECT_GT(written.size(), 500000u);
     EXPECT_EQ(written, RunOn({}, cases).out);
 }
@@ -93,7 +87,7 @@ TEST_F(OutputFileTest, OutputFileHoldsTheAcceptedRowsWhenSomeAreRejected) {
     WriteFile(casesPath, Cases + "100,100,12a,100,4,1\n");
     const BatchOutcome run = RunOn({casesPath.string(), "-o", outputPath.string(), "--csv"});
     EXPECT_EQ(run.status, BatchRowsRejected);
-    EXPECT_EQ(ReadFile(outputPath), RunOn({"--csv"}, Cases).out);
+    EXPECT_EQ(fileContents(outputPath), RunOn({"--csv"}, Cases).out);
 }
 
 struct KeptOutputCase {
@@ -117,7 +111,7 @@ TEST_F(OutputFileTest, OutputFileIsKeptWhenTheRunFails) {
         EXPECT_EQ(run.status, BatchFailed) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_NE(run.err, "") << c.name;
-        EXPECT_EQ(ReadFile(outputPath), "old results") << c.name;
+        EXPECT_EQ(fileContents(outputPath), "old results") << c.name;
         EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << c.name;
     }
@@ -150,7 +144,7 @@ TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
     const BatchOutcome run = RunOn({"-o", link.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(outputPath), RunOn({}, Cases).out);
+    EXPECT_EQ(fileContents(outputPath), RunOn({}, Cases).out);
     EXPECT_EQ(FolderEntries(folder),
               (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
 }

@@ -1,14 +1,17 @@
-// A Dialogs implementation for tests: records every box and beep in order and
-// answers confirmations from a queue (No when the queue is empty).
+// The desktop as tests see it: records every box and beep in order, answers
+// confirmations from a queue (No when the queue is empty), and stands in for
+// the regional settings (decimal separator "." unless a test sets another).
+// Installs itself for its lifetime.
 #pragma once
 
 #include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/RegionalSettings.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-class FakeDialogs : public Dialogs {
+class FakeDialogs : public Dialogs, public RegionalSettings {
 public:
     enum class Kind { Warning, Confirm, Error, Beep };
     struct Event {
@@ -16,8 +19,7 @@ public:
         std::string text;
     };
 
-    FakeDialogs() { setDialogs(this); }
-    ~FakeDialogs() override { setDialogs(nullptr); }
+    FakeDialogs() = default;
     FakeDialogs(const FakeDialogs&) = delete;
     FakeDialogs& operator=(const FakeDialogs&) = delete;
 
@@ -48,4 +50,8 @@ public:
     std::vector<Event> events;
     std::deque<bool> answers;
     char separator = '.';
+
+private:
+    Installed<Dialogs> m_asDialogs{*this};
+    Installed<RegionalSettings> m_asSettings{*this};
 };

@@ -1,0 +1,35 @@
+// The saved worksheet file: the texts of the worksheet's eight inputs, each
+// followed by one blank, restored into the four score inputs at the next
+// start. The file lies in a folder it is given; WorksheetDataFolder() is the
+// program's rule for that folder.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <vector>
+
+class SavedWorksheetFile {
+public:
+    explicit SavedWorksheetFile(QString folder);
+
+    // The file's full path: the folder and DataFileName.
+    QString path() const;
+
+    // The scores the file holds, rewritten as the score inputs show them.
+    // Reading stops at the first error, which is reported (error report);
+    // the scores before it are returned. No file: no scores, no report.
+    std::vector<QString> loadScores() const;
+    // Replaces the file with the eight texts; false after the error report
+    // when it could not be written. Creates the folder when it is missing.
+    bool save(const std::array<QString, 8>& texts) const;
+    // Deletes the file when there is one.
+    void remove() const;
+
+private:
+    QString m_folder;
+};
+
+// Where the program keeps the file: the folder of the running executable, or
+// the user's data folder for the program when that folder cannot be written.
+QString WorksheetDataFolder();
+QString DataFolderFor(const QString& executableFolder, bool writable);

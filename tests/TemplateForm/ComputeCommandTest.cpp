@@ -1,0 +1,293 @@
+// The program's whole job through its widgets: the four scores typed into
+// the worksheet, Compute pressed, the report read, saved and printed in the
+// results window, and the way back to the worksheet.
+
+#include "support/FakeDialogs.h"
+#include "support/GuiTestMain.h"
+#include "support/ResultsTestSupport.h"
+#include "support/WorksheetFixture.h"
+
+#include "Metrics_Papers/ModuleStrings.h"
+#include "TemplateForm/TemplateForm.h"
+#include "TemplateResults/TemplateResults.h"
+#include "platform/Printing.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <memory>
+
+namespace {
+
+const QStringList SampleScores = {"70", "85", "100", "115"};
+const QString DeviationGolden = "report_70_85_100_115_deviation.txt";
+const QString PairwiseNotesGolden = "report_70_85_100_115_pairwise_notes.txt";
+
+// What a second report adds in front of its own lines.
+QByteArray separator() {
+    return "\r\n\r\n\r\n" + QByteArray(103, '-') + "\r\n\r\n";
+}
+
+// Replaces the text of a score input as a user does: End, Backspace over
+// the old text, then the new characters.
+void retype(QLineEdit* input, const QString& text) {
+    input->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(input, Qt::Key_End);
+    for (qsizetype i = input->text().size(); i > 0; --i)
+        QTest::keyClick(input, Qt::Key_Backspace);
+    QTest::keyClicks(input, text);
+}
+
+} // namespace
+
+class ComputeCommandTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<WorksheetFixture> sheet;
+    std::unique_ptr<FakeSaveDialogs> saves;
+    std::unique_ptr<TfrmTemplateResults> results;
+    TfrmTemplate* worksheet = nullptr;
+    FakeDialogs* fake = nullptr;
+    QTemporaryDir* folder = nullptr;
+
+    QString path(const QString& name) const { return folder->filePath(name); }
+    QString savedWorksheetFile() const { return path(QString::fromStdString(DataFileName)); }
+
+    void typeScores(const QStringList& scores) {
+        const auto inputs = worksheet->scoreInputs();
+        for (int i = 0; i < 4; ++i)
+            retype(inputs[i], scores[i]);
+    }
+
+    void compute() { QTest::mouseClick(worksheet->cmdCompute, Qt::LeftButton); }
+
+    void returnToWorksheet() { QTest::mouseClick(results->cmdReturn, Qt::LeftButton); }
+
+    QByteArray resultsBytes() const { return results->resultsText().toUtf8(); }
+
+    QByteArray saveOutput(const QString& name) {
+        saves->answers = {path(name)};
+        QTest::mouseClick(results->cmdSaveOutput, Qt::LeftButton);
+        return fileContents(path(name));
+    }
+
+    void verifyResultsShown() {
+        QVERIFY(results->isVisible());
+        QVERIFY(worksheet->isHidden());
+        QCOMPARE(results->windowTitle(),
+                 QString("Results viewer: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
+    }
+
+    void verifyWorksheetShown() {
+        QVERIFY(worksheet->isVisible());
+        QVERIFY(results->isHidden());
+    }
+
+private slots:
+    void initTestCase() { SetModuleStrings(); }
+
+    void init() {
+        sheet = std::make_unique<WorksheetFixture>();
+        fake = &sheet->dialogs;
+        folder = &sheet->folder;
+        saves = std::make_unique<FakeSaveDialogs>();
+        worksheet = &sheet->create();
+        results = std::make_unique<TfrmTemplateResults>();
+        frmTemplateResults = results.get();
+        results->setWorksheet(worksheet);
+        worksheet->show();
+        QVERIFY(QTest::qWaitForWindowActive(worksheet));
+    }
+
+    void cleanup() {
+        frmTemplateResults = nullptr;
+        results.reset();
+        saves.reset();
+        sheet.reset();
+    }
+
+    void computeShowsTheReport() {
+        typeScores(SampleScores);
+        compute();
+        verifyResultsShown();
+        QCOMPARE(resultsBytes(), goldenReport(DeviationGolden));
+        QCOMPARE(fileContents(savedWorksheetFile()), QByteArray("70 85 100 115     "));
+        QVERIFY(fake->events.empty());
+        QVERIFY(QTest::qWaitForWindowActive(results.get()));
+        QCOMPARE(QApplication::focusWidget(), results->cmdReturn);
+    }
+
+    void pairwiseReportWithNotes() {
+        typeScores(SampleScores);
+        QTest::mouseClick(worksheet->RadioGroup3->button(0), Qt::LeftButton);
+        worksheet->memoComments->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(worksheet->memoComments, "Referred by the school.");
+        QTest::keyClick(worksheet->memoComments, Qt::Key_Return);
+        QTest::keyClicks(worksheet->memoComments, "Retest in one year.");
+        compute();
+        verifyResultsShown();
+        QCOMPARE(resultsBytes(), goldenReport(PairwiseNotesGolden));
+        QVERIFY(fake->events.empty());
+    }
+
+    void rejectedScoreStopsCompute_data() {
+        QTest::addColumn<QStringList>("scores");
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("VC empty") << QStringList({"", "85", "100", "115"}) << 0
+                                  << "INPUT ERROR\r\r(  Verbal Comprehension Index score:  )\r\r"
+                                     "Data have not been entered in this field.";
+        QTest::newRow("PR 44.9") << QStringList({"70", "44.9", "100", "115"}) << 1
+                                 << "INPUT ERROR\r(  Perceptual Reasoning Index score:  44.900  )\r"
+                                    "The valid range for this WISC-IV Index score is 45 to 155  ";
+        QTest::newRow("WM 151") << QStringList({"70", "85", "151", "115"}) << 2
+                                << "INPUT ERROR\r(  Working Memory Index score:  151.000  )\r"
+                                   "The valid range for this WISC-IV Index score is 50 to 150 ";
+    }
+
+    void rejectedScoreStopsCompute() {
+        QFETCH(QStringList, scores);
+        QFETCH(int, field);
+        QFETCH(QString, message);
+        typeScores(scores);
+        QFile previous(savedWorksheetFile());
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("1 2 3 4     ");
+        previous.close();
+        fake->clear();
+        compute();
+        QCOMPARE(fake->events.size(), std::size_t(1));
+        QCOMPARE(fake->texts(FakeDialogs::Kind::Warning),
+                 std::vector<std::string>({message.toStdString()}));
+        QCOMPARE(QApplication::focusWidget(), worksheet->scoreInputs()[field]);
+        verifyWorksheetShown();
+        QVERIFY(results->memoResults->toPlainText().isEmpty());
+        QCOMPARE(fileContents(savedWorksheetFile()), QByteArray("1 2 3 4     "));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
+                 QStringList(QString::fromStdString(DataFileName)));
+        QVERIFY(saves->offers.empty());
+    }
+
+    void failedSaveOfTheWorksheetStopsCompute() {
+        typeScores(SampleScores);
+        // A folder where the saved worksheet file should be cannot be
+        // replaced by the file.
+        QVERIFY(QDir(folder->path()).mkdir(QString::fromStdString(DataFileName)));
+        compute();
+        QCOMPARE(fake->texts(FakeDialogs::Kind::Error).size(), std::size_t(1));
+        verifyWorksheetShown();
+        QVERIFY(results->memoResults->toPlainText().isEmpty());
+    }
+
+    void returnThenComputeAppendsWithSeparator() {
+        typeScores(SampleScores);
+        compute();
+        returnToWorksheet();
+        verifyWorksheetShown();
+        QCOMPARE(worksheet->txtInput4->text(), QString("115"));
+        compute();
+        verifyResultsShown();
+        const QByteArray golden = goldenReport(DeviationGolden);
+        QCOMPARE(resultsBytes(), golden + separator() + golden);
+    }
+
+    void clearResultsThenComputeStartsAfresh() {
+        typeScores(SampleScores);
+        compute();
+        QTest::mouseClick(results->cmdClearResults, Qt::LeftButton);
+        QVERIFY(results->memoResults->toPlainText().isEmpty());
+        QVERIFY(fake->events.empty());
+        returnToWorksheet();
+        compute();
+        QCOMPARE(resultsBytes(), goldenReport(DeviationGolden));
+    }
+
+    void typedResultsAreKeptAndTheNextReportStartsOnItsOwnLine() {
+        typeScores(SampleScores);
+        compute();
+        results->memoResults->setFocus();
+        results->memoResults->moveCursor(QTextCursor::End);
+        QTest::keyClicks(results->memoResults, "Seen again in May");
+        returnToWorksheet();
+        compute();
+        const QByteArray golden = goldenReport(DeviationGolden);
+        QCOMPARE(resultsBytes(), golden + "Seen again in May\r\n" + separator() + golden);
+    }
+
+    void saveOutputWritesTheReportBytes() {
+        typeScores(SampleScores);
+        compute();
+        returnToWorksheet();
+        compute();
+        const QByteArray golden = goldenReport(DeviationGolden);
+        QCOMPARE(saveOutput("results.txt"), golden + separator() + golden);
+        QCOMPARE(saves->offers.size(), std::size_t(1));
+        QCOMPARE(saves->offers[0].fileName, QString("results.txt"));
+        QVERIFY(fake->events.empty());
+        verifyResultsShown();
+    }
+
+    void cancelledSaveOutputWritesNothing() {
+        typeScores(SampleScores);
+        compute();
+        const QByteArray before = resultsBytes();
+        QTest::mouseClick(results->cmdSaveOutput, Qt::LeftButton);
+        QCOMPARE(saves->offers.size(), std::size_t(1));
+        QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
+                 QStringList(QString::fromStdString(DataFileName)));
+        QCOMPARE(resultsBytes(), before);
+        QVERIFY(fake->events.empty());
+    }
+
+    void printAllAndSelectionReachThePrinter() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        typeScores(SampleScores);
+        compute();
+        const PrintToPdfFile printToPdf(path("all.pdf"));
+        results->mnuPrint->trigger();
+        const QString text = results->memoResults->toPlainText();
+        QCOMPARE(printedWords(pdfText(path("all.pdf"))), printedWords(text));
+        QVERIFY(pdfFonts(path("all.pdf")).join('\n').contains("LiberationMono"));
+        QVERIFY(qAbs(pdfCharacterAdvance(path("all.pdf"), 30) - 4.8) < 0.05);
+
+        const QString from = "Perceptual Reasoning";
+        const QString to = "84.13%";
+        QTextCursor cursor(results->memoResults->document());
+        cursor.setPosition(static_cast<int>(text.indexOf(from)));
+        cursor.setPosition(static_cast<int>(text.indexOf(to) + to.size()), QTextCursor::KeepAnchor);
+        results->memoResults->setTextCursor(cursor);
+        const PrintToPdfFile printSelectionToPdf(path("selection.pdf"));
+        results->mnuPrintSelection->trigger();
+        QCOMPARE(printedWords(pdfText(path("selection.pdf"))),
+                 QStringList({"Perceptual Reasoning Index : 85 15.87%",
+                              "Working Memory Index : 100 50.00%",
+                              "Processing Speed Index : 115 84.13%"}));
+        QVERIFY(fake->events.empty());
+    }
+
+    void printSelectionWithoutSelectionWarns() {
+        typeScores(SampleScores);
+        compute();
+        const PrintToPdfFile printToPdf(path("nothing.pdf"));
+        QTest::mouseClick(results->memoResults->viewport(), Qt::LeftButton);
+        results->mnuPrintSelection->trigger();
+        QCOMPARE(fake->texts(FakeDialogs::Kind::Warning),
+                 std::vector<std::string>({"You have not selected any text."}));
+        QVERIFY(!QFile::exists(path("nothing.pdf")));
+        verifyResultsShown();
+    }
+};
+
+KORVESSA_GUI_TEST_MAIN(ComputeCommandTest)
+
+#include "ComputeCommandTest.moc"

@@ -1,0 +1,680 @@
+// The results window on its own: layout, the report hand-over, Save Output,
+// printing, Clear Results and Exit. Dialogs and the save dialog are fakes;
+// print jobs go to PDF files that poppler reads back.
+
+#include "support/FakeDialogs.h"
+#include "support/GuiTestMain.h"
+#include "support/ModalPoller.h"
+#include "support/ResultsTestSupport.h"
+
+#include "Metrics_Papers/ModuleStrings.h"
+#include "TemplateResults/TemplateResults.h"
+#include "platform/Printing.h"
+#include "report/Report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int ClientTop = 0;
+
+AnalysisResult sampleResult() {
+    return AnalyseScores({70, 85, 100, 115}, AnalysisOptions{});
+}
+
+void appendSample(TfrmTemplateResults& window) {
+    window.appendReport(sampleResult(), AnalysisOptions{}, {}, "User's Notes:");
+}
+
+QString reportAfter(const QString& existing) {
+    return QString::fromStdString(ComposeReport(existing.toStdString(), sampleResult(),
+                                                AnalysisOptions{}, {}, "User's Notes:", '.'));
+}
+
+// Selects characters [from, to) of the results text.
+void selectRange(QPlainTextEdit* memo, int from, int to) {
+    QTextCursor cursor(memo->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+}
+
+} // namespace
+
+class TemplateResultsTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TfrmTemplateResults> window;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const QString& name) const { return dir->filePath(name); }
+
+private slots:
+    void initTestCase() { SetModuleStrings(); }
+
+    void init() {
+        window = std::make_unique<TfrmTemplateResults>();
+        dir = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        window.reset();
+        dir.reset();
+    }
+
+    void windowIsFixedWithoutTitleBarButtons() {
+        const Qt::WindowFlags flags = window->windowFlags();
+        QVERIFY(flags & Qt::CustomizeWindowHint);
+        QVERIFY(flags & Qt::WindowTitleHint);
+        for (Qt::WindowType absent : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+                                      Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
+            QVERIFY(!(flags & absent));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->centralWidget()->size(), QSize(792, 554));
+        QCOMPARE(window->width(), 792);
+        QCOMPARE(window->height(), 554 + window->MainMenu1->sizeHint().height());
+        QVERIFY(window->isHidden());
+    }
+
+    void controlsHaveTheirGeometry_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("Panel1") << "Panel1" << QRect(12, 2, 765, 468);
+        QTest::newRow("memoResults") << "memoResults" << QRect(8, 8, 749, 452);
+        QTest::newRow("Panel2") << "Panel2" << QRect(12, 482, 765, 49);
+        QTest::newRow("cmdSaveOutput") << "cmdSaveOutput" << QRect(28, 488, 161, 37);
+        QTest::newRow("cmdClearResults") << "cmdClearResults" << QRect(220, 488, 161, 37);
+        QTest::newRow("cmdReturn") << "cmdReturn" << QRect(411, 488, 161, 37);
+        QTest::newRow("cmdExit") << "cmdExit" << QRect(603, 488, 161, 37);
+    }
+
+    void controlsHaveTheirGeometry() {
+        QFETCH(QString, control);
+        QFETCH(QRect, geometry);
+        const std::map<QString, QWidget*> controls = {{"Panel1", window->Panel1},
+                                                      {"memoResults", window->memoResults},
+                                                      {"Panel2", window->Panel2},
+                                                      {"cmdSaveOutput", window->cmdSaveOutput},
+                                                      {"cmdClearResults", window->cmdClearResults},
+                                                      {"cmdReturn", window->cmdReturn},
+                                                      {"cmdExit", window->cmdExit}};
+        QWidget* widget = controls.at(control);
+        window->show();
+        QCOMPARE(widget->geometry(), geometry);
+        const QWidget* expectedParent =
+            widget == window->memoResults ? window->Panel1 : window->centralWidget();
+        QCOMPARE(widget->parentWidget(), expectedParent);
+        QCOMPARE(window->centralWidget()->geometry().top(),
+                 window->MainMenu1->geometry().bottom() + 1 + ClientTop);
+    }
+
+    void captionsAndMenu() {
+        QCOMPARE(window->cmdSaveOutput->text(), QString("Save Output"));
+        QCOMPARE(window->cmdClearResults->text(), QString("Clear Results"));
+        QCOMPARE(window->cmdReturn->text(), QString("Return to Worksheet"));
+        QCOMPARE(window->cmdExit->text(), QString("Exit"));
+        QCOMPARE(window->MainMenu1->actions().size(), 1);
+        QCOMPARE(window->File1->title(), QString("Printer options..."));
+        QCOMPARE(window->File1->actions(),
+                 QList<QAction*>({window->mnuPrint, window->mnuPrintSelection}));
+        QCOMPARE(window->mnuPrint->text(), QString("Print All"));
+        QCOMPARE(window->mnuPrintSelection->text(), QString("Print Selection"));
+    }
+
+    void fonts() {
+        const QFont memo = window->memoResults->font();
+        QCOMPARE(memo.pixelSize(), 12);
+        QCOMPARE(memo.family(), QString("Courier New"));
+        QVERIFY(QFontInfo(memo).fixedPitch());
+        QVERIFY2(QStringList({"Courier New", "Liberation Mono"}).contains(QFontInfo(memo).family()),
+                 qPrintable(QFontInfo(memo).family()));
+        for (QPushButton* button :
+             {window->cmdSaveOutput, window->cmdClearResults, window->cmdReturn, window->cmdExit}) {
+            QCOMPARE(button->font().pixelSize(), 13);
+            QVERIFY(button->font().bold());
+            QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
+            QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) <=
+                    button->width() - 16);
+        }
+        QCOMPARE(window->font().pixelSize(), 11);
+        QCOMPARE(window->memoResults->palette().color(QPalette::Text), QColor(Qt::black));
+    }
+
+    void memoIsEditableAndWraps() {
+        QPlainTextEdit* memo = window->memoResults;
+        QVERIFY(!memo->isReadOnly());
+        QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QVERIFY(memo->toPlainText().isEmpty());
+        window->show();
+        QTest::keyClicks(memo, QString(200, QLatin1Char('x')));
+        QCOMPARE(memo->toPlainText(), QString(200, QLatin1Char('x')));
+        QCOMPARE(memo->document()->firstBlock().layout()->lineCount(), 2);
+    }
+
+    void selectionStaysVisibleWithoutFocus() {
+        const QPalette palette = window->memoResults->palette();
+        for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+            QCOMPARE(palette.color(QPalette::Inactive, role),
+                     palette.color(QPalette::Active, role));
+    }
+
+    void focusStartsOnReturnAndTabsInOrder() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->cmdReturn);
+        const std::vector<QWidget*> chain = {window->memoResults,     window->cmdSaveOutput,
+                                             window->cmdClearResults, window->cmdReturn,
+                                             window->cmdExit,         window->memoResults};
+        window->memoResults->setFocus();
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), chain[i]);
+        }
+        QVERIFY(window->memoResults->toPlainText().isEmpty());
+    }
+
+    // Enter and the keypad's Enter press the button that has the focus, as
+    // on the worksheet; in the results text they start a new line.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        for (const char* button : {"cmdSaveOutput", "cmdClearResults", "cmdReturn", "cmdExit"}) {
+            QTest::addRow("%s Return", button) << button << int(Qt::Key_Return);
+            QTest::addRow("%s Enter", button) << button << int(Qt::Key_Enter);
+        }
+    }
+
+    void enterPressesTheFocusedButton() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        const std::map<QString, QPushButton*> buttons = {
+            {"cmdSaveOutput", window->cmdSaveOutput},
+            {"cmdClearResults", window->cmdClearResults},
+            {"cmdReturn", window->cmdReturn},
+            {"cmdExit", window->cmdExit}};
+        std::map<QString, std::unique_ptr<QSignalSpy>> clicks;
+        for (const auto& [name, b] : buttons)
+            clicks[name] = std::make_unique<QSignalSpy>(b, &QPushButton::clicked);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(window->memoResults, Qt::Key(key));
+        QCOMPARE(window->memoResults->toPlainText(), QString("\n"));
+        buttons.at(button)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(buttons.at(button), Qt::Key(key));
+        for (const auto& [name, spy] : clicks)
+            QCOMPARE(spy->count(), name == button ? 1 : 0);
+    }
+
+    void titleBarCannotCloseTheWindow() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // A close request from the window manager arrives as a spontaneous
+        // close event.
+        QCloseEvent fromTitleBar;
+        QSpontaneKeyEvent::setSpontaneous(&fromTitleBar);
+        qApp->notify(window.get(), &fromTitleBar);
+        QVERIFY(!fromTitleBar.isAccepted());
+        QVERIFY(window->isVisible());
+        // The program itself may still close it.
+        QVERIFY(window->close());
+    }
+
+    // openbox draws a minimise button whatever the window asks for; the
+    // window does not stay minimised, so it never leaves nothing on screen.
+    void minimisedWindowComesBack() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+        QTRY_VERIFY(!(window->windowState() & Qt::WindowMinimized));
+        QVERIFY(window->isVisible());
+    }
+
+    void firstShowCentresTheWindow() {
+        window->show();
+        const QPoint centre = window->screen()->availableGeometry().center();
+        QVERIFY((window->frameGeometry().center() - centre).manhattanLength() <= 2);
+        window->hide();
+        window->move(10, 20);
+        window->show();
+        QCOMPARE(window->pos(), QPoint(10, 20));
+    }
+
+    void reportsAppendWithSeparator() {
+        FakeDialogs fake;
+        appendSample(*window);
+        const QString first = window->memoResults->toPlainText();
+        QCOMPARE(first, reportAfter(QString()).replace("\r\n", "\n"));
+        QVERIFY(first.startsWith("\nKorvessa.EXE: Analysis of WISC-IV Index Scores\n"));
+        appendSample(*window);
+        const QString both = window->memoResults->toPlainText();
+        QCOMPARE(both, first + reportAfter(first).replace("\r\n", "\n"));
+        QVERIFY(both.mid(first.size()).startsWith("\n\n\n" + QString(103, '-') + "\n\n\nKorv"));
+        QVERIFY(fake.events.empty());
+    }
+
+    void reportUsesTheRegionalDecimalSeparator() {
+        FakeDialogs fake;
+        fake.separator = ',';
+        appendSample(*window);
+        QVERIFY(window->memoResults->toPlainText().contains(" Case's Index score mean = 92,50 \n"));
+    }
+
+    void typedTextIsKeptAndReportStartsOnItsOwnLine() {
+        FakeDialogs fake;
+        window->show();
+        appendSample(*window);
+        const QString report = window->memoResults->toPlainText();
+        window->memoResults->moveCursor(QTextCursor::End);
+        QTest::keyClicks(window->memoResults, "Checked by R. Olsen");
+        appendSample(*window);
+        const QStringList lines = window->memoResults->toPlainText().split('\n');
+        const int typed = static_cast<int>(report.count('\n'));
+        QCOMPARE(lines.mid(typed, 6),
+                 QStringList({"Checked by R. Olsen", "", "", "", QString(103, '-'), ""}));
+        QVERIFY(window->memoResults->toPlainText().startsWith(report + "Checked by R. Olsen\n"));
+    }
+
+    // A report is one step of the text's own history: undo takes it back
+    // and leaves what the user typed before it, which a further undo removes.
+    void reportIsOneUndoStepAfterTheTypedText() {
+        FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setFocus();
+        QTest::keyClicks(window->memoResults, "typed");
+        appendSample(*window);
+        QVERIFY(window->memoResults->toPlainText().startsWith("typed\n\n"));
+        window->memoResults->undo();
+        QCOMPARE(window->memoResults->toPlainText(), QString("typed"));
+        window->memoResults->undo();
+        QCOMPARE(window->memoResults->toPlainText(), QString());
+        window->memoResults->redo();
+        window->memoResults->redo();
+        QVERIFY(window->memoResults->toPlainText().startsWith("typed\n\n"));
+    }
+
+    void typedTextAloneGetsTheSeparator() {
+        window->show();
+        QTest::keyClicks(window->memoResults, "x");
+        appendSample(*window);
+        QVERIFY(window->memoResults->toPlainText().startsWith("x\n\n\n\n" + QString(103, '-')));
+    }
+
+    void clearResultsEmptiesAndDropsTheSeparator() {
+        FakeDialogs fake;
+        appendSample(*window);
+        appendSample(*window);
+        QTest::mouseClick(window->cmdClearResults, Qt::LeftButton);
+        QVERIFY(window->memoResults->toPlainText().isEmpty());
+        appendSample(*window);
+        QCOMPARE(window->memoResults->toPlainText(), reportAfter(QString()).replace("\r\n", "\n"));
+        QVERIFY(fake.events.empty());
+    }
+
+    // What the user typed is saved character for character in UTF-8; only
+    // line breaks become CR LF, including the one Shift+Enter makes inside
+    // a line.
+    void saveOutputWritesTheExactBytes_data() {
+        QTest::addColumn<int>("reports");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QByteArray>("typedBytes");
+        QTest::newRow("empty text") << 0 << QString() << QByteArray();
+        QTest::newRow("one report") << 1 << QString() << QByteArray();
+        QTest::newRow("three reports") << 3 << QString() << QByteArray();
+        QTest::newRow("report and typed text")
+            << 1 << QString("Zoë \t naïve  ") << QByteArray("Zo\xC3\xAB \t na\xC3\xAFve  ");
+        QTest::newRow("typed text only") << 0 << QString("a\nb ") << QByteArray("a\r\nb ");
+        QTest::newRow("no-break space") << 0 << QString("a\u00A0b")
+                                        << QByteArray("a\xC2\xA0"
+                                                      "b");
+        QTest::newRow("Shift+Enter line break") << 1 << QString("a\u2028b") << QByteArray("a\r\nb");
+    }
+
+    void saveOutputWritesTheExactBytes() {
+        QFETCH(int, reports);
+        QFETCH(QString, typed);
+        QFETCH(QByteArray, typedBytes);
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        QByteArray expected;
+        for (int i = 0; i < reports; ++i) {
+            expected += reportAfter(QString::fromUtf8(expected)).toUtf8();
+            appendSample(*window);
+        }
+        window->memoResults->moveCursor(QTextCursor::End);
+        window->memoResults->insertPlainText(typed);
+        expected += typedBytes;
+        saves.answers = {path("out.txt")};
+        QTest::mouseClick(window->cmdSaveOutput, Qt::LeftButton);
+        QCOMPARE(fileContents(path("out.txt")), expected);
+        QCOMPARE(QFileInfo(path("out.txt")).size(), qint64(expected.size()));
+        QVERIFY(fake.events.empty());
+    }
+
+    void savedReportMatchesGolden() {
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        saves.answers = {path("golden.txt")};
+        window->cmdSaveOutput->click();
+        const QByteArray bytes = fileContents(path("golden.txt"));
+        QCOMPARE(bytes, goldenReport("report_70_85_100_115_deviation.txt"));
+        QVERIFY(bytes.endsWith("=3.22%\r\n"));
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    }
+
+    void saveDialogOffersResultsTxtThenTheLastFile() {
+        FakeSaveDialogs saves;
+        saves.answers = {path("first.txt"), QString(), path("second")};
+        for (int i = 0; i < 4; ++i)
+            window->cmdSaveOutput->click();
+        QCOMPARE(saves.offers.size(), std::size_t(4));
+        const QStringList offered = {saves.offers[0].fileName, saves.offers[1].fileName,
+                                     saves.offers[2].fileName, saves.offers[3].fileName};
+        QCOMPARE(offered, QStringList({"results.txt", path("first.txt"), path("first.txt"),
+                                       path("second")}));
+        for (const auto& offer : saves.offers)
+            QCOMPARE(offer.filter, QString("*.txt"));
+        QVERIFY(QFile::exists(path("second")));
+        QVERIFY(!QFile::exists(path("second.txt")));
+    }
+
+    void cancelledSaveWritesNothing() {
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        const QString before = window->memoResults->toPlainText();
+        window->cmdSaveOutput->click();
+        QCOMPARE(saves.offers.size(), std::size_t(1));
+        QVERIFY(QDir(dir->path()).isEmpty());
+        QCOMPARE(window->memoResults->toPlainText(), before);
+        QVERIFY(fake.events.empty());
+    }
+
+    void unwritableFileShowsTheErrorReport_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << "no-such-folder/out.txt";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void unwritableFileShowsTheErrorReport() {
+        QFETCH(QString, target);
+        QDir(dir->path()).mkdir("folder");
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        const QString before = window->memoResults->toPlainText();
+        saves.answers = {path(target)};
+        window->cmdSaveOutput->click();
+        const auto errors = fake.texts(FakeDialogs::Kind::Error);
+        QCOMPARE(errors.size(), std::size_t(1));
+        QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
+        QVERIFY(QFileInfo(path(target)).isDir() || !QFile::exists(path(target)));
+        QCOMPARE(window->memoResults->toPlainText(), before);
+    }
+
+    // The one run of Qt's own file dialog: its settings, a name without an
+    // extension used as typed, and the question before overwriting.
+    void realSaveDialog() {
+        FakeDialogs fake;
+        window->show();
+        window->memoResults->setPlainText("abc");
+        QDir::setCurrent(dir->path());
+        QFileDialog* seen = nullptr;
+        QString offered;
+        whenModalAppears([&](QWidget* modal) {
+            seen = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(seen);
+            offered = seen->findChild<QLineEdit*>("fileNameEdit")->text();
+            QCOMPARE(seen->acceptMode(), QFileDialog::AcceptSave);
+            QCOMPARE(seen->nameFilters(), QStringList("*.txt"));
+            QVERIFY(seen->defaultSuffix().isEmpty());
+            QVERIFY(!seen->testOption(QFileDialog::DontConfirmOverwrite));
+            QVERIFY(seen->isSizeGripEnabled());
+            auto* edit = seen->findChild<QLineEdit*>("fileNameEdit");
+            edit->setText("plain");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        window->cmdSaveOutput->click();
+        QVERIFY(seen);
+        QCOMPARE(offered, QString("results.txt"));
+        QCOMPARE(fileContents(path("plain")), QByteArray("abc"));
+
+        // Again: the last file is offered; it exists, and No to the question
+        // leaves it alone.
+        window->memoResults->setPlainText("changed");
+        QString question;
+        whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            whenModalAppears([&, dialog](QWidget* box) {
+                auto* message = qobject_cast<QMessageBox*>(box);
+                question = message->text();
+                message->button(QMessageBox::No)->click();
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+            });
+            QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
+        });
+        window->cmdSaveOutput->click();
+        QCOMPARE(offered, QString("plain"));
+        QVERIFY2(question.contains("plain"), qPrintable(question));
+        QCOMPARE(fileContents(path("plain")), QByteArray("abc"));
+        QVERIFY(fake.events.empty());
+    }
+
+    void printAllSendsTheWholeText() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        FakeDialogs fake;
+        appendSample(*window);
+        const QString text = window->memoResults->toPlainText();
+        const PrintToPdfFile printToPdf(path("all.pdf"));
+        window->mnuPrint->trigger();
+        QVERIFY(fake.events.empty());
+        QCOMPARE(printedWords(pdfText(path("all.pdf"))), printedWords(text));
+        QCOMPARE(window->memoResults->toPlainText(), text);
+    }
+
+    void printUsesCourierNewAtEightPoints() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        window->memoResults->setPlainText(QString(60, 'W') + "\n" + QString(40, 'i'));
+        const PrintToPdfFile printToPdf(path("font.pdf"));
+        window->mnuPrint->trigger();
+        const QStringList fonts = pdfFonts(path("font.pdf"));
+        QCOMPARE(fonts.size(), 1);
+        QVERIFY2(fonts[0].contains("LiberationMono") && !fonts[0].contains("Bold"),
+                 qPrintable(fonts[0]));
+        // A fixed-pitch face advances 0.6 of its size per character: 4.8 pt
+        // at 8 pt, for wide and narrow letters alike.
+        QVERIFY(qAbs(pdfCharacterAdvance(path("font.pdf"), 40) - 4.8) < 0.05);
+    }
+
+    void printSelectionSendsExactlyTheSelection() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setPlainText("alpha beta gamma\ndelta epsilon\nzeta eta theta");
+        window->memoResults->setFocus();
+        selectRange(window->memoResults, 8, 38);
+        // The selection outlives the focus moving on to the buttons.
+        QTest::keyClick(window->memoResults, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->cmdSaveOutput);
+        const PrintToPdfFile printToPdf(path("selection.pdf"));
+        window->mnuPrintSelection->trigger();
+        QVERIFY(fake.events.empty());
+        QCOMPARE(printedWords(pdfText(path("selection.pdf"))),
+                 QStringList({"ta gamma", "delta epsilon", "zeta et"}));
+        QCOMPARE(window->memoResults->textCursor().selectedText().size(), 30);
+    }
+
+    // A line break typed with Shift+Enter ends a printed line like any
+    // other, in Print All and in Print Selection.
+    void shiftEnterBreaksThePrintedLine_data() {
+        QTest::addColumn<bool>("selection");
+        QTest::newRow("Print All") << false;
+        QTest::newRow("Print Selection") << true;
+    }
+
+    void shiftEnterBreaksThePrintedLine() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        QFETCH(bool, selection);
+        FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        window->memoResults->setFocus();
+        QTest::keyClicks(window->memoResults, "first");
+        QTest::keyClick(window->memoResults, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(window->memoResults, "second");
+        window->memoResults->selectAll();
+        const PrintToPdfFile printToPdf(path("lines.pdf"));
+        (selection ? window->mnuPrintSelection : window->mnuPrint)->trigger();
+        QVERIFY(fake.events.empty());
+        QCOMPARE(printedWords(pdfText(path("lines.pdf"))), QStringList({"first", "second"}));
+    }
+
+    // The text sent to the printer is followed by one line end: it ends the
+    // last line and starts no further one. A line wider than the page goes on
+    // in the next printed line.
+    void printedLinesOfAText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("empty") << QString() << QStringList({""});
+        QTest::newRow("one line") << "abc" << QStringList({"abc"});
+        QTest::newRow("ends with a line end") << "abc\n" << QStringList({"abc", ""});
+        QTest::newRow("empty line between") << "a\n\nb" << QStringList({"a", "", "b"});
+        QTest::newRow("trailing blanks kept") << "a  \nb" << QStringList({"a  ", "b"});
+        QTest::newRow("wider than the page")
+            << "0123456789abcdefghijKLM" << QStringList({"0123456789", "abcdefghij", "KLM"});
+    }
+
+    void printedLinesOfAText() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        const QFontMetricsF metrics(window->memoResults->font());
+        const double tenCharacters = 10 * metrics.horizontalAdvance(QLatin1Char('x')) + 0.5;
+        QCOMPARE(printedLines(text, metrics, tenCharacters), lines);
+    }
+
+    void emptySelectionWarnsAndPrintsNothing() {
+        FakeDialogs fake;
+        appendSample(*window);
+        selectRange(window->memoResults, 5, 5);
+        const PrintToPdfFile printToPdf(path("none.pdf"));
+        window->mnuPrintSelection->trigger();
+        QCOMPARE(fake.texts(FakeDialogs::Kind::Warning),
+                 std::vector<std::string>({"You have not selected any text."}));
+        QCOMPARE(fake.events.size(), std::size_t(1));
+        QVERIFY(!QFile::exists(path("none.pdf")));
+    }
+
+    void fullPagesContinueOnNewPages() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        QStringList lines;
+        for (int i = 1; i <= 250; ++i)
+            lines << QStringLiteral("line %1").arg(i);
+        lines << QString(150, 'a') + QString(150, 'b');
+        window->memoResults->setPlainText(lines.join('\n'));
+        const PrintToPdfFile printToPdf(path("long.pdf"));
+        window->mnuPrint->trigger();
+        QVERIFY(pdfPageCount(path("long.pdf")) >= 2);
+        const QStringList printed = printedWords(pdfText(path("long.pdf")));
+        QCOMPARE(printed.mid(0, 250), lines.mid(0, 250));
+        QCOMPARE(printed.mid(250).join(QString()), lines.last());
+        QVERIFY(printed.size() > 251);
+    }
+
+    void printFailuresShowTheErrorReport_data() {
+        QTest::addColumn<QString>("pdf");
+        QTest::newRow("no printer installed") << QString();
+        QTest::newRow("printer cannot start") << "no-such-folder/out.pdf";
+    }
+
+    void printFailuresShowTheErrorReport() {
+        QFETCH(QString, pdf);
+        FakeDialogs fake;
+        appendSample(*window);
+        const QString before = window->memoResults->toPlainText();
+        std::unique_ptr<PrintToPdfFile> printToPdf;
+        if (!pdf.isEmpty())
+            printToPdf = std::make_unique<PrintToPdfFile>(path(pdf));
+        window->mnuPrint->trigger();
+        const auto errors = fake.texts(FakeDialogs::Kind::Error);
+        QCOMPARE(errors.size(), std::size_t(1));
+        QVERIFY(errors[0].back() == '.');
+        QCOMPARE(window->memoResults->toPlainText(), before);
+    }
+
+    void exitAnsweredNoChangesNothing() {
+        FakeDialogs fake;
+        window->show();
+        appendSample(*window);
+        selectRange(window->memoResults, 3, 40);
+        const QString before = window->memoResults->toPlainText();
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        fake.answers = {false};
+        window->cmdExit->click();
+        QCOMPARE(fake.texts(FakeDialogs::Kind::Confirm),
+                 std::vector<std::string>({"Exit from program?"}));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->memoResults->toPlainText(), before);
+        QCOMPARE(window->memoResults->textCursor().selectionStart(), 3);
+        QCOMPARE(window->memoResults->textCursor().selectionEnd(), 40);
+        QCOMPARE(quitting.count(), 0);
+    }
+
+    void exitAnsweredYesEndsTheProgram() {
+        FakeDialogs fake;
+        window->show();
+        fake.answers = {true};
+        QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
+        QTimer::singleShot(0, window->cmdExit, &QPushButton::click);
+        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(quitting.count(), 1);
+        QCOMPARE(fake.texts(FakeDialogs::Kind::Confirm),
+                 std::vector<std::string>({"Exit from program?"}));
+    }
+
+    void returnHidesTheResultsWindow() {
+        window->show();
+        appendSample(*window);
+        const QString before = window->memoResults->toPlainText();
+        window->cmdReturn->click();
+        QVERIFY(window->isHidden());
+        QCOMPARE(window->memoResults->toPlainText(), before);
+    }
+};
+
+KORVESSA_GUI_TEST_MAIN(TemplateResultsTest)
+
+#include "TemplateResultsTest.moc"

@@ -1,0 +1,17 @@
+// The main function of every GUI test: the offscreen platform unless the
+// environment names another (so that a test started by hand opens no
+// window), no reachable print queue, one application object.
+//
+//     KORVESSA_GUI_TEST_MAIN(TemplateFormTest)
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+int runGuiTest(int argc, char** argv, const std::function<std::unique_ptr<QObject>()>& makeTest);
+
+#define KORVESSA_GUI_TEST_MAIN(TestClass)                                                          \
+    int main(int argc, char** argv) {                                                              \
+        return runGuiTest(argc, argv, [] { return std::make_unique<TestClass>(); });               \
+    }

@@ -1,0 +1,89 @@
+#include "support/ResultsTestSupport.h"
+
+#include "MethodReference.h"
+#include "support/Files.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace {
+
+QString runTool(const QString& tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+bool PrintToPdfFile::aim(QPrinter& printer) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_fileName);
+    return true;
+}
+
+QByteArray fileContents(const QString& path) {
+    return QByteArray::fromStdString(fileContents(path.toStdString()));
+}
+
+QByteArray goldenReport(const QString& name) {
+    QByteArray text = fileContents(QStringLiteral(KORVESSA_GOLDEN_DIR "/") + name);
+    for (int i = 0; i < 3; ++i)
+        text.replace(QStringLiteral("@REF%1@").arg(i + 1).toLatin1(), MethodReference[i]);
+    return text.replace("\n", "\r\n");
+}
+
+bool havePdfTools() {
+    for (const char* tool : {"pdftotext", "pdffonts", "pdfinfo"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return false;
+    return true;
+}
+
+QString pdfText(const QString& pdfPath) {
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, "-"});
+}
+
+QStringList printedWords(const QString& text) {
+    QStringList out;
+    for (const QString& line : text.split(QRegularExpression(QStringLiteral("[\\r\\n\\f]+")))) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty())
+            out << simple;
+    }
+    return out;
+}
+
+QStringList pdfFonts(const QString& pdfPath) {
+    QStringList lines = runTool(QStringLiteral("pdffonts"), {pdfPath}).split(QLatin1Char('\n'));
+    return lines.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
+}
+
+int pdfPageCount(const QString& pdfPath) {
+    const QString info = runTool(QStringLiteral("pdfinfo"), {pdfPath});
+    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+double pdfCharacterAdvance(const QString& pdfPath, int minLength) {
+    const QString boxes =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, "-"});
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"[\\d.]+\">([^<]*)</word>"));
+    double width = 0;
+    int characters = 0;
+    for (auto it = word.globalMatch(boxes); it.hasNext();) {
+        const auto m = it.next();
+        const int length = static_cast<int>(m.captured(3).size());
+        if (length < minLength)
+            continue;
+        width += m.captured(2).toDouble() - m.captured(1).toDouble();
+        characters += length;
+    }
+    return characters ? width / characters : 0;
+}

@@ -1,0 +1,79 @@
+// Helpers shared by the results-window and Compute tests: a save dialog that
+// answers in place of the user, print jobs sent to a PDF file, golden
+// reports, and reading printed PDFs back.
+#pragma once
+
+#include "platform/FileDialogs.h"
+#include "platform/Printing.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+// Answers save dialogs from a queue of file names (an empty name cancels) and
+// records what each dialog offered. Installs itself for its lifetime.
+class FakeSaveDialogs : public SaveDialogRunner {
+public:
+    struct Offer {
+        QString fileName;
+        QString filter;
+    };
+
+    FakeSaveDialogs() = default;
+    FakeSaveDialogs(const FakeSaveDialogs&) = delete;
+    FakeSaveDialogs& operator=(const FakeSaveDialogs&) = delete;
+
+    QString run(QWidget*, const SaveFileDialog& dialog) override {
+        offers.push_back({dialog.fileName, dialog.filter});
+        if (answers.empty())
+            return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    std::vector<Offer> offers;
+    std::deque<QString> answers;
+
+private:
+    Installed<SaveDialogRunner> m_installed{*this};
+};
+
+// Sends print jobs to a PDF file for its lifetime.
+class PrintToPdfFile : public PrintDestination {
+public:
+    explicit PrintToPdfFile(const QString& fileName) : m_fileName(fileName) {}
+    PrintToPdfFile(const PrintToPdfFile&) = delete;
+    PrintToPdfFile& operator=(const PrintToPdfFile&) = delete;
+
+    bool aim(QPrinter& printer) override;
+
+private:
+    QString m_fileName;
+    Installed<PrintDestination> m_installed{*this};
+};
+
+// A golden report from tests/support/golden with the build's reference lines
+// filled in and CR LF line ends.
+QByteArray goldenReport(const QString& name);
+
+// Whole contents of a file; an empty array when it cannot be read.
+QByteArray fileContents(const QString& path);
+
+// True when poppler's pdftotext and pdffonts can be run.
+bool havePdfTools();
+// The text of a PDF as pdftotext reads it, in reading order.
+QString pdfText(const QString& pdfPath);
+// The non-empty lines of a text, each with its blank runs reduced to one
+// blank and trimmed: how a printed page reads back.
+QStringList printedWords(const QString& text);
+// The lines pdffonts lists for a PDF (one per font).
+QStringList pdfFonts(const QString& pdfPath);
+// Number of pages of a PDF (pdfinfo).
+int pdfPageCount(const QString& pdfPath);
+// Average advance per character in points of the PDF's words of at least
+// minLength characters (pdftotext -bbox): 0.6 times the size for a
+// fixed-pitch font.
+double pdfCharacterAdvance(const QString& pdfPath, int minLength);

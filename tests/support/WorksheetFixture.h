@@ -1,0 +1,80 @@
+// A worksheet window for one test: module strings set, the saved worksheet
+// file in a private temporary folder, the dialogs recorded.
+#pragma once
+
+#include "Metrics_Papers/ModuleStrings.h"
+#include "TemplateForm/TemplateForm.h"
+#include "support/FakeDialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+class WorksheetFixture {
+public:
+    WorksheetFixture() { SetModuleStrings(); }
+    ~WorksheetFixture() {
+        if (frmTemplate == form.get())
+            frmTemplate = nullptr;
+        form.reset();
+    }
+    WorksheetFixture(const WorksheetFixture&) = delete;
+    WorksheetFixture& operator=(const WorksheetFixture&) = delete;
+
+    QString dataFile() const { return folder.filePath(QString::fromStdString(DataFileName)); }
+
+    void writeDataFile(const QByteArray& bytes) const {
+        QFile file(dataFile());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    QByteArray readDataFile() const {
+        QFile file(dataFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return file.readAll();
+    }
+
+    TfrmTemplate& create() {
+        form = std::make_unique<TfrmTemplate>(folder.path());
+        frmTemplate = form.get();
+        return *form;
+    }
+
+    // Creates the window, shows it and waits until it is active.
+    TfrmTemplate& createShown() {
+        TfrmTemplate& w = create();
+        w.show();
+        if (!QTest::qWaitForWindowActive(&w))
+            qWarning("worksheet window did not become active");
+        return w;
+    }
+
+    QTemporaryDir folder;
+    FakeDialogs dialogs;
+    std::unique_ptr<TfrmTemplate> form;
+};
+
+// The control that holds the focus, by its name on the worksheet; a radio
+// button counts as its group.
+inline QString FocusedControl(const TfrmTemplate& w) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return QStringLiteral("(none)");
+    const std::pair<const QWidget*, const char*> controls[] = {
+        {w.txtInput1, "txtInput1"},       {w.txtInput2, "txtInput2"},
+        {w.txtInput3, "txtInput3"},       {w.txtInput4, "txtInput4"},
+        {w.RadioGroup1, "RadioGroup1"},   {w.RadioGroup3, "RadioGroup3"},
+        {w.memoComments, "memoComments"}, {w.cmdCompute, "cmdCompute"},
+        {w.btnclearData, "btnclearData"}, {w.ExitBtn, "ExitBtn"},
+        {w.DescripFld, "DescripFld"},
+    };
+    for (const auto& [control, name] : controls)
+        if (control == focus || control->isAncestorOf(focus))
+            return QString::fromLatin1(name);
+    return QString::fromLatin1(focus->metaObject()->className());
+}
