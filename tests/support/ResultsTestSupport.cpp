@@ -1,7 +1,7 @@
 #include "support/ResultsTestSupport.h"
 
-#include "MethodReference.h"
 #include "support/Files.h"
+#include "support/Golden.h"
 
 #include <QPrinter>
 #include <QProcess>
@@ -31,10 +31,7 @@ QByteArray fileContents(const QString& path) {
 }
 
 QByteArray goldenReport(const QString& name) {
-    QByteArray text = fileContents(QStringLiteral(KORVESSA_GOLDEN_DIR "/") + name);
-    for (int i = 0; i < 3; ++i)
-        text.replace(QStringLiteral("@REF%1@").arg(i + 1).toLatin1(), MethodReference[i]);
-    return text.replace("\n", "\r\n");
+    return QByteArray::fromStdString(goldenReport(name.toStdString()));
 }
 
 bool havePdfTools() {

@@ -55,8 +55,7 @@ private:
     Installed<PrintDestination> m_installed{*this};
 };
 
-// A golden report from tests/support/golden with the build's reference lines
-// filled in and CR LF line ends.
+// goldenReport() (support/Golden.h) as bytes.
 QByteArray goldenReport(const QString& name);
 
 // Whole contents of a file; an empty array when it cannot be read.
