@@ -72,7 +72,7 @@ QStringList DisplayedLines(const QPlainTextEdit& field) {
 }
 
 NotesEdit::NotesEdit(int maxLength, QWidget* parent)
-    : QPlainTextEdit(parent), maxLength_(maxLength) {
+    : QPlainTextEdit(parent), m_maxLength(maxLength) {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -81,7 +81,7 @@ NotesEdit::NotesEdit(int maxLength, QWidget* parent)
 int NotesEdit::room() const {
     const int length = document()->characterCount() - 1; // without the final paragraph mark
     const int selected = textCursor().selectionEnd() - textCursor().selectionStart();
-    return maxLength_ - (length - selected);
+    return m_maxLength - (length - selected);
 }
 
 void NotesEdit::keyPressEvent(QKeyEvent* e) {

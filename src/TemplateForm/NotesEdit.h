@@ -18,8 +18,6 @@ class NotesEdit : public QPlainTextEdit {
 public:
     explicit NotesEdit(int maxLength, QWidget* parent = nullptr);
 
-    int maxLength() const { return maxLength_; }
-
     std::function<void(int key)> onKeyUp;
     std::function<void()> onEnter;
     std::function<void()> onExit;
@@ -36,5 +34,5 @@ private:
     // How many characters may still be inserted in place of the selection.
     int room() const;
 
-    int maxLength_;
+    int m_maxLength;
 };

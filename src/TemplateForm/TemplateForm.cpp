@@ -26,7 +26,7 @@ namespace {
 QLabel* CreateLabel(QWidget* parent, const ControlRect& rect, const QString& caption) {
     auto* label = new QLabel(caption, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Place(label, rect);
+    placeControl(label, rect);
     return label;
 }
 
@@ -53,7 +53,7 @@ TfrmTemplate::TfrmTemplate(const QString& dataFolder, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(WorksheetClientWidth, WorksheetClientHeight);
-    setFont(SansSerifFont(DefaultFontPixels));
+    setFont(sansSerifFont(DefaultFontPixels));
     QPalette background = palette();
     background.setColor(QPalette::Window, background.color(QPalette::Button));
     setPalette(background);
@@ -98,35 +98,35 @@ void TfrmTemplate::createDescription() {
     QPalette face = DescripFld->palette();
     face.setColor(QPalette::Base, face.color(QPalette::Button));
     DescripFld->setPalette(face);
-    Place(DescripFld, DescripFldRect);
+    placeControl(DescripFld, DescripFldRect);
 }
 
 void TfrmTemplate::createNotes() {
-    Panel3 = CreatePanel(this, Panel3Rect, QFrame::Raised);
+    Panel3 = createPanel(this, Panel3Rect, QFrame::Raised);
     lblComments = CreateLabel(Panel3, lblCommentsRect, QString());
-    lblComments->setFont(SansSerifFont(DefaultFontPixels, true));
+    lblComments->setFont(sansSerifFont(DefaultFontPixels, true));
     lblComments->setText(QString::fromLatin1(NotesCaptionText));
 
     memoComments = new NotesEdit(NotesMaxLength, this);
-    memoComments->setFont(CourierNewFont(NotesFontPixels));
+    memoComments->setFont(courierNewFont(NotesFontPixels));
     memoComments->document()->setDocumentMargin(2);
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoComments->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Place(memoComments, memoCommentsRect);
+    placeControl(memoComments, memoCommentsRect);
 }
 
 NumericEdit* TfrmTemplate::createInput(QWidget* parent) {
     auto* input = new NumericEdit(parent);
-    input->setFont(SansSerifFont(DefaultFontPixels, true));
+    input->setFont(sansSerifFont(DefaultFontPixels, true));
     return input;
 }
 
 void TfrmTemplate::createScorePanel() {
-    Panel1 = CreatePanel(this, Panel1Rect, QFrame::Raised);
+    Panel1 = createPanel(this, Panel1Rect, QFrame::Raised);
     RadioGroup3 =
         new RadioGroup(QString::fromLatin1(DifferenceBasisCaption),
                        ToStringList(DifferenceBasisItems, 2), DifferenceBasisDefault, Panel1);
-    Place(RadioGroup3, RadioGroup3Rect);
+    placeControl(RadioGroup3, RadioGroup3Rect);
 
     const ControlRect labelRects[4] = {Label1Rect, Label2Rect, Label3Rect, Label4Rect};
     const ControlRect inputRects[4] = {txtInput1Rect, txtInput2Rect, txtInput3Rect, txtInput4Rect};
@@ -135,7 +135,7 @@ void TfrmTemplate::createScorePanel() {
     for (int i = 0; i < 4; ++i) {
         labels[i] = CreateLabel(Panel1, labelRects[i], QString());
         scores[i] = createInput(Panel1);
-        Place(scores[i], inputRects[i]);
+        placeControl(scores[i], inputRects[i]);
         scores[i]->raise(); // over the right end of the wide labels
     }
     Label1 = labels[0], Label2 = labels[1], Label3 = labels[2], Label4 = labels[3];
@@ -143,7 +143,7 @@ void TfrmTemplate::createScorePanel() {
 
     RadioGroup1 = new RadioGroup(QString::fromLatin1(CriterionCaption),
                                  ToStringList(CriterionItems, 7), CriterionDefault, Panel1);
-    Place(RadioGroup1, RadioGroup1Rect);
+    placeControl(RadioGroup1, RadioGroup1Rect);
 }
 
 void TfrmTemplate::createHiddenInputs() {
@@ -160,10 +160,10 @@ void TfrmTemplate::createHiddenInputs() {
 }
 
 void TfrmTemplate::createButtons() {
-    pan1 = CreatePanel(this, pan1Rect, QFrame::Sunken);
-    cmdCompute = CreateButton(this, cmdComputeRect, ComputeCaption, DefaultFontPixels);
-    btnclearData = CreateButton(this, btnclearDataRect, ClearDataCaption, DefaultFontPixels);
-    ExitBtn = CreateButton(this, ExitBtnRect, ExitCaption, DefaultFontPixels);
+    pan1 = createPanel(this, pan1Rect, QFrame::Sunken);
+    cmdCompute = createButton(this, cmdComputeRect, ComputeCaption, DefaultFontPixels);
+    btnclearData = createButton(this, btnclearDataRect, ClearDataCaption, DefaultFontPixels);
+    ExitBtn = createButton(this, ExitBtnRect, ExitCaption, DefaultFontPixels);
 }
 
 // Tab visits the score inputs, the criterion group, the differences group,
@@ -284,7 +284,7 @@ std::vector<std::string> TfrmTemplate::NotesLines() const {
 }
 
 void TfrmTemplate::centreOnScreen() {
-    CentreOnScreen(*this);
+    centreWindow(*this);
 }
 
 void TfrmTemplate::showEvent(QShowEvent* e) {

@@ -73,7 +73,7 @@ QString withCrLf(QString text) {
 
 TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-    setFont(SansSerifFont(WindowFontPixels));
+    setFont(sansSerifFont(WindowFontPixels));
     createMenu();
     auto* client = new QWidget(this);
     client->setFixedSize(ClientWidth, ClientHeight);
@@ -92,28 +92,28 @@ void TfrmTemplateResults::createMenu() {
 }
 
 void TfrmTemplateResults::createControls(QWidget* client) {
-    Panel1 = CreatePanel(client, Panel1Geometry, QFrame::Raised);
+    Panel1 = createPanel(client, Panel1Geometry, QFrame::Raised);
     memoResults = new QPlainTextEdit(Panel1);
-    Place(memoResults, MemoGeometry);
-    memoResults->setFont(CourierNewFont(MemoFontPixels));
+    placeControl(memoResults, MemoGeometry);
+    memoResults->setFont(courierNewFont(MemoFontPixels));
     memoResults->setPalette(memoPalette(memoResults->palette()));
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResults->setTabChangesFocus(true);
-    Panel2 = CreatePanel(client, Panel2Geometry, QFrame::Sunken);
-    cmdSaveOutput = createButton(client, "Save Output", SaveOutputLeft);
-    cmdClearResults = createButton(client, "Clear Results", ClearResultsLeft);
-    cmdReturn = createButton(client, "Return to Worksheet", ReturnLeft);
-    cmdExit = createButton(client, "Exit", ExitLeft);
+    Panel2 = createPanel(client, Panel2Geometry, QFrame::Sunken);
+    cmdSaveOutput = addButton(client, "Save Output", SaveOutputLeft);
+    cmdClearResults = addButton(client, "Clear Results", ClearResultsLeft);
+    cmdReturn = addButton(client, "Return to Worksheet", ReturnLeft);
+    cmdExit = addButton(client, "Exit", ExitLeft);
     QWidget::setTabOrder(memoResults, cmdSaveOutput);
     QWidget::setTabOrder(cmdSaveOutput, cmdClearResults);
     QWidget::setTabOrder(cmdClearResults, cmdReturn);
     QWidget::setTabOrder(cmdReturn, cmdExit);
 }
 
-QPushButton* TfrmTemplateResults::createButton(QWidget* parent, const char* caption, int left) {
-    auto* button = CreateButton(parent, {left, ButtonTop, ButtonWidth, ButtonHeight}, caption,
+QPushButton* TfrmTemplateResults::addButton(QWidget* parent, const char* caption, int left) {
+    auto* button = createButton(parent, {left, ButtonTop, ButtonWidth, ButtonHeight}, caption,
                                 ButtonFontPixels);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, Qt::black);
@@ -174,7 +174,7 @@ void TfrmTemplateResults::restoreFromMinimised() {
 }
 
 void TfrmTemplateResults::centreOnScreen() {
-    CentreOnScreen(*this);
+    centreWindow(*this);
 }
 
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,

@@ -62,7 +62,7 @@ protected:
 private:
     void createMenu();
     void createControls(QWidget* client);
-    QPushButton* createButton(QWidget* parent, const char* caption, int left);
+    QPushButton* addButton(QWidget* parent, const char* caption, int left);
     void connectHandlers();
     void centreOnScreen();
     void restoreFromMinimised();

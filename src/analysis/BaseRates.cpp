@@ -11,15 +11,3 @@ double BaseRate(BaseRateTable table, int criterion, int count) {
     }
     return PairwiseBaseRates[criterion][count - 1];
 }
-
-int BaseRateMaxCount(BaseRateTable table) {
-    switch (table) {
-    case BaseRateTable::LowScore:
-        return static_cast<int>(LowScoreBaseRates[0].size());
-    case BaseRateTable::Deviation:
-        return static_cast<int>(DeviationBaseRates[0].size());
-    case BaseRateTable::Pairwise:
-        break;
-    }
-    return static_cast<int>(PairwiseBaseRates[0].size());
-}

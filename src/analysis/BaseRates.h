@@ -39,5 +39,3 @@ inline constexpr std::array<std::array<double, 6>, 7> PairwiseBaseRates = {{
 
 // criterion 0..6; count from 1 to the table's last column (4, 4 and 6).
 double BaseRate(BaseRateTable table, int criterion, int count);
-// The last column of a table (the largest count it holds).
-int BaseRateMaxCount(BaseRateTable table);

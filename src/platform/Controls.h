@@ -14,13 +14,13 @@ struct ControlRect {
     int height;
 };
 
-void Place(QWidget* widget, const ControlRect& rect);
+void placeControl(QWidget* widget, const ControlRect& rect);
 
 // A bevelled panel, raised or sunken.
-QFrame* CreatePanel(QWidget* parent, const ControlRect& rect, QFrame::Shadow bevel);
+QFrame* createPanel(QWidget* parent, const ControlRect& rect, QFrame::Shadow bevel);
 
 // A push button in the bold sans-serif face. Enter presses the button that
 // has the focus; the window has no default button that Enter would press
 // from elsewhere.
-QPushButton* CreateButton(QWidget* parent, const ControlRect& rect, const char* caption,
+QPushButton* createButton(QWidget* parent, const ControlRect& rect, const char* caption,
                           int fontPixels);

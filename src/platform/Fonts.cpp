@@ -2,7 +2,7 @@
 
 #include <QString>
 
-QFont SansSerifFont(int pixels, bool bold) {
+QFont sansSerifFont(int pixels, bool bold) {
     QFont font(QString::fromLatin1(SansSerifFamily));
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixels);
@@ -10,7 +10,7 @@ QFont SansSerifFont(int pixels, bool bold) {
     return font;
 }
 
-QFont CourierNewFont(int pixels) {
+QFont courierNewFont(int pixels) {
     QFont font(QString::fromLatin1(CourierNewFamily));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(pixels);

@@ -11,5 +11,5 @@ inline constexpr const char* CourierNewFamily = "Courier New";
 
 // The sans-serif face; fontconfig offers another sans-serif face where
 // Liberation Sans is missing.
-QFont SansSerifFont(int pixels, bool bold = false);
-QFont CourierNewFont(int pixels);
+QFont sansSerifFont(int pixels, bool bold = false);
+QFont courierNewFont(int pixels);

@@ -12,7 +12,7 @@ constexpr const char* ErrorCaption = "Error";
 QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const char* caption,
                                     const std::string& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton) {
-    QMessageBox box(icon, QString::fromLatin1(caption), MessageBoxText(text), buttons,
+    QMessageBox box(icon, QString::fromLatin1(caption), messageBoxText(text), buttons,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
@@ -21,7 +21,7 @@ QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const char* caption,
 
 } // namespace
 
-QString MessageBoxText(const std::string& text) {
+QString messageBoxText(const std::string& text) {
     QString shown = QString::fromStdString(text);
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -16,4 +16,4 @@ public:
 
 // A message text as a box shows it: each carriage return (alone or before a
 // line feed) becomes a line break.
-QString MessageBoxText(const std::string& text);
+QString messageBoxText(const std::string& text);

@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 
-void CentreOnScreen(QWidget& window) {
+void centreWindow(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

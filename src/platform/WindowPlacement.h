@@ -5,4 +5,4 @@ class QWidget;
 
 // Moves the window so that its frame is centred on its screen (the primary
 // screen when it has none yet).
-void CentreOnScreen(QWidget& window);
+void centreWindow(QWidget& window);

@@ -16,14 +16,14 @@ namespace {
 class ReportWriter {
 public:
     ReportWriter(std::string& out, char decimalSeparator)
-        : out_(out), decimalSeparator_(decimalSeparator) {}
+        : m_out(out), m_decimalSeparator(decimalSeparator) {}
 
     void line(std::string_view text) {
-        out_.append(text);
-        out_.append(ReportLineEnd);
+        m_out.append(text);
+        m_out.append(ReportLineEnd);
     }
 
-    void emptyLine() { out_.append(ReportLineEnd); }
+    void emptyLine() { m_out.append(ReportLineEnd); }
 
     void emptyLines(int count) {
         for (int i = 0; i < count; ++i)
@@ -38,13 +38,13 @@ public:
         while (pos < format.size()) {
             const std::size_t percent = format.find('%', pos);
             if (percent == std::string_view::npos) {
-                out_.append(format.substr(pos));
+                m_out.append(format.substr(pos));
                 break;
             }
-            out_.append(format.substr(pos, percent - pos));
+            m_out.append(format.substr(pos, percent - pos));
             pos = appendConversion(format, percent + 1, next);
         }
-        out_.append(ReportLineEnd);
+        m_out.append(ReportLineEnd);
     }
 
 private:
@@ -60,7 +60,7 @@ private:
     std::size_t appendConversion(std::string_view format, std::size_t pos,
                                  const long double*& next) {
         if (format[pos] == '%') {
-            out_.push_back('%');
+            m_out.push_back('%');
             return pos + 1;
         }
         const int width = readNumber(format, pos);
@@ -71,14 +71,14 @@ private:
         }
         const long double value = *next++;
         if (format[pos] == 'd')
-            out_.append(FormatInt(static_cast<int>(value), width));
+            m_out.append(FormatInt(static_cast<int>(value), width));
         else
-            out_.append(FormatFixed(value, width, decimals, decimalSeparator_));
+            m_out.append(FormatFixed(value, width, decimals, m_decimalSeparator));
         return pos + 1;
     }
 
-    std::string& out_;
-    char decimalSeparator_;
+    std::string& m_out;
+    char m_decimalSeparator;
 };
 
 void WriteSeparator(ReportWriter& w) {

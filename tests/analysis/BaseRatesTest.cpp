@@ -37,10 +37,23 @@ TEST(BaseRate, LooksUpRowByCriterionAndColumnByCount) {
         EXPECT_EQ(BaseRate(row.table, row.criterion, row.count), row.expected) << row.name;
 }
 
+// The last column of a table (the largest count it holds).
+int lastColumn(BaseRateTable table) {
+    switch (table) {
+    case BaseRateTable::LowScore:
+        return static_cast<int>(LowScoreBaseRates[0].size());
+    case BaseRateTable::Deviation:
+        return static_cast<int>(DeviationBaseRates[0].size());
+    case BaseRateTable::Pairwise:
+        break;
+    }
+    return static_cast<int>(PairwiseBaseRates[0].size());
+}
+
 TEST(BaseRate, LastColumns) {
-    EXPECT_EQ(BaseRateMaxCount(BaseRateTable::LowScore), 4);
-    EXPECT_EQ(BaseRateMaxCount(BaseRateTable::Deviation), 4);
-    EXPECT_EQ(BaseRateMaxCount(BaseRateTable::Pairwise), 6);
+    EXPECT_EQ(lastColumn(BaseRateTable::LowScore), 4);
+    EXPECT_EQ(lastColumn(BaseRateTable::Deviation), 4);
+    EXPECT_EQ(lastColumn(BaseRateTable::Pairwise), 6);
 }
 
 // Within a row the rates fall as the count rises; within a column they fall,
@@ -48,7 +61,7 @@ TEST(BaseRate, LastColumns) {
 TEST(BaseRate, FallWithCountAndWithStricterCriteria) {
     for (BaseRateTable table :
          {BaseRateTable::LowScore, BaseRateTable::Deviation, BaseRateTable::Pairwise}) {
-        const int last = BaseRateMaxCount(table);
+        const int last = lastColumn(table);
         for (int c = 0; c < CriterionCount; ++c)
             for (int n = 1; n <= last; ++n) {
                 const double rate = BaseRate(table, c, n);

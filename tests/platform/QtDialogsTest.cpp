@@ -70,7 +70,7 @@ void QtDialogsTest::lineBreaks_data() {
 void QtDialogsTest::lineBreaks() {
     QFETCH(QString, text);
     QFETCH(QString, shown);
-    QCOMPARE(MessageBoxText(text.toStdString()), shown);
+    QCOMPARE(messageBoxText(text.toStdString()), shown);
 }
 
 void QtDialogsTest::warningHasOkAndWarningIcon() {

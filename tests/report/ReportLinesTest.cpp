@@ -11,61 +11,61 @@
 namespace {
 
 struct FixedLine {
-    const char* step;
+    const char* name;
     std::string_view text;
     std::size_t length;
 };
 
 const FixedLine FixedLines[] = {
-    {"S4", ReportSeparatorRule, 103},
-    {"T4", ReportPaperHeading, 66},
-    {"N3", ReportNotesEnd, 1},
-    {"I1", ReportInputsHeading, 8},
-    {"I3", ReportDeviationDefinition, 92},
-    {"I5", ReportPairwiseDefinition, 97},
-    {"O1", ReportOutputsHeading, 9},
-    {"O2", ReportScoreRule, 91},
-    {"O3", ReportScoreHeader, 80},
-    {"O6", ReportScoreRows[0], 58},
-    {"O7", ReportScoreRows[1], 57},
-    {"O8", ReportScoreRows[2], 55},
-    {"O9", ReportScoreRows[3], 54},
-    {"O10", ReportScoreEndRule, 90},
-    {"O12", ReportLowCountLine, 65},
-    {"O13", ReportLowRateHeading, 98},
-    {"O14", ReportLowRateLine, 21},
-    {"O14 count 0", ReportLowRateNone, 18},
-    {"D2", ReportDeviationHeading, 88},
-    {"D3", ReportDeviationHeadingEnd, 52},
-    {"D5", ReportMeanLine, 33},
-    {"D6", ReportDeviationRule, 92},
-    {"D7", ReportDeviationHeader, 91},
-    {"D10", ReportDeviationRows[0], 53},
-    {"D11", ReportDeviationRows[1], 53},
-    {"D12", ReportDeviationRows[2], 53},
-    {"D13", ReportDeviationRows[3], 53},
-    {"D16", ReportDeviationCountLine, 76},
-    {"D17", ReportDeviationRateLine, 103},
-    {"D17 count 0", ReportDeviationRateNone, 101},
-    {"P2", ReportPairwiseHeading, 85},
-    {"P3", ReportPairwiseHeadingEnd, 49},
-    {"P4", ReportPairwiseRule, 92},
-    {"P5", ReportPairwiseHeader, 90},
-    {"P8", ReportPairwiseRows[0], 46},
-    {"P9", ReportPairwiseRows[1], 45},
-    {"P10", ReportPairwiseRows[2], 45},
-    {"P12", ReportPairwiseRows[3], 45},
-    {"P13", ReportPairwiseRows[4], 45},
-    {"P15", ReportPairwiseRows[5], 45},
-    {"P16", ReportPairwiseEndRule, 91},
-    {"P18", ReportPairwiseCountLine, 81},
-    {"P19", ReportPairwiseRateLine, 104},
-    {"P19 count 0", ReportPairwiseRateNone, 102},
+    {"ReportSeparatorRule", ReportSeparatorRule, 103},
+    {"ReportPaperHeading", ReportPaperHeading, 66},
+    {"ReportNotesEnd", ReportNotesEnd, 1},
+    {"ReportInputsHeading", ReportInputsHeading, 8},
+    {"ReportDeviationDefinition", ReportDeviationDefinition, 92},
+    {"ReportPairwiseDefinition", ReportPairwiseDefinition, 97},
+    {"ReportOutputsHeading", ReportOutputsHeading, 9},
+    {"ReportScoreRule", ReportScoreRule, 91},
+    {"ReportScoreHeader", ReportScoreHeader, 80},
+    {"ReportScoreRows[0]", ReportScoreRows[0], 58},
+    {"ReportScoreRows[1]", ReportScoreRows[1], 57},
+    {"ReportScoreRows[2]", ReportScoreRows[2], 55},
+    {"ReportScoreRows[3]", ReportScoreRows[3], 54},
+    {"ReportScoreEndRule", ReportScoreEndRule, 90},
+    {"ReportLowCountLine", ReportLowCountLine, 65},
+    {"ReportLowRateHeading", ReportLowRateHeading, 98},
+    {"ReportLowRateLine", ReportLowRateLine, 21},
+    {"ReportLowRateNone", ReportLowRateNone, 18},
+    {"ReportDeviationHeading", ReportDeviationHeading, 88},
+    {"ReportDeviationHeadingEnd", ReportDeviationHeadingEnd, 52},
+    {"ReportMeanLine", ReportMeanLine, 33},
+    {"ReportDeviationRule", ReportDeviationRule, 92},
+    {"ReportDeviationHeader", ReportDeviationHeader, 91},
+    {"ReportDeviationRows[0]", ReportDeviationRows[0], 53},
+    {"ReportDeviationRows[1]", ReportDeviationRows[1], 53},
+    {"ReportDeviationRows[2]", ReportDeviationRows[2], 53},
+    {"ReportDeviationRows[3]", ReportDeviationRows[3], 53},
+    {"ReportDeviationCountLine", ReportDeviationCountLine, 76},
+    {"ReportDeviationRateLine", ReportDeviationRateLine, 103},
+    {"ReportDeviationRateNone", ReportDeviationRateNone, 101},
+    {"ReportPairwiseHeading", ReportPairwiseHeading, 85},
+    {"ReportPairwiseHeadingEnd", ReportPairwiseHeadingEnd, 49},
+    {"ReportPairwiseRule", ReportPairwiseRule, 92},
+    {"ReportPairwiseHeader", ReportPairwiseHeader, 90},
+    {"ReportPairwiseRows[0]", ReportPairwiseRows[0], 46},
+    {"ReportPairwiseRows[1]", ReportPairwiseRows[1], 45},
+    {"ReportPairwiseRows[2]", ReportPairwiseRows[2], 45},
+    {"ReportPairwiseRows[3]", ReportPairwiseRows[3], 45},
+    {"ReportPairwiseRows[4]", ReportPairwiseRows[4], 45},
+    {"ReportPairwiseRows[5]", ReportPairwiseRows[5], 45},
+    {"ReportPairwiseEndRule", ReportPairwiseEndRule, 91},
+    {"ReportPairwiseCountLine", ReportPairwiseCountLine, 81},
+    {"ReportPairwiseRateLine", ReportPairwiseRateLine, 104},
+    {"ReportPairwiseRateNone", ReportPairwiseRateNone, 102},
 };
 
 TEST(ReportLines, EveryFixedLineHasItsLength) {
     for (const FixedLine& line : FixedLines)
-        EXPECT_EQ(line.text.size(), line.length) << line.step << ": \"" << line.text << "\"";
+        EXPECT_EQ(line.text.size(), line.length) << line.name << ": \"" << line.text << "\"";
 }
 
 struct CriterionLengths {
@@ -98,7 +98,7 @@ TEST(ReportLines, CriterionTextsNameTheirPercentage) {
 
 // Rules are one leading blank and then one repeated character.
 struct Rule {
-    const char* step;
+    const char* name;
     std::string_view text;
     char fill;
     bool leadingBlank;
@@ -106,17 +106,20 @@ struct Rule {
 
 TEST(ReportLines, RulesAreMadeOfOneCharacter) {
     const Rule rules[] = {
-        {"S4", ReportSeparatorRule, '-', false}, {"O2", ReportScoreRule, '_', true},
-        {"O10", ReportScoreEndRule, '_', true},  {"D6", ReportDeviationRule, '_', true},
-        {"P4", ReportPairwiseRule, '_', true},   {"P16", ReportPairwiseEndRule, '_', true},
+        {"ReportSeparatorRule", ReportSeparatorRule, '-', false},
+        {"ReportScoreRule", ReportScoreRule, '_', true},
+        {"ReportScoreEndRule", ReportScoreEndRule, '_', true},
+        {"ReportDeviationRule", ReportDeviationRule, '_', true},
+        {"ReportPairwiseRule", ReportPairwiseRule, '_', true},
+        {"ReportPairwiseEndRule", ReportPairwiseEndRule, '_', true},
     };
     for (const Rule& rule : rules) {
         const std::size_t start = rule.leadingBlank ? 1 : 0;
         if (rule.leadingBlank) {
-            EXPECT_EQ(rule.text.front(), ' ') << rule.step;
+            EXPECT_EQ(rule.text.front(), ' ') << rule.name;
         }
         EXPECT_EQ(rule.text.find_first_not_of(rule.fill, start), std::string_view::npos)
-            << rule.step;
+            << rule.name;
     }
 }
 
