@@ -17,7 +17,7 @@ const double HalfToOneUlp = std::ldexp(1.0, -53);
 // The Simpson scheme stopped at the first agreement of two estimates, as the
 // method was first written down, built on the same trapezoid stages. Reports
 // the stage at which it stopped.
-double FirstAgreementIntegral(double a, double b, int* stoppedAt) {
+double firstAgreementIntegral(double a, double b, int* stoppedAt) {
     double previousT = TrapezoidStage(1, a, b);
     double t = TrapezoidStage(2, a, b);
     double previousS = static_cast<double>((4.0L * t - previousT) / 3.0L);
@@ -36,8 +36,8 @@ double FirstAgreementIntegral(double a, double b, int* stoppedAt) {
     }
 }
 
-double FirstAgreementCdf(double x, int* stoppedAt) {
-    return static_cast<double>(FirstAgreementIntegral(0, x, stoppedAt) + 0.5L);
+double firstAgreementCdf(double x, int* stoppedAt) {
+    return static_cast<double>(firstAgreementIntegral(0, x, stoppedAt) + 0.5L);
 }
 
 TEST(NormalDensity, IsTheDensityWithTheMethodsConstant) {
@@ -152,7 +152,7 @@ TEST(SimpsonIntegral, AnAccidentalFirstAgreementIsNotTakenAsConvergence) {
     FakeDialogs fake;
     for (const Row& row : rows) {
         int stoppedAt = 0;
-        const double literal = FirstAgreementCdf(row.x, &stoppedAt);
+        const double literal = firstAgreementCdf(row.x, &stoppedAt);
         EXPECT_EQ(stoppedAt, 3) << row.name;
         EXPECT_GT(std::fabs(literal - static_cast<double>(exactCdf(row.x))), 1e-5) << row.name;
         EXPECT_NEAR(NormalCdf(row.x), static_cast<double>(exactCdf(row.x)), 3e-7) << row.name;
@@ -173,13 +173,13 @@ TEST(SimpsonIntegral, ConfirmedRuleKeepsEveryCorrectFirstAgreementResult) {
     for (int i = 1; i <= 10000; ++i) {
         const double x = i * 0.000999;
         int stoppedAt = 0;
-        const double literal = FirstAgreementCdf(x, &stoppedAt);
+        const double literal = firstAgreementCdf(x, &stoppedAt);
         if (std::fabs(literal - static_cast<double>(exactCdf(x))) >= 3e-7)
             continue;
         ++correct;
         stoppedAtThree += stoppedAt == 3;
         EXPECT_EQ(NormalCdf(x), literal) << x;
-        EXPECT_EQ(NormalCdf(-x), FirstAgreementCdf(-x, &stoppedAt)) << -x;
+        EXPECT_EQ(NormalCdf(-x), firstAgreementCdf(-x, &stoppedAt)) << -x;
     }
     EXPECT_GT(correct, 9900);
     EXPECT_GT(stoppedAtThree, 100);

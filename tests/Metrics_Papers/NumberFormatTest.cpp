@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RoundedDigitsTest, ::testing::ValuesIn(DigitsCas
 
 // Reference digits: the whole exact expansion as the C library writes it,
 // cut after 19 significant digits and rounded to 18 by hand.
-DecimalDigits ReferenceDigits(long double value) {
+DecimalDigits referenceDigits(long double value) {
     std::vector<char> text(700);
     std::snprintf(text.data(), text.size(), "%.600Le", std::fabs(value));
     DecimalDigits number;
@@ -185,9 +185,9 @@ DecimalDigits ReferenceDigits(long double value) {
     return number;
 }
 
-void ExpectSameDigits(long double value) {
+void expectSameDigits(long double value) {
     const DecimalDigits got = RoundedDigits(value, 18);
-    const DecimalDigits want = ReferenceDigits(value);
+    const DecimalDigits want = referenceDigits(value);
     std::vector<char> shown(64);
     std::snprintf(shown.data(), shown.size(), "%.21Lg", value);
     ASSERT_EQ(got.digits, want.digits) << shown.data();
@@ -202,7 +202,7 @@ TEST(RoundedDigitsAgainstExactExpansion, RandomExtendedValues) {
         const unsigned long long significand = random() | (1ull << 63);
         const long double value =
             std::ldexp(static_cast<long double>(significand), exponent(random) - 64);
-        ExpectSameDigits(i % 2 == 0 ? value : -value);
+        expectSameDigits(i % 2 == 0 ? value : -value);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(RoundedDigitsAgainstExactExpansion, RandomDoubles) {
     std::mt19937_64 random(77);
     std::uniform_real_distribution<double> score(-200.0, 200.0);
     for (int i = 0; i < 10000; ++i)
-        ExpectSameDigits(score(random));
+        expectSameDigits(score(random));
 }
 
 // Nineteen-digit whole numbers ending in 5 are exact ties for the first
@@ -221,16 +221,16 @@ TEST(RoundedDigitsAgainstExactExpansion, ExactTiesAtTheNineteenthDigit) {
                                                             1800000000000000000ull);
     for (int i = 0; i < 5000; ++i) {
         const long double tie = static_cast<long double>(whole(random) * 10 + 5);
-        ExpectSameDigits(std::ldexp(tie, -(i % 70)));
+        expectSameDigits(std::ldexp(tie, -(i % 70)));
     }
 }
 
 TEST(RoundedDigitsAgainstExactExpansion, EdgesOfTheBinaryRange) {
     for (int power = -70; power <= 70; ++power) {
         const long double p = std::ldexp(1.0L, power);
-        ExpectSameDigits(p);
-        ExpectSameDigits(std::nextafter(p, 0.0L));
-        ExpectSameDigits(std::nextafter(p, 2 * p));
+        expectSameDigits(p);
+        expectSameDigits(std::nextafter(p, 0.0L));
+        expectSameDigits(std::nextafter(p, 2 * p));
     }
 }
 

@@ -253,7 +253,7 @@ TEST(RangeCheck, NoBeep) {
 
 // ------------------------------------------------------------- key filter
 
-bool IsAcceptedKey(int code) {
+bool isAcceptedKey(int code) {
     return code == 8 || code == 9 || code == 13 || code == 45 || code == 46 ||
            (code >= 48 && code <= 57);
 }
@@ -264,7 +264,7 @@ TEST(FilterNumericKey, EveryCharacterCode) {
         FakeDialogs fake;
         const char key = static_cast<char>(code);
         const char result = FilterNumericKey(key);
-        if (IsAcceptedKey(code)) {
+        if (isAcceptedKey(code)) {
             EXPECT_EQ(result, key);
             EXPECT_TRUE(fake.events.empty());
         } else {

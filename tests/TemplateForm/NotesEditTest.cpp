@@ -16,17 +16,17 @@ constexpr int Collapsed = 25;
 constexpr int Expanded = 70;
 
 // Puts the caret into the notes as the Tab key does.
-void EnterNotes(TfrmTemplate& w) {
+void enterNotes(TfrmTemplate& w) {
     w.memoComments->setFocus(Qt::TabFocusReason);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.memoComments));
 }
 
 // Tab out of the notes; as on a real keyboard, the key is released where
 // the focus has gone.
-void LeaveNotes(TfrmTemplate& w) {
+void leaveNotes(TfrmTemplate& w) {
     QTest::keyPress(w.memoComments, Qt::Key_Tab);
     QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(FocusedControl(w), QStringLiteral("cmdCompute"));
+    QCOMPARE(focusedControl(w), QStringLiteral("cmdCompute"));
 }
 
 } // namespace
@@ -95,7 +95,7 @@ void NotesEditTest::wrappedLineCountsAsSeveral() {
 void NotesEditTest::enterExpandsAtOnceOtherKeysDoNot() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     QCOMPARE(w.memoComments->height(), Collapsed);
     QTest::keyClicks(w.memoComments, QStringLiteral("one line"));
     QCOMPARE(w.memoComments->height(), Collapsed);
@@ -109,26 +109,26 @@ void NotesEditTest::enterExpandsAtOnceOtherKeysDoNot() {
 void NotesEditTest::leavingShrinksAndEnteringWithSeveralLinesExpands() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     QTest::keyClicks(w.memoComments, QStringLiteral("first"));
     QTest::keyClick(w.memoComments, Qt::Key_Return);
     QTest::keyClicks(w.memoComments, QStringLiteral("second"));
     QCOMPARE(w.memoComments->height(), Expanded);
-    LeaveNotes(w);
+    leaveNotes(w);
     QCOMPARE(w.memoComments->geometry(), QRect(112, 110, 666, Collapsed));
-    EnterNotes(w);
+    enterNotes(w);
     QCOMPARE(w.memoComments->height(), Expanded);
-    LeaveNotes(w);
+    leaveNotes(w);
 
     w.memoComments->setPlainText(QStringLiteral("single\n"));
-    EnterNotes(w);
+    enterNotes(w);
     QCOMPARE(w.memoComments->height(), Collapsed);
 }
 
 void NotesEditTest::releasingAKeyNeverShrinks() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     QTest::keyClicks(w.memoComments, QStringLiteral("a"));
     QTest::keyClick(w.memoComments, Qt::Key_Return);
     QTest::keyClicks(w.memoComments, QStringLiteral("b"));
@@ -152,7 +152,7 @@ void NotesEditTest::lineBreaksAreLineEndsWhateverTheirRoute() {
     QFETCH(QString, route);
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     QTest::keyClicks(w.memoComments, QStringLiteral("ab"));
     if (route == QLatin1String("paste")) {
         QGuiApplication::clipboard()->setText(QStringLiteral("x\u2028y\u2029"));
@@ -173,7 +173,7 @@ void NotesEditTest::lineBreaksAreLineEndsWhateverTheirRoute() {
 void NotesEditTest::wrappingExpandsOnTheNextKeyRelease() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     bool wrapped = false;
     for (int i = 0; i < 200 && !wrapped; ++i) {
         QTest::keyClick(w.memoComments, Qt::Key_X);
@@ -187,7 +187,7 @@ void NotesEditTest::wrappingExpandsOnTheNextKeyRelease() {
 void NotesEditTest::typingStopsAt250Characters() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     QTest::keyClicks(w.memoComments, QString(260, QLatin1Char('n')));
     QCOMPARE(w.memoComments->toPlainText(), QString(250, QLatin1Char('n')));
     QTest::keyClick(w.memoComments, Qt::Key_Return);
@@ -234,7 +234,7 @@ void NotesEditTest::noKeyTypesPastTheLimit() {
     TfrmTemplate& w = f.createShown();
     const QString full(250, QLatin1Char('n'));
     w.memoComments->setPlainText(full);
-    EnterNotes(w);
+    enterNotes(w);
     w.memoComments->moveCursor(QTextCursor::End);
     QTest::sendKeyEvent(QTest::Click, w.memoComments, Qt::Key(key), text, modifiers);
     QCOMPARE(w.memoComments->toPlainText(), full);
@@ -244,7 +244,7 @@ void NotesEditTest::shortcutsStillWorkAtTheLimit() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
     w.memoComments->setPlainText(QString(250, QLatin1Char('n')));
-    EnterNotes(w);
+    enterNotes(w);
     QTest::keyClick(w.memoComments, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(w.memoComments->textCursor().selectedText().size(), 250);
     QTest::keyClick(w.memoComments, Qt::Key_X, Qt::ControlModifier);
@@ -272,7 +272,7 @@ void NotesEditTest::pastingIsCutTo250Characters() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
     w.memoComments->setPlainText(QString(before, QLatin1Char('a')));
-    EnterNotes(w);
+    enterNotes(w);
     QTextCursor cursor = w.memoComments->textCursor();
     cursor.setPosition(before - selected);
     cursor.setPosition(before, QTextCursor::KeepAnchor);
@@ -311,9 +311,9 @@ void NotesEditTest::droppedTextIsCutTo250Characters() {
 void NotesEditTest::tabMovesOnWithoutInsertingATab() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    EnterNotes(w);
+    enterNotes(w);
     QTest::keyClicks(w.memoComments, QStringLiteral("note"));
-    LeaveNotes(w);
+    leaveNotes(w);
     QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("note"));
 }
 

@@ -96,7 +96,7 @@ void SavedWorksheetFileTest::fileThatCannotBeReadIsReportedAndStartGoesOn() {
         QVERIFY(input->text().isEmpty());
         QVERIFY(input->isVisible());
     }
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput1"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
 }
 
 void SavedWorksheetFileTest::saveWritesEachTextAndABlank() {
@@ -180,7 +180,7 @@ void SavedWorksheetFileTest::focusWithoutSavedFileGoesToFirstScore() {
     TfrmTemplate& w = f.createShown();
     for (const NumericEdit* input : w.scoreInputs())
         QVERIFY(input->text().isEmpty());
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput1"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
     QVERIFY(f.dialogs.events.empty());
 }
 
@@ -188,7 +188,7 @@ void SavedWorksheetFileTest::focusWithSavedFileGoesToLastScore() {
     WorksheetFixture f;
     f.writeDataFile("100 95 110 87     ");
     TfrmTemplate& w = f.createShown();
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput4"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput4"));
     QCOMPARE(w.txtInput4->selectedText(), QStringLiteral("87"));
     QVERIFY(w.isActiveWindow());
 }
@@ -211,12 +211,12 @@ void SavedWorksheetFileTest::focusAfterReturningToTheWorksheet() {
     QTest::keyClick(w.txtInput1, Qt::Key_Tab);
     QTest::keyClicks(w.txtInput2, QStringLiteral("95"));
     computeAndReturn();
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput4"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput4"));
 
     // Only txtInput1 decides.
     w.txtInput1->clear();
     computeAndReturn();
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput1"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
     QVERIFY(f.dialogs.events.empty());
 }
 

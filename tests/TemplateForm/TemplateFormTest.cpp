@@ -16,7 +16,7 @@
 namespace {
 
 // The description, assembled here on its own from its sentences.
-QString ExpectedDescription() {
+QString expectedDescription() {
     return QStringLiteral("This program accompanies the paper by ") +
            QString::fromUtf8(MethodReference[0]) + " " + QString::fromUtf8(MethodReference[1]) +
            " " + QString::fromUtf8(MethodReference[2]) +
@@ -64,7 +64,7 @@ QWidget* ControlByName(const TfrmTemplate& w, const QString& name) {
     return nullptr;
 }
 
-QString CaptionOf(QWidget* control) {
+QString captionOf(QWidget* control) {
     if (auto* label = qobject_cast<QLabel*>(control))
         return label->text();
     if (auto* button = qobject_cast<QPushButton*>(control))
@@ -150,7 +150,7 @@ void TemplateFormTest::captions() {
     TfrmTemplate& w = f.create();
     QWidget* widget = ControlByName(w, control);
     QVERIFY(widget);
-    QCOMPARE(CaptionOf(widget), caption);
+    QCOMPARE(captionOf(widget), caption);
 }
 
 void TemplateFormTest::geometry_data() {
@@ -214,7 +214,7 @@ void TemplateFormTest::geometry() {
 void TemplateFormTest::descriptionIsExactAndScrolls() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    QCOMPARE(w.DescripFld->toPlainText(), ExpectedDescription());
+    QCOMPARE(w.DescripFld->toPlainText(), expectedDescription());
     QVERIFY(w.DescripFld->isReadOnly());
     QCOMPARE(w.DescripFld->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(!(w.DescripFld->focusPolicy() & Qt::TabFocus));
@@ -350,14 +350,14 @@ void TemplateFormTest::notesFieldLiesOverThePanels() {
 void TemplateFormTest::tabVisitsControlsInOrder() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput1"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
     const QStringList expected = {"txtInput2",   "txtInput3",    "txtInput4",  "RadioGroup1",
                                   "RadioGroup3", "memoComments", "cmdCompute", "btnclearData",
                                   "ExitBtn",     "txtInput1"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        visited << FocusedControl(w);
+        visited << focusedControl(w);
     }
     QCOMPARE(visited, expected);
     QVERIFY(f.dialogs.events.empty());
@@ -377,7 +377,7 @@ void TemplateFormTest::clearDataEmptiesFieldsAndNotesAndDeletesFile() {
         QVERIFY(input->text().isEmpty());
     QVERIFY(w.memoComments->toPlainText().isEmpty());
     QVERIFY(!QFile::exists(f.dataFile()));
-    QCOMPARE(FocusedControl(w), QStringLiteral("txtInput1"));
+    QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
     QCOMPARE(w.RadioGroup1->itemIndex(), 2);
     QCOMPARE(w.RadioGroup3->itemIndex(), 0);
     QVERIFY(f.dialogs.events.empty());

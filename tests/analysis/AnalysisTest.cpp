@@ -14,7 +14,7 @@ namespace {
 
 using Scores = std::array<double, IndexCount>;
 
-AnalysisResult Analyse(const Scores& scores, int criterion, int basis = 1) {
+AnalysisResult analyse(const Scores& scores, int criterion, int basis = 1) {
     return AnalyseScores(scores, AnalysisOptions{criterion, basis});
 }
 
@@ -24,12 +24,12 @@ constexpr std::array<double, PairCount> TabledPairwiseSd = {0.8717797887081347, 
                                                             1.0677078252031311, 0.9797958971132712,
                                                             0.9899494936611666, 1.0954451150103321};
 
-double PairQuotient(const AnalysisResult& r, int pair) {
+double pairQuotient(const AnalysisResult& r, int pair) {
     const auto [a, b] = IndexPairs[pair];
     return std::fabs((r.z[a] - r.z[b]) / TabledPairwiseSd[pair]);
 }
 
-double DeviationQuotient(const AnalysisResult& r, int index) {
+double deviationQuotient(const AnalysisResult& r, int index) {
     return std::fabs((r.z[index] - r.zMean) / DeviationSd[index]);
 }
 
@@ -50,7 +50,7 @@ TEST(CriterionOptions, RowsInOrder) {
 TEST(AnalyseScores, AllScoresAtTheMeanAreExactAndNeedNoIntegration) {
     FakeDialogs fake; // an integration at 0 would show "Too many steps"
     for (int c = 0; c < CriterionCount; ++c) {
-        const AnalysisResult r = Analyse({100, 100, 100, 100}, c);
+        const AnalysisResult r = analyse({100, 100, 100, 100}, c);
         EXPECT_EQ(r.z, (Scores{0, 0, 0, 0}));
         EXPECT_EQ(r.zMean, 0.0);
         EXPECT_EQ(r.scoreMean, 100.0);
@@ -74,7 +74,7 @@ struct FigureCheck {
     bool exact; // exactly this value, or this value to two decimals
 };
 
-double FigureOf(const AnalysisResult& r, const FigureCheck& check) {
+double figureOf(const AnalysisResult& r, const FigureCheck& check) {
     switch (check.figure) {
     case Figure::Lower:
         return r.percentLower[check.index];
@@ -157,7 +157,7 @@ const std::vector<ExampleRow>& ExampleRows() {
 TEST(AnalyseScores, WorkedExamples) {
     for (const ExampleRow& row : ExampleRows()) {
         SCOPED_TRACE(row.name);
-        const AnalysisResult r = Analyse(row.scores, row.criterion);
+        const AnalysisResult r = analyse(row.scores, row.criterion);
         EXPECT_EQ(r.scores, row.scores);
         EXPECT_EQ(r.lowCount, row.lowCount);
         EXPECT_EQ(r.deviationCount, row.deviationCount);
@@ -166,9 +166,9 @@ TEST(AnalyseScores, WorkedExamples) {
         EXPECT_EQ(r.zMean, row.zMean);
         for (const FigureCheck& check : row.figures) {
             if (check.exact)
-                EXPECT_EQ(FigureOf(r, check), check.value) << check.index;
+                EXPECT_EQ(figureOf(r, check), check.value) << check.index;
             else
-                EXPECT_NEAR(FigureOf(r, check), check.value, 0.005) << check.index;
+                EXPECT_NEAR(figureOf(r, check), check.value, 0.005) << check.index;
         }
     }
 }
@@ -177,22 +177,22 @@ TEST(AnalyseScores, WorkedExamples) {
 TEST(AnalyseScores, FlagsNameWhatIsCounted) {
     using Flags4 = std::array<bool, IndexCount>;
     using Flags6 = std::array<bool, PairCount>;
-    const AnalysisResult spread = Analyse({70, 85, 100, 115}, 4);
+    const AnalysisResult spread = analyse({70, 85, 100, 115}, 4);
     EXPECT_EQ(spread.abnormallyLow, (Flags4{true, false, false, false}));
     EXPECT_EQ(spread.abnormalDeviation, (Flags4{true, false, false, true}));
     EXPECT_EQ(spread.abnormalPair, (Flags6{false, true, true, false, true, false}));
 
-    const AnalysisResult vcHigh = Analyse({126, 100, 100, 100}, 4);
+    const AnalysisResult vcHigh = analyse({126, 100, 100, 100}, 4);
     EXPECT_EQ(vcHigh.abnormallyLow, (Flags4{}));
     EXPECT_EQ(vcHigh.abnormalDeviation, (Flags4{true, false, false, false}));
     EXPECT_EQ(vcHigh.abnormalPair, (Flags6{true, false, false, false, false, false}));
 
-    EXPECT_EQ(Analyse({85, 100, 100, 100}, 1).abnormallyLow, (Flags4{}));
-    EXPECT_EQ(Analyse({100, 100, 84.9, 100}, 1).abnormallyLow, (Flags4{false, false, true, false}));
+    EXPECT_EQ(analyse({85, 100, 100, 100}, 1).abnormallyLow, (Flags4{}));
+    EXPECT_EQ(analyse({100, 100, 84.9, 100}, 1).abnormallyLow, (Flags4{false, false, true, false}));
 }
 
 TEST(AnalyseScores, WholeStepsGiveExactZScores) {
-    const AnalysisResult r = Analyse({70, 85, 100, 115}, 4);
+    const AnalysisResult r = analyse({70, 85, 100, 115}, 4);
     EXPECT_EQ(r.z, (Scores{-2, -1, 0, 1}));
 }
 
@@ -214,7 +214,7 @@ std::vector<Scores> SpreadOfCases() {
 TEST(AnalyseScores, PercentagesFollowTheNormalDistributionWithoutMessages) {
     FakeDialogs fake;
     for (const Scores& scores : SpreadOfCases()) {
-        const AnalysisResult r = Analyse(scores, 4);
+        const AnalysisResult r = analyse(scores, 4);
         for (int i = 0; i < IndexCount; ++i) {
             ASSERT_NEAR(r.percentLower[i], 100 * exactCdf(r.z[i]), 3e-5) << scores[i];
             const long double q =
@@ -234,7 +234,7 @@ TEST(AnalyseScores, PercentagesFollowTheNormalDistributionWithoutMessages) {
 
 TEST(AnalyseScores, ZScoresAndMeans) {
     for (const Scores& scores : SpreadOfCases()) {
-        const AnalysisResult r = Analyse(scores, 0);
+        const AnalysisResult r = analyse(scores, 0);
         double zSum = 0;
         for (int i = 0; i < IndexCount; ++i) {
             ASSERT_NEAR(r.z[i], (scores[i] - 100) / 15, 4e-16);
@@ -249,8 +249,8 @@ TEST(AnalyseScores, DifferenceBasisChangesNothing) {
     for (const Scores& scores : {Scores{126, 100, 100, 100}, Scores{70, 85, 100, 115},
                                  Scores{45.002, 131.29, 131, 102}, Scores{155, 45, 150, 50}}) {
         for (int c = 0; c < CriterionCount; ++c) {
-            const AnalysisResult pairwise = Analyse(scores, c, 0);
-            const AnalysisResult deviation = Analyse(scores, c, 1);
+            const AnalysisResult pairwise = analyse(scores, c, 0);
+            const AnalysisResult deviation = analyse(scores, c, 1);
             EXPECT_EQ(pairwise.z, deviation.z);
             EXPECT_EQ(pairwise.scoreMean, deviation.scoreMean);
             EXPECT_EQ(pairwise.zMean, deviation.zMean);
@@ -277,7 +277,7 @@ TEST(AnalyseScores, ExtremesStayFiniteAndInside) {
     double largestQuotient = 0;
     for (const Scores& scores : extremes) {
         for (int c = 0; c < CriterionCount; ++c) {
-            const AnalysisResult r = Analyse(scores, c, 0);
+            const AnalysisResult r = analyse(scores, c, 0);
             for (double p : r.percentLower) {
                 EXPECT_GT(p, 0.0);
                 EXPECT_LT(p, 100.0);
@@ -286,13 +286,13 @@ TEST(AnalyseScores, ExtremesStayFiniteAndInside) {
                 EXPECT_TRUE(std::isfinite(r.deviationPercent[i]));
                 EXPECT_GE(r.deviationPercent[i], 0.0);
                 EXPECT_LE(r.deviationPercent[i], 100.0);
-                largestQuotient = std::max(largestQuotient, DeviationQuotient(r, i));
+                largestQuotient = std::max(largestQuotient, deviationQuotient(r, i));
             }
             for (int p = 0; p < PairCount; ++p) {
                 EXPECT_TRUE(std::isfinite(r.pairwisePercent[p]));
                 EXPECT_GE(r.pairwisePercent[p], 0.0);
                 EXPECT_LE(r.pairwisePercent[p], 100.0);
-                largestQuotient = std::max(largestQuotient, PairQuotient(r, p));
+                largestQuotient = std::max(largestQuotient, pairQuotient(r, p));
             }
         }
     }
@@ -304,14 +304,14 @@ TEST(AnalyseScores, ExtremesStayFiniteAndInside) {
 // Here the literal integration stops at S(3) on an accidental agreement and
 // would report 10.732% for VC-PR.
 TEST(AnalyseScores, LargeDifferenceNearAnAccidentalSimpsonAgreement) {
-    const AnalysisResult r = Analyse({45.002, 131.29, 131, 102}, 2, 0);
-    EXPECT_GT(PairQuotient(r, 0), 6.5986);
-    EXPECT_LT(PairQuotient(r, 0), 6.5987);
+    const AnalysisResult r = analyse({45.002, 131.29, 131, 102}, 2, 0);
+    EXPECT_GT(pairQuotient(r, 0), 6.5986);
+    EXPECT_LT(pairQuotient(r, 0), 6.5987);
     char printed[32];
     std::snprintf(printed, sizeof printed, "%26.3f", r.pairwisePercent[0]);
     EXPECT_STREQ(printed, "                     0.000");
     EXPECT_GE(r.pairwisePercent[0], 0.0);
-    EXPECT_NEAR(r.pairwisePercent[0], 200 * exactCdf(-PairQuotient(r, 0)), 6e-5);
+    EXPECT_NEAR(r.pairwisePercent[0], 200 * exactCdf(-pairQuotient(r, 0)), 6e-5);
 }
 
 // Cases whose quotient lies within one unit of the last place of the
@@ -374,22 +374,22 @@ const EdgeRow edgeRows[] = {
 
 using Quad = __float128;
 
-Quad QuadAbs(Quad x) {
+Quad quadAbs(Quad x) {
     return x < 0 ? -x : x;
 }
 
-Quad ExactQuotient(const AnalysisResult& r, const EdgeRow& row) {
+Quad exactQuotient(const AnalysisResult& r, const EdgeRow& row) {
     if (row.quotient == Quotient::Pair) {
         const auto [a, b] = IndexPairs[row.index];
-        return QuadAbs((Quad(r.z[a]) - r.z[b]) / TabledPairwiseSd[row.index]);
+        return quadAbs((Quad(r.z[a]) - r.z[b]) / TabledPairwiseSd[row.index]);
     }
-    return QuadAbs((Quad(r.z[row.index]) - r.zMean) / DeviationSd[row.index]);
+    return quadAbs((Quad(r.z[row.index]) - r.zMean) / DeviationSd[row.index]);
 }
 
 TEST(AnalyseScores, QuotientsWithinAnUlpOfTheCriterionConstant) {
     for (const EdgeRow& row : edgeRows) {
         SCOPED_TRACE(row.name);
-        const AnalysisResult r = Analyse(row.scores, row.criterion);
+        const AnalysisResult r = analyse(row.scores, row.criterion);
         // The stored z scores and zMean, rounded once from quadruple precision.
         double zSum = 0;
         for (int i = 0; i < IndexCount; ++i) {
@@ -399,9 +399,9 @@ TEST(AnalyseScores, QuotientsWithinAnUlpOfTheCriterionConstant) {
         EXPECT_EQ(r.zMean, zSum / 4);
 
         const double constant = CriterionOptions[row.criterion].twoTailedZ;
-        const Quad q = ExactQuotient(r, row);
+        const Quad q = exactQuotient(r, row);
         const double ulp = std::nextafter(constant, 10.0) - constant;
-        EXPECT_LT(static_cast<double>(QuadAbs(q - constant)), ulp) << "not an edge case";
+        EXPECT_LT(static_cast<double>(quadAbs(q - constant)), ulp) << "not an edge case";
         EXPECT_EQ(q > constant, row.abnormal);
         const bool flag = row.quotient == Quotient::Pair ? r.abnormalPair[row.index]
                                                          : r.abnormalDeviation[row.index];

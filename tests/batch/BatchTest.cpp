@@ -35,7 +35,7 @@ protected:
         fake.separator = separator;
         std::string text;
         for (const ExpectedCase& c : cases) {
-            const AnalysisOptions options = Options(c.criterion, c.basis);
+            const AnalysisOptions options = analysisOptions(c.criterion, c.basis);
             AppendReport(text, AnalyseScores(c.scores, options), options, c.notes, NotesCaption);
         }
         return text;
@@ -596,7 +596,8 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
     for (const RowCase& r : rows) {
         const std::vector<std::string> f = Split(lines[r.line]);
         ASSERT_EQ(f.size(), 38u) << lines[r.line];
-        const AnalysisResult result = AnalyseScores(r.scores, Options(r.criterion, r.basis));
+        const AnalysisResult result =
+            AnalyseScores(r.scores, analysisOptions(r.criterion, r.basis));
         EXPECT_EQ(f[0], std::to_string(r.row));
         EXPECT_EQ(f[1], std::to_string(r.criterion));
         EXPECT_EQ(f[2], std::to_string(r.basis));

@@ -67,7 +67,7 @@ const std::string PairwiseCountPrefix =
 // The largest VC score (the other three at 100) for which the analysis does
 // not flag what isAbnormal looks at, between a flagged and an unflagged score.
 template <typename Flag>
-double LastUnflaggedVc(double unflagged, double flagged, int criterion, Flag isAbnormal) {
+double lastUnflaggedVc(double unflagged, double flagged, int criterion, Flag isAbnormal) {
     while (std::nextafter(unflagged, flagged) != flagged) {
         const double middle = unflagged + (flagged - unflagged) / 2;
         const AnalysisResult r = AnalyseScores({middle, 100, 100, 100}, {criterion, 1});
@@ -105,29 +105,29 @@ std::vector<ChartCase> Cases() {
                   100 + criticalDeviations(criterion)[VC] * 4 / 3, criterion);
         // Where the analysis itself changes its mind.
         AddAround(cases, "last VC not abnormally low" + at,
-                  LastUnflaggedVc(100, 40, criterion,
+                  lastUnflaggedVc(100, 40, criterion,
                                   [](const AnalysisResult& r) { return r.abnormallyLow[VC]; }),
                   criterion);
         AddAround(cases, "last VC-PR not abnormal" + at,
-                  LastUnflaggedVc(100, 160, criterion,
+                  lastUnflaggedVc(100, 160, criterion,
                                   [](const AnalysisResult& r) { return r.abnormalPair[0]; }),
                   criterion);
         AddAround(cases, "last VC deviation not abnormal" + at,
-                  LastUnflaggedVc(100, 160, criterion,
+                  lastUnflaggedVc(100, 160, criterion,
                                   [](const AnalysisResult& r) { return r.abnormalDeviation[VC]; }),
                   criterion);
     }
     return cases;
 }
 
-int Flagged(const ProfileChartModel& chart) {
+int flagged(const ProfileChartModel& chart) {
     int count = 0;
     for (const ScoreMark& mark : chart.scores)
         count += mark.abnormallyLow;
     return count;
 }
 
-int FlaggedRows(const ProfileChartModel& chart) {
+int flaggedRows(const ProfileChartModel& chart) {
     int count = 0;
     for (const DifferenceBar& bar : chart.differences)
         count += bar.abnormal;
@@ -143,17 +143,17 @@ TEST(ProfileChartModel, FlagsAreWhatTheReportCounts) {
             const ProfileChartModel chart = buildProfileChart(result, options, '.');
             const std::vector<std::string> report = ReportLinesOf(result, options, '.');
 
-            EXPECT_EQ(Flagged(chart), ReportedCount(report, LowCountPrefix));
+            EXPECT_EQ(flagged(chart), ReportedCount(report, LowCountPrefix));
             for (int i = 0; i < IndexCount; ++i)
                 EXPECT_EQ(chart.scores[i].abnormallyLow, result.abnormallyLow[i]) << i;
             if (basis == 1) {
                 ASSERT_EQ(chart.differences.size(), std::size_t(IndexCount));
-                EXPECT_EQ(FlaggedRows(chart), ReportedCount(report, DeviationCountPrefix));
+                EXPECT_EQ(flaggedRows(chart), ReportedCount(report, DeviationCountPrefix));
                 for (int i = 0; i < IndexCount; ++i)
                     EXPECT_EQ(chart.differences[i].abnormal, result.abnormalDeviation[i]) << i;
             } else {
                 ASSERT_EQ(chart.differences.size(), std::size_t(PairCount));
-                EXPECT_EQ(FlaggedRows(chart), ReportedCount(report, PairwiseCountPrefix));
+                EXPECT_EQ(flaggedRows(chart), ReportedCount(report, PairwiseCountPrefix));
                 for (int p = 0; p < PairCount; ++p)
                     EXPECT_EQ(chart.differences[p].abnormal, result.abnormalPair[p]) << p;
             }

@@ -18,45 +18,47 @@ namespace {
 class ReportTest : public ReportFixture {
 protected:
     // Analyses the scores and appends their report to text.
-    void Append(std::string& text, std::array<double, IndexCount> scores,
+    void append(std::string& text, std::array<double, IndexCount> scores,
                 const AnalysisOptions& options, const std::vector<std::string>& notes = {}) {
         AppendReport(text, AnalyseScores(scores, options), options, notes, NotesCaption);
     }
 
     // The report of one case appended to an empty text.
-    std::string Report(std::array<double, IndexCount> scores, const AnalysisOptions& options,
+    std::string report(std::array<double, IndexCount> scores, const AnalysisOptions& options,
                        const std::vector<std::string>& notes = {}) {
         std::string text;
-        Append(text, scores, options, notes);
+        append(text, scores, options, notes);
         return text;
     }
 };
 
 TEST_F(ReportTest, FirstReportInEmptyTextHasNoSeparator) {
-    EXPECT_EQ(Report({126, 100, 100, 100}, Options(4, 1)),
+    EXPECT_EQ(report({126, 100, 100, 100}, analysisOptions(4, 1)),
               goldenReport("report_126_100_100_100_deviation.txt"));
 }
 
 TEST_F(ReportTest, SecondReportFollowsSeparator) {
     std::string text;
-    Append(text, {126, 100, 100, 100}, Options(4, 1));
-    Append(text, {70, 85, 100, 115}, Options(4, 0));
+    append(text, {126, 100, 100, 100}, analysisOptions(4, 1));
+    append(text, {70, 85, 100, 115}, analysisOptions(4, 0));
     EXPECT_EQ(text, goldenReport("report_126_100_100_100_deviation.txt") +
                         goldenReport("report_second_appended.txt"));
 }
 
 TEST_F(ReportTest, NotesBlockAndCriterionOne) {
-    EXPECT_EQ(Report({85, 100, 100, 100}, Options(1, 0), {"First line of notes", "second line"}),
-              goldenReport("report_notes.txt"));
+    EXPECT_EQ(
+        report({85, 100, 100, 100}, analysisOptions(1, 0), {"First line of notes", "second line"}),
+        goldenReport("report_notes.txt"));
 }
 
 TEST_F(ReportTest, CountsOfZeroPrintHundredPercentLines) {
-    EXPECT_EQ(Report({100, 100, 100, 100}, Options(0, 1)),
+    EXPECT_EQ(report({100, 100, 100, 100}, analysisOptions(0, 1)),
               goldenReport("report_100_100_100_100_criterion0.txt"));
 }
 
 TEST_F(ReportTest, CountsOfZeroInPairwiseSection) {
-    const std::vector<std::string> lines = Lines(Report({100, 100, 100, 100}, Options(6, 0)));
+    const std::vector<std::string> lines =
+        crlfLines(report({100, 100, 100, 100}, analysisOptions(6, 0)));
     EXPECT_EQ(lines.back(), " PERCENTAGE of normal population expected to exhibit this number or "
                             "more of abnormal differences= 100%");
     EXPECT_EQ(lines[lines.size() - 2],
@@ -66,7 +68,8 @@ TEST_F(ReportTest, CountsOfZeroInPairwiseSection) {
 // The literal integration would stop at an accidental agreement of its first
 // two Simpson estimates and print 10.732 here.
 TEST_F(ReportTest, MendedIntegrationPrintsZeroForLargeDifference) {
-    const std::vector<std::string> lines = Lines(Report({45.002, 131.29, 131, 102}, Options(2, 0)));
+    const std::vector<std::string> lines =
+        crlfLines(report({45.002, 131.29, 131, 102}, analysisOptions(2, 0)));
     const std::string expected =
         " VC minus PR                         -86                          "
         "0.000%  ";
@@ -74,8 +77,10 @@ TEST_F(ReportTest, MendedIntegrationPrintsZeroForLargeDifference) {
 }
 
 TEST_F(ReportTest, BothBasesShareEverythingBeforeTheDifferenceSection) {
-    const std::vector<std::string> deviation = Lines(Report({70, 85, 100, 115}, Options(4, 1)));
-    const std::vector<std::string> pairwise = Lines(Report({70, 85, 100, 115}, Options(4, 0)));
+    const std::vector<std::string> deviation =
+        crlfLines(report({70, 85, 100, 115}, analysisOptions(4, 1)));
+    const std::vector<std::string> pairwise =
+        crlfLines(report({70, 85, 100, 115}, analysisOptions(4, 0)));
     const std::size_t shared = 32; // title, reference, inputs and scores
     ASSERT_GT(deviation.size(), shared);
     ASSERT_GT(pairwise.size(), shared);

@@ -27,7 +27,7 @@ std::string LineStarting(const std::vector<std::string>& lines, const std::strin
 }
 
 // Every score 100: every percentage 50 or 100, every count 0.
-AnalysisResult FlatResult() {
+AnalysisResult flatResult() {
     AnalysisResult result;
     result.scores = {100, 100, 100, 100};
     result.scoreMean = 100;
@@ -45,7 +45,7 @@ protected:
                                          const std::string& caption = NotesCaption) {
         std::string text;
         AppendReport(text, result, options, notes, caption);
-        return Lines(text);
+        return crlfLines(text);
     }
 };
 
@@ -69,21 +69,22 @@ TEST_F(ReportRules, SeparatorDependsOnlyOnTheExistingText) {
     };
     for (const SeparatorCase& c : cases) {
         const std::string added =
-            ComposeReport(c.existing, FlatResult(), Options(4, 1), {}, NotesCaption, '.');
+            ComposeReport(c.existing, flatResult(), analysisOptions(4, 1), {}, NotesCaption, '.');
         EXPECT_EQ(added.substr(0, c.expectedStart.size()), c.expectedStart) << c.name;
     }
 }
 
 TEST_F(ReportRules, AppendReportAddsWhatComposeReportComposes) {
     std::string text = "earlier text";
-    AppendReport(text, FlatResult(), Options(2, 0), {"a note"}, NotesCaption);
-    EXPECT_EQ(text, "earlier text" + ComposeReport("earlier text", FlatResult(), Options(2, 0),
-                                                   {"a note"}, NotesCaption, '.'));
+    AppendReport(text, flatResult(), analysisOptions(2, 0), {"a note"}, NotesCaption);
+    EXPECT_EQ(text,
+              "earlier text" + ComposeReport("earlier text", flatResult(), analysisOptions(2, 0),
+                                             {"a note"}, NotesCaption, '.'));
 }
 
 TEST_F(ReportRules, ReportEndsWithItsBaseRateLine) {
-    const std::vector<std::string> deviation = ReportLines(FlatResult(), Options(4, 1));
-    const std::vector<std::string> pairwise = ReportLines(FlatResult(), Options(4, 0));
+    const std::vector<std::string> deviation = ReportLines(flatResult(), analysisOptions(4, 1));
+    const std::vector<std::string> pairwise = ReportLines(flatResult(), analysisOptions(4, 0));
     EXPECT_EQ(deviation.back(), ReportDeviationRateNone);
     EXPECT_EQ(pairwise.back(), ReportPairwiseRateNone);
 }
@@ -118,7 +119,7 @@ TEST_F(ReportRules, NotesBlock) {
     };
     for (const NotesCase& c : cases) {
         const std::vector<std::string> lines =
-            ReportLines(FlatResult(), Options(4, 1), c.notes, c.caption);
+            ReportLines(flatResult(), analysisOptions(4, 1), c.notes, c.caption);
         // T1 to T8 take eight lines; the inputs begin with " INPUTS:".
         const auto inputs = std::find(lines.begin(), lines.end(), ReportInputsHeading);
         ASSERT_NE(inputs, lines.end()) << c.name;
@@ -128,7 +129,7 @@ TEST_F(ReportRules, NotesBlock) {
 }
 
 TEST_F(ReportRules, TitleAndReference) {
-    const std::vector<std::string> lines = ReportLines(FlatResult(), Options(4, 1));
+    const std::vector<std::string> lines = ReportLines(flatResult(), analysisOptions(4, 1));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], ApplicationTitleText);
@@ -167,7 +168,7 @@ TEST_F(ReportRules, TableRowsLineUpInTheirColumns) {
     };
     for (const ColumnCase& c : cases) {
         const std::string line =
-            LineStarting(ReportLines(FlatResult(), Options(4, c.basis)), c.rowStart);
+            LineStarting(ReportLines(flatResult(), analysisOptions(4, c.basis)), c.rowStart);
         EXPECT_EQ(line.size(), c.length) << c.rowStart;
         const std::size_t percent = c.secondFieldColumn - 1 + c.secondFieldWidth;
         ASSERT_GT(line.size(), percent) << c.rowStart;
@@ -183,10 +184,10 @@ TEST_F(ReportRules, TableRowsLineUpInTheirColumns) {
 }
 
 TEST_F(ReportRules, WideFieldPushesTheRestOfItsRow) {
-    AnalysisResult result = FlatResult();
+    AnalysisResult result = flatResult();
     result.scores[VC] = 1234567;
     const std::string line =
-        LineStarting(ReportLines(result, Options(4, 1)), "  Verbal Comprehension Index");
+        LineStarting(ReportLines(result, analysisOptions(4, 1)), "  Verbal Comprehension Index");
     EXPECT_EQ(line, "  Verbal Comprehension Index   : 1234567                50.00%    ");
 }
 
@@ -249,22 +250,23 @@ TEST_F(ReportRules, PrintedScoresDeviationsAndDifferences) {
          " VC minus mean                     100.12"},
     };
     for (const PrintedValueCase& c : cases) {
-        AnalysisResult result = FlatResult();
+        AnalysisResult result = flatResult();
         result.scores = c.scores;
         result.scoreMean = c.scoreMean;
-        const std::string line = LineStarting(ReportLines(result, Options(4, c.basis)), c.rowStart);
+        const std::string line =
+            LineStarting(ReportLines(result, analysisOptions(4, c.basis)), c.rowStart);
         EXPECT_EQ(line.substr(0, c.expected.size()), c.expected) << c.name;
     }
 }
 
 TEST_F(ReportRules, UsesTheUsersDecimalSeparator) {
     fake.separator = ',';
-    AnalysisResult result = FlatResult();
+    AnalysisResult result = flatResult();
     result.scores = {100, 100, 100, 101};
     result.scoreMean = 100.25;
     result.percentLower[PS] = 52.65;
     result.lowCount = 1;
-    const std::vector<std::string> lines = ReportLines(result, Options(4, 1));
+    const std::vector<std::string> lines = ReportLines(result, analysisOptions(4, 1));
     EXPECT_EQ(LineStarting(lines, " Case's Index score mean"),
               " Case's Index score mean = 100,25 ");
     EXPECT_EQ(LineStarting(lines, " VC minus mean"),
@@ -300,11 +302,12 @@ TEST_F(ReportRules, BaseRatesOfTheCounts) {
          "deviations=17.53%"},
     };
     for (const BaseRateCase& c : cases) {
-        AnalysisResult result = FlatResult();
+        AnalysisResult result = flatResult();
         result.lowCount = c.lowCount;
         result.deviationCount = c.basis == 1 ? c.differenceCount : 0;
         result.pairwiseCount = c.basis == 0 ? c.differenceCount : 0;
-        const std::vector<std::string> lines = ReportLines(result, Options(c.criterion, c.basis));
+        const std::vector<std::string> lines =
+            ReportLines(result, analysisOptions(c.criterion, c.basis));
         EXPECT_EQ(LineStarting(lines, " Percentage ="), c.lowLine) << c.name;
         EXPECT_EQ(lines.back(), c.lastLine) << c.name;
         const std::string countLine =

@@ -14,7 +14,7 @@
 // The caption of the worksheet's notes label.
 inline constexpr const char* NotesCaption = "User's Notes:";
 
-inline AnalysisOptions Options(int criterion, int differenceBasis) {
+inline AnalysisOptions analysisOptions(int criterion, int differenceBasis) {
     AnalysisOptions options;
     options.criterion = criterion;
     options.differenceBasis = differenceBasis;
@@ -22,7 +22,7 @@ inline AnalysisOptions Options(int criterion, int differenceBasis) {
 }
 
 // The lines of a text with CR LF line ends.
-inline std::vector<std::string> Lines(const std::string& text) {
+inline std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)

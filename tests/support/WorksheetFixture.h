@@ -61,7 +61,7 @@ public:
 
 // The control that holds the focus, by its name on the worksheet; a radio
 // button counts as its group.
-inline QString FocusedControl(const TfrmTemplate& w) {
+inline QString focusedControl(const TfrmTemplate& w) {
     const QWidget* focus = QApplication::focusWidget();
     if (!focus)
         return QStringLiteral("(none)");
