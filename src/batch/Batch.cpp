@@ -5,6 +5,7 @@
 #include "Metrics_Papers/NumericInput.h"
 #include "Metrics_Papers/RegionalSettings.h"
 #include "Metrics_Papers/WorksheetFields.h"
+#include "ProgramIdentity.h"
 #include "analysis/Analysis.h"
 #include "batch/Columns.h"
 #include "batch/CommandLine.h"
@@ -376,7 +377,7 @@ int runBatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         return finish(out, err);
     }
     if (commandLine.version) {
-        out << ProgramName << ' ' << KORVESSA_VERSION << '\n';
+        out << ProgramName << ' ' << ApplicationVersion << '\n';
         return finish(out, err);
     }
     return runCases(commandLine, in, out, err,
