@@ -1,18 +1,47 @@
-// Start-up: the module strings, the application object, the worksheet (the
-// main window) and the hidden results window, then the event loop.
+// Start-up: the module strings, the application object and its identity,
+// the worksheet (the main window) and the hidden results window, then the
+// event loop.
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/RegionalSettings.h"
+#include "ProgramIdentity.h"
 #include "TemplateForm/TemplateForm.h"
 #include "TemplateResults/TemplateResults.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtRegionalSettings.h"
 
 #include <QApplication>
+#include <QIcon>
+
+namespace {
+
+// The icon's renderings, compiled in as resources, for the title bars and
+// the task switcher.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 128, 256})
+        icon.addFile(
+            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId)),
+            QSize(size, size));
+    return icon;
+}
+
+// The name, not the executable's, gives the user's data folder
+// (~/.local/share/korvessa) whatever a copy of the program is called; the
+// id ties the windows to the installed desktop entry.
+void setIdentity() {
+    QApplication::setApplicationName(QLatin1String(ApplicationName));
+    QApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
+    QGuiApplication::setDesktopFileName(QLatin1String(ApplicationId));
+    QApplication::setWindowIcon(programIcon());
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     SetModuleStrings();
     QApplication application(argc, argv);
+    setIdentity();
     QtDialogs qtDialogs;
     Installed<Dialogs> useQtDialogs(qtDialogs);
     QtRegionalSettings desktopSettings;
