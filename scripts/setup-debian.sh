@@ -10,7 +10,7 @@ packages=(
   fonts-liberation
   xvfb xauth xdotool x11-utils openbox imagemagick
   cups printer-driver-cups-pdf poppler-utils
-  dpkg-dev librsvg2-bin desktop-file-utils appstream lintian
+  dpkg-dev librsvg2-bin desktop-file-utils appstream lintian dpkg-repack
 )
 
 missing=()

@@ -1,0 +1,229 @@
+#!/usr/bin/env bash
+# Checks the Debian package the way a user meets it:
+#  - the desktop entry and the AppStream data pass their validators without
+#    a warning, and lintian finds neither an error nor a warning;
+#  - the package installs with apt-get, and the installed korvessa-batch
+#    scores the installed example exactly as the build folder's copy does;
+#  - the installed korvessa starts in a real X server (Xvfb with openbox)
+#    with its caption and icon, and a Compute typed there saves the worksheet
+#    file in the user's data folder, not beside the executable;
+#  - apt-get remove removes every file of the package and leaves the user's
+#    saved worksheet alone.
+#
+# Usage: check-package.sh [PACKAGE.deb]
+# Without an argument it builds the package first (scripts/package.sh).
+# Needs root: it installs and removes the package. The machine is left as it
+# was found: a copy of the package installed before is put back, packages
+# that installing it pulled in are removed again, and every process and
+# temporary file it made goes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+readonly package=korvessa
+readonly app_id=org.korvessa.Korvessa
+readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
+readonly scores=(100 95 110 87)
+readonly deadline=240
+
+[ "$(id -u)" -eq 0 ] || { echo "check-package.sh installs a package: run it as root"; exit 2; }
+
+if [ $# -ge 1 ]; then
+  deb=$(realpath "$1")
+else
+  bash scripts/package.sh
+  version=$(sed -n 's/^project(Korvessa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  deb=$(realpath "build/${package}_${version}_amd64.deb")
+fi
+build_batch=${PACKAGE_BUILD_DIR:-build/package}/src/batch/korvessa-batch
+
+# shellcheck source=../tests/support/watchdog.sh
+source tests/support/watchdog.sh
+
+work=$(mktemp -d /tmp/korvessa-package.XXXXXX)
+chmod 755 "$work"
+pids=()
+pulled_in=()
+installed_before=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+if [ "$installed_before" = installed ]; then
+  # Kept to be put back at the end: the installed copy, as a package.
+  (cd "$work" && dpkg-repack "$package" >/dev/null) ||
+    { echo "FAIL: $package is installed and dpkg-repack could not save it"; exit 1; }
+  mv "$work"/"$package"_*.deb "$work/installed-before.deb"
+fi
+
+# Removes the package and the packages its installation pulled in, then
+# puts back the copy that was installed before.
+restore_machine() {
+  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)" = installed ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$package" >/dev/null || true
+  fi
+  if [ ${#pulled_in[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "${pulled_in[@]}" >/dev/null || true
+  fi
+  if [ "$installed_before" = installed ]; then
+    dpkg -i "$work/installed-before.deb" >/dev/null || echo "could not put back $package"
+  fi
+}
+
+cleanup() {
+  local status=$? i
+  stop_watchdog
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  restore_machine
+  rm -rf "$work"
+  exit "$status"
+}
+trap cleanup EXIT
+start_watchdog "$deadline"
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+echo "== Package: $deb"
+mkdir "$work/contents"
+dpkg-deb -x "$deb" "$work/contents"
+
+echo "== Desktop entry and AppStream data"
+desktop_report=$(desktop-file-validate "$work/contents/usr/share/applications/$app_id.desktop" 2>&1) ||
+  fail "desktop-file-validate: $desktop_report"
+[ -z "$desktop_report" ] || fail "desktop-file-validate: $desktop_report"
+appstreamcli validate --no-net --strict "$work/contents/usr/share/metainfo/$app_id.metainfo.xml" ||
+  fail "appstreamcli validate found issues"
+
+echo "== lintian"
+lintian_status=0
+lintian --fail-on error,warning --info "$deb" >"$work/lintian.txt" 2>&1 || lintian_status=$?
+grep -v '^running with root privileges' "$work/lintian.txt" || true
+[ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings"
+
+echo "== apt-get install"
+# Where apt's unprivileged user can read it.
+cp "$deb" "$work/"
+local_deb=$work/$(basename "$deb")
+chmod 644 "$local_deb"
+# The packages that installing it pulls in, to remove them again afterwards.
+mapfile -t pulled_in < <(apt-get install -s -q "$local_deb" 2>/dev/null |
+  awk '$1 == "Inst" && $2 != "'"$package"'" { print $2 }')
+DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$local_deb" >"$work/apt-install.log" 2>&1 ||
+  { cat "$work/apt-install.log"; fail "apt-get install failed"; }
+[ "$(dpkg-query -W -f='${db:Status-Status}' "$package")" = installed ] || fail "$package is not installed"
+mapfile -t package_files < <(dpkg -L "$package" | while read -r path; do [ -d "$path" ] || echo "$path"; done)
+
+echo "== The installed korvessa-batch against the build folder's"
+[ "$(korvessa-batch --version)" = "korvessa-batch $(dpkg-query -W -f='${Version}' "$package")" ] ||
+  fail "korvessa-batch --version: $(korvessa-batch --version)"
+installed_example=/usr/share/doc/$package/examples/cases.csv
+cmp "$installed_example" examples/cases.csv || fail "the installed example differs from examples/cases.csv"
+for batch in "$build_batch" build/src/batch/korvessa-batch; do
+  [ -x "$batch" ] || continue
+  for format in report csv; do
+    options=()
+    [ "$format" = csv ] && options=(--csv)
+    LC_ALL=C.UTF-8 /usr/bin/korvessa-batch "${options[@]}" "$installed_example" >"$work/installed.$format"
+    LC_ALL=C.UTF-8 "$batch" "${options[@]}" examples/cases.csv >"$work/built.$format"
+    cmp "$work/installed.$format" "$work/built.$format" ||
+      fail "the installed korvessa-batch and $batch give different ${format}s"
+  done
+  echo "same report and CSV as $batch ($(wc -c <"$work/installed.report") and $(wc -c <"$work/installed.csv") bytes)"
+done
+
+echo "== The installed korvessa in a real X server"
+# Waits up to about 20 s for a visible window whose name matches the pattern
+# and prints its id.
+wait_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# The sizes of the icon a window offers the window manager, as "16x16 32x32 ...".
+window_icon_sizes() {
+  xprop -len 1000000 -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' |
+    sed 's/Icon (\([0-9]*\) x \([0-9]*\))/\1x\2/' | tr '\n' ' '
+}
+
+check_window_icon() {
+  local sizes
+  sizes=$(window_icon_sizes "$1")
+  [ "$sizes" = "16x16 32x32 48x48 128x128 256x256 " ] || fail "$2 shows no icon (_NET_WM_ICON sizes: '$sizes')"
+  echo "$2: icon $sizes"
+}
+
+mkdir -p "$work"/{home,runtime}
+chmod 700 "$work/runtime"
+Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
+
+# A user of our own making: a home of its own, no data folder yet.
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+unset XDG_DATA_HOME XDG_DATA_DIRS
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
+  { cat "$work/openbox.log"; fail "openbox did not start"; }
+
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORMTHEME
+(cd "$work" && exec korvessa) >"$work/korvessa.log" 2>&1 &
+korvessa_pid=$!
+pids+=("$korvessa_pid")
+
+worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
+[ "$(readlink "/proc/$korvessa_pid/exe")" = /usr/bin/korvessa ] || fail "the program is not /usr/bin/korvessa"
+check_window_icon "$worksheet" "the worksheet"
+wm_class=$(xprop -id "$worksheet" WM_CLASS)
+[[ "$wm_class" == *'"korvessa", "korvessa"' ]] || fail "worksheet $wm_class; the desktop entry expects korvessa"
+timeout 10 xdotool windowactivate --sync "$worksheet" 2>/dev/null || true
+
+# The worksheet's caret starts in the VC field; Tab leads from score to
+# score. Compute: 28, 506, 165 x 37.
+xdotool type --delay 30 "${scores[0]}"
+for score in "${scores[@]:1}"; do
+  xdotool key Tab
+  xdotool type --delay 30 "$score"
+done
+xdotool mousemove --sync --window "$worksheet" 110 524 click 1
+
+results=$(wait_window '^Results viewer: ') || { cat "$work/korvessa.log"; fail "the results window did not appear"; }
+check_window_icon "$results" "the results window"
+saved=$HOME/.local/share/$package/wisc4_index.txt
+for _ in $(seq 50); do
+  [ -s "$saved" ] && break
+  sleep 0.1
+done
+[ "$(cat "$saved" 2>/dev/null)" = "${scores[*]}     " ] || fail "the saved worksheet file in $saved: '$(cat "$saved" 2>&1)'"
+[ ! -e /usr/bin/wisc4_index.txt ] || fail "the worksheet was saved beside the executable, in /usr/bin"
+echo "Compute saved $saved"
+kill "$korvessa_pid"
+wait "$korvessa_pid" 2>/dev/null || true
+
+echo "== apt-get remove"
+DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$package" >"$work/apt-remove.log" 2>&1 ||
+  { cat "$work/apt-remove.log"; fail "apt-get remove failed"; }
+status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+[ "$status" != installed ] || fail "$package is still installed"
+for path in "${package_files[@]}"; do
+  [ ! -e "$path" ] || fail "$path is left after apt-get remove"
+done
+[ "$(cat "$saved" 2>/dev/null)" = "${scores[*]}     " ] || fail "apt-get remove touched $saved"
+echo "PASS: removed ${#package_files[@]} files; the user's saved worksheet stays"
