@@ -3,6 +3,7 @@
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/SavedWorksheetFormat.h"
+#include "ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -97,15 +98,20 @@ void SavedWorksheetFile::remove() const {
 }
 
 // A copy run from its build or a portable folder keeps its scores beside
-// it; an installed copy whose folder it may not write uses the user's data
-// folder for the program.
-QString DataFolderFor(const QString& folder, bool writable) {
-    if (writable)
+// it. An installed copy uses the user's data folder for the program: one
+// whose folder it may not write, and one in the folder the program is
+// installed to even when it may write there (root), since a user's file in
+// a system folder outlives the package that put the program there.
+QString DataFolderFor(const QString& folder, bool writable, const QString& installFolder) {
+    if (writable && QDir::cleanPath(folder) != QDir::cleanPath(installFolder))
         return folder;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QString WorksheetDataFolder() {
     const QString folder = executableFolder();
-    return DataFolderFor(folder, QFileInfo(folder).isWritable());
+    const QFileInfo installFolder(QString::fromUtf8(InstalledProgramFolder));
+    return DataFolderFor(folder, QFileInfo(folder).isWritable(),
+                         installFolder.exists() ? installFolder.canonicalFilePath()
+                                                : installFolder.filePath());
 }

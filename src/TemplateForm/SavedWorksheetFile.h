@@ -30,6 +30,7 @@ private:
 };
 
 // Where the program keeps the file: the folder of the running executable, or
-// the user's data folder for the program when that folder cannot be written.
+// the user's data folder for the program when that folder cannot be written
+// or is the one the program is installed to.
 QString WorksheetDataFolder();
-QString DataFolderFor(const QString& executableFolder, bool writable);
+QString DataFolderFor(const QString& executableFolder, bool writable, const QString& installFolder);

@@ -161,18 +161,24 @@ void SavedWorksheetFileTest::fileLiesBesideTheExecutable() {
 }
 
 void SavedWorksheetFileTest::folderRule_data() {
+    QTest::addColumn<QString>("executableFolder");
     QTest::addColumn<bool>("writable");
     QTest::addColumn<QString>("folder");
     const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QTest::newRow("writable executable folder") << true << "/opt/korvessa/bin";
-    QTest::newRow("read-only executable folder") << false << userFolder;
+    QTest::newRow("writable folder") << "/opt/korvessa/bin" << true << "/opt/korvessa/bin";
+    QTest::newRow("read-only folder") << "/opt/korvessa/bin" << false << userFolder;
+    QTest::newRow("install folder, read-only") << "/usr/bin" << false << userFolder;
+    QTest::newRow("install folder, writable (root)") << "/usr/bin" << true << userFolder;
+    QTest::newRow("install folder, trailing slash") << "/usr/bin/" << true << userFolder;
+    QTest::newRow("folder below the install folder") << "/usr/bin/x" << true << "/usr/bin/x";
 }
 
 void SavedWorksheetFileTest::folderRule() {
+    QFETCH(QString, executableFolder);
     QFETCH(bool, writable);
     QFETCH(QString, folder);
     QVERIFY(!folder.isEmpty());
-    QCOMPARE(DataFolderFor(QStringLiteral("/opt/korvessa/bin"), writable), folder);
+    QCOMPARE(DataFolderFor(executableFolder, writable, QStringLiteral("/usr/bin")), folder);
 }
 
 void SavedWorksheetFileTest::focusWithoutSavedFileGoesToFirstScore() {
