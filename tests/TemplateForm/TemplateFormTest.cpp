@@ -358,8 +358,21 @@ void TemplateFormTest::tabVisitsControlsInOrder() {
     for (int i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << focusedControl(w);
+        // A group is entered on its selected item.
+        if (auto* item = qobject_cast<QRadioButton*>(QApplication::focusWidget()))
+            QVERIFY2(item->isChecked(), qPrintable(item->text()));
     }
     QCOMPARE(visited, expected);
+    QStringList back;
+    for (int i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        back.prepend(focusedControl(w));
+        if (auto* item = qobject_cast<QRadioButton*>(QApplication::focusWidget()))
+            QVERIFY2(item->isChecked(), qPrintable(item->text()));
+    }
+    QCOMPARE(back, expected.mid(9) + expected.mid(0, 9));
+    QCOMPARE(w.RadioGroup1->itemIndex(), 4);
+    QCOMPARE(w.RadioGroup3->itemIndex(), 1);
     QVERIFY(f.dialogs.events.empty());
     QVERIFY(w.memoComments->toPlainText().isEmpty()); // Tab inserted nothing
 }
