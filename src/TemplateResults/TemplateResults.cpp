@@ -4,6 +4,7 @@
 #include "Metrics_Papers/RegionalSettings.h"
 #include "platform/Controls.h"
 #include "platform/Fonts.h"
+#include "platform/MenuBarKeyboard.h"
 #include "platform/Printing.h"
 #include "platform/ProgramExit.h"
 #include "platform/WindowPlacement.h"
@@ -89,6 +90,7 @@ void TfrmTemplateResults::createMenu() {
     File1 = MainMenu1->addMenu(QStringLiteral("Printer options..."));
     mnuPrint = File1->addAction(QStringLiteral("Print All"));
     mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
+    EnableMenuBarKeyboard(MainMenu1);
 }
 
 void TfrmTemplateResults::createControls(QWidget* client) {

@@ -634,6 +634,51 @@ private slots:
         QCOMPARE(window->memoResults->toPlainText(), before);
     }
 
+    // The menu from the keyboard alone: F10 or a lone Alt, Down to open
+    // "Printer options...", Down to the item, Enter. With no printer, Print
+    // All shows the error report and leaves the text and the focus as they
+    // were; Print Selection with nothing selected warns.
+    void printingFromTheKeyboard_data() {
+        QTest::addColumn<bool>("alt");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<int>("warnings");
+        QTest::newRow("F10, Print All") << false << 1 << 1 << 0;
+        QTest::newRow("Alt, Print Selection") << true << 2 << 0 << 1;
+    }
+
+    void printingFromTheKeyboard() {
+        QFETCH(bool, alt);
+        QFETCH(int, downs);
+        QFETCH(int, errors);
+        QFETCH(int, warnings);
+        FakeDialogs fake;
+        appendSample(*window);
+        const QString before = window->memoResults->toPlainText();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->cmdReturn);
+        const auto press = [](int key) {
+            QWidget* target = QApplication::activePopupWidget();
+            QTest::keyClick(target ? target : QApplication::focusWidget(), Qt::Key(key));
+        };
+        if (alt) {
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+        } else {
+            press(Qt::Key_F10);
+        }
+        QCOMPARE(window->MainMenu1->activeAction(), window->File1->menuAction());
+        for (int i = 0; i < downs; ++i)
+            press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QCOMPARE(int(fake.texts(FakeDialogs::Kind::Error).size()), errors);
+        QCOMPARE(int(fake.texts(FakeDialogs::Kind::Warning).size()), warnings);
+        QCOMPARE(window->memoResults->toPlainText(), before);
+        QCOMPARE(QApplication::focusWidget(), window->cmdReturn);
+        QVERIFY(!window->File1->isVisible());
+    }
+
     void exitAnsweredNoChangesNothing() {
         FakeDialogs fake;
         window->show();
