@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # The real program in a real X server: four scores typed, Compute pressed,
 # the results saved through the save dialog and compared byte for byte with
-# the expected report; then Exit answered Yes ends the program.
+# the expected report. Then the keyboard alone: the results window's menu
+# through F10 and a lone Alt (with no printer, Print All shows the error
+# report and changes nothing), back to the worksheet, a criterion and a
+# basis chosen in the option groups with Tab and the arrow keys, Compute
+# pressed with Enter, and the saved report checked for that choice. Exit
+# answered Yes ends the program.
 #
 # Starts Xvfb (it picks a free display) with the openbox window manager,
 # runs a copy of korvessa from a temporary folder (its saved worksheet file
@@ -74,8 +79,62 @@ wait_window() {
 # manager to do so.
 activate() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true; }
 
-# Clicks at client coordinates x, y of a window.
-click_at() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# Waits up to about 10 s until no visible window's name matches the pattern.
+wait_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Clicks at client coordinates x, y of a window. The pointer leaves the
+# window first: when it is already at the point, xdotool's --sync waits for
+# a move that never comes (about 15 s).
+click_at() {
+  xdotool mousemove 0 0
+  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+}
+
+# Presses keys one after the other, giving the program time to open and
+# close menus in between.
+press() {
+  local key
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.2
+  done
+}
+
+# Save Output (28, 488, 161 x 37 below the menu bar) into the file given.
+save_output() {
+  click_at "$results" 108 $((506 + menu_height))
+  local dialog
+  dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
+  activate "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$1"
+  # The name matches no existing file, so the completer's list is closed
+  # and Return confirms the dialog.
+  sleep 0.3
+  xdotool key Return
+  for _ in $(seq 100); do
+    [ -s "$1" ] && break
+    sleep 0.1
+  done
+  [ -f "$1" ] || fail "Save Output wrote no file"
+  wait_gone '^Save As$' || fail "the save dialog stayed open"
+}
+
+# Waits for a message box with the caption given and closes it with Return.
+close_box() {
+  local box
+  box=$(wait_window "^$1\$") || fail "$2"
+  activate "$box"
+  xdotool key Return
+  wait_gone "^$1\$" || fail "the box '$1' stayed open"
+  activate "$results"
+}
 
 mkdir -p "$work"/{app,home,runtime,out}
 chmod 700 "$work/runtime"
@@ -103,6 +162,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
   { cat "$work/openbox.log"; fail "openbox did not start"; }
 
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+# No print queue is reachable, whatever the machine has set up.
+export CUPS_SERVER=$work/no-cups.sock
 unset QT_QPA_PLATFORMTHEME
 "$work/app/korvessa" >"$work/korvessa.log" 2>&1 &
 korvessa_pid=$!
@@ -146,23 +207,8 @@ sleep 1
 # lower by the menu bar's height.
 eval "$(xdotool getwindowgeometry --shell "$results")"
 menu_height=$((HEIGHT - results_client_height))
-# Save Output: 28, 488, 161 x 37.
-click_at "$results" 108 $((506 + menu_height))
-
-dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
-activate "$dialog"
 saved=$work/out/report.txt
-xdotool key ctrl+a
-xdotool type --delay 20 "$saved"
-# The name matches no existing file, so the completer's list is closed and
-# Return confirms the dialog.
-sleep 0.3
-xdotool key Return
-for _ in $(seq 100); do
-  [ -s "$saved" ] && break
-  sleep 0.1
-done
-[ -f "$saved" ] || fail "Save Output wrote no file"
+save_output "$saved"
 
 expected=$work/expected.txt
 while IFS= read -r line; do
@@ -176,6 +222,51 @@ done <"$golden" >"$expected"
 if ! cmp "$expected" "$saved"; then
   diff <(cat -A "$expected") <(cat -A "$saved") | head -n 20 || true
   fail "the saved results differ from the expected report"
+fi
+
+# The menu from the keyboard; the focus is on Save Output. F10 highlights
+# "Printer options...", Down opens it on Print All, Return chooses it: with
+# no printer, the error report.
+activate "$results"
+press F10 Down Return
+close_box Error "Print All chosen from the keyboard showed no error report"
+# A lone Alt, Down, Down to Print Selection: nothing is selected.
+press alt Down Down Return
+close_box Warning "Print Selection chosen from the keyboard showed no warning"
+# Printing changed nothing.
+save_output "$work/out/after-printing.txt"
+cmp "$saved" "$work/out/after-printing.txt" || fail "printing changed the results text"
+
+# Escape closes the open menu, then leaves the bar and gives the focus back
+# to Save Output: two Tabs on, Return presses "Return to Worksheet".
+press F10 Down Escape Escape alt Escape
+press Tab Tab Return
+worksheet=$(wait_window "^$title\$") ||
+  fail "Escape did not leave the menu bar with the focus back on the buttons"
+activate "$worksheet"
+
+# The focus is in the PS field. Tab enters the criterion group on its
+# selected 5%; Space there changes nothing; Down three times goes round
+# to 25%. Tab enters the basis group on "Comparison to individuals' mean",
+# Down goes round to "Pairwise comparisons". Tab to the notes, Shift+Tab
+# back into the basis group and into the criterion group on 25%, Up goes
+# round to 1%. Three Tabs reach Compute, which Return presses.
+press Tab space Down Down Down
+press Tab space Down
+press Tab shift+Tab shift+Tab Up
+press Tab Tab Tab Return
+wait_window '^Results viewer: ' >/dev/null || fail "Compute from the keyboard showed no results"
+activate "$results"
+both=$work/out/both.txt
+save_output "$both"
+cmp -n "$(wc -c <"$saved")" "$saved" "$both" || fail "the first report changed"
+second=$(tail -c +"$(($(wc -c <"$saved") + 1))" "$both" | tr -d '\r')
+grep -qxF ' An abnormally LOW score has been defined as a score exhibited by less than 1% of the population.' <<<"$second" ||
+  fail "the second report does not use the criterion 1%"
+grep -qxF ' Pairwise differences between WISC-IV Indices - percentage of population estimated to' <<<"$second" ||
+  fail "the second report does not compare pairs of Indices"
+if grep -qF 'Deviations of each Index' <<<"$second"; then
+  fail "the second report compares the Indices with their mean"
 fi
 
 # Exit: 603, 488, 161 x 37; the confirmation's default button is Yes.
@@ -194,4 +285,5 @@ status=0
 wait "$korvessa_pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/korvessa.log"; fail "the program ended with status $status"; }
 
-echo "PASS: typed, computed and saved $(wc -c <"$saved") bytes as expected"
+echo "PASS: typed, computed and saved $(wc -c <"$saved") bytes as expected;" \
+  "printed, chose the options and computed from the keyboard"
