@@ -64,7 +64,7 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int sel
         auto* button = new GroupItem(item, this);
         button->setAutoExclusive(true);
         connect(button, &QRadioButton::toggled, this, &RadioGroup::updateTabStop);
-        buttons_.push_back(button);
+        m_buttons.push_back(button);
     }
     setItemIndex(selected);
     updateTabStop();
@@ -84,10 +84,10 @@ void RadioGroup::setItemIndex(int index) {
 }
 
 void RadioGroup::stepSelection(QRadioButton* from, int step) {
-    const auto found = std::find(buttons_.begin(), buttons_.end(), from);
-    if (found == buttons_.end())
+    const auto found = std::find(m_buttons.begin(), m_buttons.end(), from);
+    if (found == m_buttons.end())
         return;
-    const int start = static_cast<int>(found - buttons_.begin());
+    const int start = static_cast<int>(found - m_buttons.begin());
     for (int i = 1; i < count(); ++i) {
         const int index = ((start + i * step) % count() + count()) % count();
         QRadioButton* next = button(index);
@@ -112,7 +112,7 @@ void RadioGroup::resizeEvent(QResizeEvent* e) {
 
 // The items share the frame's inside evenly, one row each.
 void RadioGroup::placeButtons() {
-    if (buttons_.empty())
+    if (m_buttons.empty())
         return;
     QStyleOptionGroupBox option;
     initStyleOption(&option);

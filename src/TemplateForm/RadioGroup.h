@@ -20,8 +20,8 @@ public:
 
     int itemIndex() const;
     void setItemIndex(int index);
-    int count() const { return static_cast<int>(buttons_.size()); }
-    QRadioButton* button(int index) const { return buttons_.at(static_cast<size_t>(index)); }
+    int count() const { return static_cast<int>(m_buttons.size()); }
+    QRadioButton* button(int index) const { return m_buttons.at(static_cast<size_t>(index)); }
 
     // Selects the item step places after the one that has the focus (before
     // it for a negative step), going round at the ends, and moves the focus
@@ -37,5 +37,5 @@ protected:
 private:
     void placeButtons();
 
-    std::vector<QRadioButton*> buttons_;
+    std::vector<QRadioButton*> m_buttons;
 };
