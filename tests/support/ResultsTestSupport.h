@@ -12,30 +12,34 @@
 #include <deque>
 #include <vector>
 
-// Answers save dialogs from a queue of file names (an empty name cancels) and
-// records what each dialog offered. Installs itself for its lifetime.
+// Answers save dialogs from a queue of file names with the filter picked
+// (an empty name cancels) and records what each dialog offered. Installs itself
+// for its lifetime.
 class FakeSaveDialogs : public SaveDialogRunner {
 public:
     struct Offer {
         QString fileName;
         QString filter;
+        QString selectedFilter;
+        bool addExtension;
     };
 
     FakeSaveDialogs() = default;
     FakeSaveDialogs(const FakeSaveDialogs&) = delete;
     FakeSaveDialogs& operator=(const FakeSaveDialogs&) = delete;
 
-    QString run(QWidget*, const SaveFileDialog& dialog) override {
-        offers.push_back({dialog.fileName, dialog.filter});
+    SaveDialogAnswer run(QWidget*, const SaveFileDialog& dialog) override {
+        offers.push_back(
+            {dialog.fileName, dialog.filter, dialog.selectedFilter, dialog.addExtension});
         if (answers.empty())
             return {};
-        QString answer = answers.front();
+        SaveDialogAnswer answer = answers.front();
         answers.pop_front();
         return answer;
     }
 
     std::vector<Offer> offers;
-    std::deque<QString> answers;
+    std::deque<SaveDialogAnswer> answers;
 
 private:
     Installed<SaveDialogRunner> m_installed{*this};

@@ -1,0 +1,5 @@
+#include "platform/DocumentInfo.h"
+
+QString documentCreator() {
+    return QStringLiteral("Korvessa " KORVESSA_VERSION);
+}

@@ -1,0 +1,12 @@
+// Replacing a file without ever leaving it half-written.
+#pragma once
+
+#include <QString>
+
+class QByteArray;
+
+// Writes bytes to a temporary file beside path and, once all is written,
+// renames it to path. On failure the file at path is left as it was, no
+// temporary file remains, and error is set to the system's description of
+// the failure (without a full stop).
+bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString& error);

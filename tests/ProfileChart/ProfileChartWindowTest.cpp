@@ -1,0 +1,245 @@
+// The profile chart window: its keyboard, and Save Image writing valid PNG,
+// SVG and PDF files whole or not at all. The save dialog and the message
+// boxes are fakes.
+#include "ProfileChart/ProfileChartWindow.h"
+#include "support/FakeDialogs.h"
+#include "support/GuiTestMain.h"
+#include "support/ResultsTestSupport.h"
+
+#include "Metrics_Papers/ModuleStrings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+namespace {
+
+ProfileChartModel chartOf(const std::array<double, IndexCount>& scores, int basis = 1) {
+    const AnalysisOptions options{4, basis};
+    return buildProfileChart(AnalyseScores(scores, options), options, '.');
+}
+
+const QString AllFilters =
+    QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)");
+
+// Files are written with the permissions of an ordinary user for the
+// lifetime of this object, also when the tests run as root (whom no folder's
+// permissions would stop otherwise).
+class OrdinaryUserFiles {
+public:
+    OrdinaryUserFiles() {
+        if (geteuid() == 0)
+            setfsuid(NobodyId);
+    }
+    ~OrdinaryUserFiles() {
+        if (geteuid() == 0)
+            setfsuid(0);
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
+    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
+
+private:
+    static constexpr uid_t NobodyId = 65534;
+};
+
+} // namespace
+
+class ProfileChartWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ProfileChartWindow> window;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const QString& name) const { return dir->filePath(name); }
+
+private slots:
+    void initTestCase() { SetModuleStrings(); }
+
+    void init() {
+        window = std::make_unique<ProfileChartWindow>();
+        window->showChart(chartOf({70, 85, 100, 115}));
+        dir = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        window.reset();
+        dir.reset();
+    }
+
+    void fixedSizeAndTitle() {
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QCOMPARE(window->windowTitle(),
+                 QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
+        QCOMPARE(window->chartView()->size(), profileChartSize());
+        QCOMPARE(window->saveImageButton()->text(), QString("Save Image..."));
+        QCOMPARE(window->closeButton()->text(), QString("Close"));
+    }
+
+    void focusStartsOnSaveImageAndTabsToClose() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->closeButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
+        // Shown again, the focus starts on Save Image again.
+        window->closeButton()->setFocus();
+        window->hide();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
+    }
+
+    void escapeAndCloseCloseTheWindow() {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(window->isHidden());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window->saveImageButton(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(window->isHidden());
+    }
+
+    void showChartReplacesTheChart() {
+        window->showChart(chartOf({100, 100, 100, 100}, 0));
+        QCOMPARE(window->chartView()->chart().scores[VC].scoreText, std::string("100"));
+        QCOMPARE(window->chartView()->chart().differences.size(), std::size_t(PairCount));
+    }
+
+    // By extension, whatever the filter; by the filter where the name's
+    // extension is none of the three.
+    void saveImageWritesTheFormatAsked_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("png") << "chart.png"
+                             << "PNG image (*.png)"
+                             << "png";
+        QTest::newRow("svg") << "chart.svg"
+                             << "SVG image (*.svg)"
+                             << "svg";
+        QTest::newRow("pdf") << "chart.pdf"
+                             << "PDF document (*.pdf)"
+                             << "pdf";
+        QTest::newRow("PNG in capitals, PDF filter") << "CHART.PNG"
+                                                     << "PDF document (*.pdf)"
+                                                     << "png";
+        QTest::newRow("other extension, SVG filter") << "chart.v2"
+                                                     << "SVG image (*.svg)"
+                                                     << "svg";
+        QTest::newRow("other extension, PDF filter") << "chart.v2"
+                                                     << "PDF document (*.pdf)"
+                                                     << "pdf";
+    }
+
+    void saveImageWritesTheFormatAsked() {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QFETCH(QString, format);
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        saves.answers = {{path(name), filter}};
+        window->saveImageButton()->click();
+        QVERIFY(fake.events.empty());
+        const QByteArray bytes = readWholeFile(path(name));
+        if (format == "png") {
+            QImageReader reader(path(name));
+            QCOMPARE(reader.format(), QByteArray("png"));
+            const QImage image = reader.read();
+            QCOMPARE(image.size(), profileChartSize() * 2);
+            // 192 dots per inch: twice the pixels, the same size in print.
+            QCOMPARE(image.dotsPerMeterX(), 7559);
+        } else if (format == "svg") {
+            QVERIFY(bytes.startsWith("<?xml"));
+            QSvgRenderer svg(path(name));
+            QVERIFY(svg.isValid());
+            QCOMPARE(svg.viewBox(), QRect(QPoint(0, 0), profileChartSize()));
+            QVERIFY(bytes.contains("<title>Korvessa profile chart</title>"));
+        } else {
+            QVERIFY(bytes.startsWith("%PDF-"));
+            QVERIFY(bytes.trimmed().endsWith("%%EOF"));
+            if (havePdfTools()) {
+                QCOMPARE(pdfPageCount(path(name)), 1);
+                QVERIFY(pdfText(path(name)).contains("Abnormal deviations: 2"));
+            }
+        }
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList(name));
+    }
+
+    void saveDialogOffersTheLastImageAndFilter() {
+        FakeSaveDialogs saves;
+        saves.answers = {{path("a.svg"), "SVG image (*.svg)"}, {}};
+        window->saveImageButton()->click();
+        window->saveImageButton()->click();
+        QCOMPARE(saves.offers.size(), std::size_t(2));
+        QCOMPARE(saves.offers[0].fileName, QString("profile-chart.png"));
+        QCOMPARE(saves.offers[0].filter, AllFilters);
+        QVERIFY(saves.offers[0].selectedFilter.isEmpty());
+        QVERIFY(saves.offers[0].addExtension);
+        QCOMPARE(saves.offers[1].fileName, path("a.svg"));
+        QCOMPARE(saves.offers[1].selectedFilter, QString("SVG image (*.svg)"));
+    }
+
+    void cancelledDialogWritesNothing() {
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        window->saveImageButton()->click();
+        QCOMPARE(saves.offers.size(), std::size_t(1));
+        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(fake.events.empty());
+    }
+
+    // A folder the user may not write to: the error report, and the old
+    // file as it was, with no temporary file beside it.
+    void unwritableFolderKeepsTheOldFile() {
+        QVERIFY(QDir(dir->path()).mkdir("locked"));
+        const QString old = path("locked/chart.png");
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir->path(), readable | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(path("locked"), readable));
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        saves.answers = {{old, "PNG image (*.png)"}};
+        {
+            OrdinaryUserFiles ordinaryUser;
+            window->saveImageButton()->click();
+        }
+        QFile::setPermissions(path("locked"), readable | QFile::WriteOwner);
+        QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
+                 std::vector<std::string>({"Permission denied."}));
+        QCOMPARE(readWholeFile(old), QByteArray("old"));
+        QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList("chart.png"));
+    }
+
+    void missingFolderShowsTheErrorReport() {
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        saves.answers = {{path("no-such-folder/chart.svg"), "SVG image (*.svg)"}};
+        window->saveImageButton()->click();
+        const auto errors = fake.texts(FakeDialogs::Kind::Error);
+        QCOMPARE(errors.size(), std::size_t(1));
+        QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+};
+
+KORVESSA_GUI_TEST_MAIN(ProfileChartWindowTest)
+
+#include "ProfileChartWindowTest.moc"
