@@ -2,11 +2,14 @@
 
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/RegionalSettings.h"
+#include "ProfileChart/ProfileChartWindow.h"
 #include "platform/Controls.h"
+#include "platform/DocumentInfo.h"
 #include "platform/Fonts.h"
 #include "platform/MenuBarKeyboard.h"
 #include "platform/Printing.h"
 #include "platform/ProgramExit.h"
+#include "platform/SafeFile.h"
 #include "platform/WindowPlacement.h"
 #include "report/Report.h"
 
@@ -14,8 +17,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
@@ -45,6 +50,9 @@ constexpr int MemoFontPixels = 12;
 constexpr int PrintFontPoints = 8;
 
 constexpr const char* NothingSelectedText = "You have not selected any text.";
+constexpr const char* NothingToSaveText = "There is no text to save.";
+constexpr const char* PdfTitle = "Korvessa report";
+constexpr const char* PdfNotMadeText = "The PDF document could not be made";
 
 // Black text, and the selection drawn alike whether or not the field has the
 // focus.
@@ -90,6 +98,10 @@ void TfrmTemplateResults::createMenu() {
     File1 = MainMenu1->addMenu(QStringLiteral("Printer options..."));
     mnuPrint = File1->addAction(QStringLiteral("Print All"));
     mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
+    mnuSaveAsPdf = File1->addAction(QStringLiteral("Save as PDF..."));
+    mnuChart = MainMenu1->addMenu(QStringLiteral("Chart"));
+    mnuProfileChart = mnuChart->addAction(QStringLiteral("Profile chart..."));
+    mnuProfileChart->setEnabled(false);
     EnableMenuBarKeyboard(MainMenu1);
 }
 
@@ -132,9 +144,14 @@ void TfrmTemplateResults::connectHandlers() {
     connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
     connect(mnuPrintSelection, &QAction::triggered, this,
             &TfrmTemplateResults::mnuPrintSelectionClick);
+    connect(mnuSaveAsPdf, &QAction::triggered, this, &TfrmTemplateResults::mnuSaveAsPdfClick);
+    connect(mnuProfileChart, &QAction::triggered, this, &TfrmTemplateResults::mnuProfileChartClick);
 }
 
 void TfrmTemplateResults::FormCreate() {
+    SavePdfDialog.fileName = QStringLiteral("results.pdf");
+    SavePdfDialog.filter = QStringLiteral("*.pdf");
+    SavePdfDialog.addExtension = true;
     memoResults->clear();
     cmdReturn->setFocus();
 }
@@ -183,14 +200,19 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
     const std::string existing = resultsText().toStdString();
-    const std::string added = ComposeReport(existing, result, options, notesLines, notesCaption,
-                                            RegionalDecimalSeparator());
+    const char decimalSeparator = RegionalDecimalSeparator();
+    const std::string added =
+        ComposeReport(existing, result, options, notesLines, notesCaption, decimalSeparator);
     QString plain = QString::fromStdString(added);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
     end.insertText(plain);
     memoResults->moveCursor(QTextCursor::End);
+    m_lastChart = buildProfileChart(result, options, decimalSeparator);
+    mnuProfileChart->setEnabled(true);
+    if (m_chartWindow)
+        m_chartWindow->showChart(*m_lastChart);
 }
 
 QString TfrmTemplateResults::wholeText() const {
@@ -223,10 +245,14 @@ void TfrmTemplateResults::cmdExitClick() {
     askToExitProgram();
 }
 
-void TfrmTemplateResults::printText(const QString& text) {
+QFont TfrmTemplateResults::printFont() const {
     QFont font = memoResults->font();
     font.setPointSize(PrintFontPoints);
-    printPlainText(text, font);
+    return font;
+}
+
+void TfrmTemplateResults::printText(const QString& text) {
+    printPlainText(text, printFont());
 }
 
 void TfrmTemplateResults::mnuPrintClick() {
@@ -240,4 +266,33 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
         return;
     }
     printText(withLineFeeds(selected));
+}
+
+// The whole results text as a PDF document, laid out as Print All prints it.
+// The file is replaced only once the document is complete.
+void TfrmTemplateResults::mnuSaveAsPdfClick() {
+    const QString text = wholeText();
+    if (text.isEmpty()) {
+        dialogs().warning(NothingToSaveText);
+        return;
+    }
+    if (!SavePdfDialog.execute(this))
+        return;
+    const QByteArray pdf = plainTextPdf(text, printFont(), localePaperSize(QLocale::system()),
+                                        QString::fromLatin1(PdfTitle), documentCreator());
+    QString error = QString::fromLatin1(PdfNotMadeText);
+    if (!pdf.isEmpty() && replaceFileSafely(SavePdfDialog.fileName, pdf, error))
+        return;
+    dialogs().errorReport((error + QLatin1Char('.')).toStdString());
+}
+
+void TfrmTemplateResults::mnuProfileChartClick() {
+    if (!m_lastChart)
+        return;
+    if (!m_chartWindow)
+        m_chartWindow = new ProfileChartWindow(this);
+    m_chartWindow->showChart(*m_lastChart);
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
 }

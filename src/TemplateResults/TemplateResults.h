@@ -3,9 +3,11 @@
 #pragma once
 
 #include "analysis/Analysis.h"
+#include "chart/ProfileChartModel.h"
 #include "platform/FileDialogs.h"
 
 #include <QMainWindow>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class ProfileChartWindow;
 
 class TfrmTemplateResults : public QMainWindow {
     Q_OBJECT
@@ -35,6 +38,9 @@ public:
     QMenu* File1 = nullptr;
     QAction* mnuPrint = nullptr;
     QAction* mnuPrintSelection = nullptr;
+    QAction* mnuSaveAsPdf = nullptr;
+    QMenu* mnuChart = nullptr;
+    QAction* mnuProfileChart = nullptr;
     QFrame* Panel1 = nullptr;
     QPlainTextEdit* memoResults = nullptr;
     QFrame* Panel2 = nullptr;
@@ -43,6 +49,11 @@ public:
     QPushButton* cmdReturn = nullptr;
     QPushButton* cmdExit = nullptr;
     SaveFileDialog SaveDialog1;
+    // Save as PDF's dialog, which remembers its own last file.
+    SaveFileDialog SavePdfDialog;
+
+    // The profile chart window once it has been opened.
+    ProfileChartWindow* chartWindow() const { return m_chartWindow; }
 
 public slots:
     void FormCreate();
@@ -53,6 +64,8 @@ public slots:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    void mnuSaveAsPdfClick();
+    void mnuProfileChartClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -69,9 +82,13 @@ private:
     // The text of memoResults with "\n" line ends.
     QString wholeText() const;
     void printText(const QString& text);
+    QFont printFont() const;
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
+    // The chart of the case computed last.
+    std::optional<ProfileChartModel> m_lastChart;
+    ProfileChartWindow* m_chartWindow = nullptr;
 };
 
 // The one results window, created at start-up.

@@ -2,9 +2,13 @@
 
 #include "Metrics_Papers/Dialogs.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -47,14 +51,20 @@ public:
     }
 };
 
-bool drawPages(QPrinter& printer, QPainter& painter, const QString& text) {
-    const QFontMetricsF metrics(painter.font(), &printer);
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
+// Lays text out on the pages of device, a printer or a PDF writer of the
+// given resolution, with painter open on it: the printed lines one below the
+// other, a new page when a page is full.
+bool drawPages(QPagedPaintDevice& device, int resolution, QPainter& painter, const QString& text,
+               const QFont& font) {
+    painter.setFont(QFont(font, &device));
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font(), &device);
+    const QRectF page = device.pageLayout().paintRectPixels(resolution);
     const double lineHeight = metrics.lineSpacing();
     double top = 0;
     for (const QString& line : printedLines(text, metrics, page.width())) {
         if (top > 0 && top + lineHeight > page.height()) {
-            if (!printer.newPage())
+            if (!device.newPage())
                 return false;
             top = 0;
         }
@@ -85,11 +95,36 @@ bool printPlainText(const QString& text, const QFont& font) {
     QPainter painter;
     if (!printer.isValid() || !painter.begin(&printer))
         return reportFailure(CannotStartText);
-    painter.setFont(QFont(font, &printer));
-    painter.setPen(Qt::black);
-    const bool drawn = drawPages(printer, painter, text);
+    const bool drawn = drawPages(printer, printer.resolution(), painter, text, font);
     const bool ended = painter.end();
     if (!drawn || !ended || printer.printerState() == QPrinter::Error)
         return reportFailure(JobFailedText);
     return true;
+}
+
+QPageSize localePaperSize(const QLocale& locale) {
+    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                             : QPageSize::A4);
+}
+
+QByteArray plainTextPdf(const QString& text, const QFont& font, const QPageSize& paper,
+                        const QString& title, const QString& creator) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The writer's resolution and margins are those of a printer's PDF
+        // output; only the paper is the locale's.
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(paper);
+        writer.setTitle(title);
+        writer.setCreator(creator);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        const bool drawn = drawPages(writer, writer.resolution(), painter, text, font);
+        if (!painter.end() || !drawn)
+            return {};
+    }
+    return bytes;
 }

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QStringList>
 
+class QByteArray;
 class QFont;
 class QFontMetricsF;
+class QLocale;
+class QPageSize;
 class QPrinter;
 
 // Where print jobs go.
@@ -31,6 +34,15 @@ public:
 // When there is no default printer or the job cannot start or fails, shows
 // the error report and returns false.
 bool printPlainText(const QString& text, const QFont& font);
+
+// The paper a locale expects: Letter where US measures are used, else A4.
+QPageSize localePaperSize(const QLocale& locale);
+
+// A PDF document of text laid out as printPlainText prints it (the same
+// font, margins, page breaks and continued lines) on paper, with a title and
+// a creator in its metadata. Empty when it could not be made.
+QByteArray plainTextPdf(const QString& text, const QFont& font, const QPageSize& paper,
+                        const QString& title, const QString& creator);
 
 // The printed lines of text, for a line width of width in the units of
 // metrics: the text's lines (the line end that follows the text ends the last

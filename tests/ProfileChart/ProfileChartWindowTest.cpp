@@ -2,8 +2,10 @@
 // SVG and PDF files whole or not at all. The save dialog and the message
 // boxes are fakes.
 #include "ProfileChart/ProfileChartWindow.h"
+#include "ProfileChart/ProfileChartPainter.h"
 #include "support/FakeDialogs.h"
 #include "support/GuiTestMain.h"
+#include "support/OrdinaryUserFiles.h"
 #include "support/ResultsTestSupport.h"
 
 #include "Metrics_Papers/ModuleStrings.h"
@@ -18,8 +20,6 @@
 #include <QTest>
 
 #include <memory>
-#include <sys/fsuid.h>
-#include <unistd.h>
 
 namespace {
 
@@ -30,26 +30,6 @@ ProfileChartModel chartOf(const std::array<double, IndexCount>& scores, int basi
 
 const QString AllFilters =
     QStringLiteral("PNG image (*.png);;SVG image (*.svg);;PDF document (*.pdf)");
-
-// Files are written with the permissions of an ordinary user for the
-// lifetime of this object, also when the tests run as root (whom no folder's
-// permissions would stop otherwise).
-class OrdinaryUserFiles {
-public:
-    OrdinaryUserFiles() {
-        if (geteuid() == 0)
-            setfsuid(NobodyId);
-    }
-    ~OrdinaryUserFiles() {
-        if (geteuid() == 0)
-            setfsuid(0);
-    }
-    OrdinaryUserFiles(const OrdinaryUserFiles&) = delete;
-    OrdinaryUserFiles& operator=(const OrdinaryUserFiles&) = delete;
-
-private:
-    static constexpr uid_t NobodyId = 65534;
-};
 
 } // namespace
 
@@ -92,12 +72,13 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window->closeButton());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
-        // Shown again, the focus starts on Save Image again.
+        // Shown again, the focus starts on Save Image again. (Offscreen, a
+        // window shown again is not activated: the window's own focus
+        // widget tells.)
         window->closeButton()->setFocus();
         window->hide();
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
+        QCOMPARE(window->focusWidget(), window->saveImageButton());
     }
 
     void escapeAndCloseCloseTheWindow() {
@@ -153,7 +134,7 @@ private slots:
         saves.answers = {{path(name), filter}};
         window->saveImageButton()->click();
         QVERIFY(fake.events.empty());
-        const QByteArray bytes = readWholeFile(path(name));
+        const QByteArray bytes = fileContents(path(name));
         if (format == "png") {
             QImageReader reader(path(name));
             QCOMPARE(reader.format(), QByteArray("png"));
@@ -224,7 +205,7 @@ private slots:
         QFile::setPermissions(path("locked"), readable | QFile::WriteOwner);
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"Permission denied."}));
-        QCOMPARE(readWholeFile(old), QByteArray("old"));
+        QCOMPARE(fileContents(old), QByteArray("old"));
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList("chart.png"));
     }
 

@@ -5,9 +5,11 @@
 #include "support/FakeDialogs.h"
 #include "support/GuiTestMain.h"
 #include "support/ModalPoller.h"
+#include "support/OrdinaryUserFiles.h"
 #include "support/ResultsTestSupport.h"
 
 #include "Metrics_Papers/ModuleStrings.h"
+#include "ProfileChart/ProfileChartWindow.h"
 #include "TemplateResults/TemplateResults.h"
 #include "platform/Printing.h"
 #include "report/Report.h"
@@ -24,8 +26,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,6 +56,26 @@ QString reportAfter(const QString& existing) {
     return QString::fromStdString(ComposeReport(existing.toStdString(), sampleResult(),
                                                 AnalysisOptions{}, {}, "User's Notes:", '.'));
 }
+
+// Lines without their trailing blanks, as pdftotext reads them back.
+QStringList trimmedLines(QStringList lines) {
+    for (QString& line : lines) {
+        while (line.endsWith(' '))
+            line.chop(1);
+    }
+    return lines;
+}
+
+// Lines with each run of blanks reduced to one blank.
+QStringList squeezedBlanks(QStringList lines) {
+    static const QRegularExpression blanks(QStringLiteral("  +"));
+    for (QString& line : lines)
+        line.replace(blanks, QStringLiteral(" "));
+    return lines;
+}
+
+// The advance of Liberation Mono at 8 points, in points.
+constexpr double PrintPitch = 4.8;
 
 // Selects characters [from, to) of the results text.
 void selectRange(QPlainTextEdit* memo, int from, int to) {
@@ -135,12 +159,18 @@ private slots:
         QCOMPARE(window->cmdClearResults->text(), QString("Clear Results"));
         QCOMPARE(window->cmdReturn->text(), QString("Return to Worksheet"));
         QCOMPARE(window->cmdExit->text(), QString("Exit"));
-        QCOMPARE(window->MainMenu1->actions().size(), 1);
+        QCOMPARE(window->MainMenu1->actions(),
+                 QList<QAction*>({window->File1->menuAction(), window->mnuChart->menuAction()}));
         QCOMPARE(window->File1->title(), QString("Printer options..."));
-        QCOMPARE(window->File1->actions(),
-                 QList<QAction*>({window->mnuPrint, window->mnuPrintSelection}));
+        QCOMPARE(
+            window->File1->actions(),
+            QList<QAction*>({window->mnuPrint, window->mnuPrintSelection, window->mnuSaveAsPdf}));
         QCOMPARE(window->mnuPrint->text(), QString("Print All"));
         QCOMPARE(window->mnuPrintSelection->text(), QString("Print Selection"));
+        QCOMPARE(window->mnuSaveAsPdf->text(), QString("Save as PDF..."));
+        QCOMPARE(window->mnuChart->title(), QString("Chart"));
+        QCOMPARE(window->mnuChart->actions(), QList<QAction*>({window->mnuProfileChart}));
+        QCOMPARE(window->mnuProfileChart->text(), QString("Profile chart..."));
     }
 
     void fonts() {
@@ -708,6 +738,200 @@ private slots:
         QCOMPARE(quitting.count(), 1);
         QCOMPARE(fake.texts(FakeDialogs::Kind::Confirm),
                  std::vector<std::string>({"Exit from program?"}));
+    }
+
+    // The saved PDF reads back as the results text, line for line, in
+    // Liberation Mono (the face fontconfig gives for Courier New), embedded.
+    void saveAsPdfWritesTheResultsText() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        window->memoResults->moveCursor(QTextCursor::End);
+        window->memoResults->insertPlainText("Checked: " + QString(150, 'x'));
+        const QString text = window->memoResults->toPlainText();
+        saves.answers = {path("report.pdf")};
+        window->mnuSaveAsPdf->trigger();
+        QVERIFY(fake.events.empty());
+        const QStringList lines = trimmedLines(text.split('\n'));
+        // pdftotext reads no line above a page's first text: the report's
+        // first, empty line is not read back. The over-long last line
+        // continues on a second printed line.
+        QCOMPARE(lines.first(), QString());
+        const QStringList body = lines.mid(1, lines.size() - 2);
+        for (bool fixedPitch : {false, true}) {
+            QStringList read = (fixedPitch ? pdfFixedPitchText(path("report.pdf"), PrintPitch)
+                                           : pdfText(path("report.pdf")))
+                                   .remove('\f')
+                                   .split('\n');
+            QCOMPARE(read.takeLast(), QString()); // pdftotext ends the last line
+            QCOMPARE(read.size(), body.size() + 2);
+            if (fixedPitch) {
+                // Every blank in its column, after the two columns of the margin.
+                for (QString& line : read)
+                    line.remove(0, 2);
+                QCOMPARE(read.mid(0, body.size()), body);
+            } else {
+                // pdftotext -layout guesses runs of blanks from the gaps.
+                QCOMPARE(squeezedBlanks(read.mid(0, body.size())), squeezedBlanks(body));
+            }
+            QCOMPARE(read.at(body.size()) + read.at(body.size() + 1), lines.last());
+        }
+        const QStringList fonts = pdfFonts(path("report.pdf"));
+        QCOMPARE(fonts.size(), 1);
+        QVERIFY2(fonts[0].startsWith("LiberationMono") || fonts[0].contains("+LiberationMono"),
+                 qPrintable(fonts[0]));
+        QVERIFY2(fonts[0].contains(" yes "), qPrintable(fonts[0])); // embedded
+        const QString info = pdfInfo(path("report.pdf"));
+        QVERIFY2(info.contains(QRegularExpression("Title: +Korvessa report\n")), qPrintable(info));
+        QVERIFY2(info.contains(QRegularExpression("Creator: +Korvessa \\d+\\.\\d+\\.\\d+\n")),
+                 qPrintable(info));
+        QCOMPARE(window->memoResults->toPlainText(), text);
+    }
+
+    // The same pages, lines and places as Print All on the same paper.
+    void savedPdfIsLaidOutAsPrintAll() {
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        FakeSaveDialogs saves;
+        QStringList lines;
+        for (int i = 1; i <= 160; ++i)
+            lines << QStringLiteral(" line %1").arg(i);
+        lines << QString(150, 'a') + QString(150, 'b');
+        window->memoResults->setPlainText(lines.join('\n'));
+        const PrintToPdfFile printToPdf(path("printed.pdf"));
+        window->mnuPrint->trigger();
+        saves.answers = {path("saved.pdf")};
+        window->mnuSaveAsPdf->trigger();
+        QVERIFY(pdfPageCount(path("saved.pdf")) >= 2);
+        QCOMPARE(pdfPageCount(path("saved.pdf")), pdfPageCount(path("printed.pdf")));
+        QCOMPARE(pdfWordBoxes(path("saved.pdf")), pdfWordBoxes(path("printed.pdf")));
+    }
+
+    void saveAsPdfUsesTheLocalesPaper_data() {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<int>("paper");
+        QTest::newRow("United States") << "en_US" << int(QPageSize::Letter);
+        QTest::newRow("United Kingdom") << "en_GB" << int(QPageSize::A4);
+        QTest::newRow("Germany") << "de_DE" << int(QPageSize::A4);
+        QTest::newRow("Canada (French)") << "fr_CA" << int(QPageSize::A4);
+    }
+
+    void saveAsPdfUsesTheLocalesPaper() {
+        QFETCH(QString, locale);
+        QFETCH(int, paper);
+        QCOMPARE(localePaperSize(QLocale(locale)).id(), QPageSize::PageSizeId(paper));
+    }
+
+    void saveAsPdfDialogKeepsItsOwnLastFile() {
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        saves.answers = {path("one.pdf"), path("text.txt"), QString()};
+        window->mnuSaveAsPdf->trigger();
+        window->cmdSaveOutput->click();
+        window->mnuSaveAsPdf->trigger();
+        QCOMPARE(saves.offers.size(), std::size_t(3));
+        QCOMPARE(saves.offers[0].fileName, QString("results.pdf"));
+        QCOMPARE(saves.offers[0].filter, QString("*.pdf"));
+        QVERIFY(saves.offers[0].addExtension);
+        QCOMPARE(saves.offers[1].fileName, QString("results.txt"));
+        QVERIFY(!saves.offers[1].addExtension);
+        QCOMPARE(saves.offers[2].fileName, path("one.pdf"));
+        QVERIFY(fileContents(path("one.pdf")).startsWith("%PDF-"));
+        QVERIFY(fake.events.empty());
+    }
+
+    void saveAsPdfOfAnEmptyTextWarns() {
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        saves.answers = {path("empty.pdf")};
+        window->mnuSaveAsPdf->trigger();
+        QCOMPARE(fake.texts(FakeDialogs::Kind::Warning),
+                 std::vector<std::string>({"There is no text to save."}));
+        QCOMPARE(fake.events.size(), std::size_t(1));
+        QVERIFY(saves.offers.empty());
+        QVERIFY(QDir(dir->path()).isEmpty());
+    }
+
+    void cancelledSaveAsPdfWritesNothing() {
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        window->mnuSaveAsPdf->trigger();
+        QCOMPARE(saves.offers.size(), std::size_t(1));
+        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(fake.events.empty());
+    }
+
+    // A folder the user may not write to: the error report; the old file,
+    // the folder and the window as they were.
+    void saveAsPdfIntoAnUnwritableFolderKeepsTheOldFile() {
+        QVERIFY(QDir(dir->path()).mkdir("locked"));
+        const QString old = path("locked/report.pdf");
+        QFile file(old);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old");
+        file.close();
+        const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(dir->path(), readable | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(path("locked"), readable));
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        appendSample(*window);
+        const QString before = window->memoResults->toPlainText();
+        saves.answers = {old};
+        {
+            OrdinaryUserFiles ordinaryUser;
+            window->mnuSaveAsPdf->trigger();
+        }
+        QFile::setPermissions(path("locked"), readable | QFile::WriteOwner);
+        QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
+                 std::vector<std::string>({"Permission denied."}));
+        QCOMPARE(fileContents(old), QByteArray("old"));
+        QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList("report.pdf"));
+        QCOMPARE(window->memoResults->toPlainText(), before);
+    }
+
+    void profileChartShowsTheCaseComputedLast() {
+        FakeDialogs fake;
+        QVERIFY(!window->mnuProfileChart->isEnabled());
+        window->show();
+        appendSample(*window);
+        QVERIFY(window->mnuProfileChart->isEnabled());
+        QVERIFY(!window->chartWindow());
+        window->mnuProfileChart->trigger();
+        ProfileChartWindow* chart = window->chartWindow();
+        QVERIFY(chart && chart->isVisible());
+        QCOMPARE(chart->windowTitle(),
+                 QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
+        QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("70"));
+        QCOMPARE(chart->chartView()->chart().differences.size(), std::size_t(IndexCount));
+
+        // Another Compute while the chart is open redraws it.
+        const AnalysisOptions pairs{1, 0};
+        window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
+                             "User's Notes:");
+        QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
+        QCOMPARE(chart->chartView()->chart().criterionLabel, std::string("15.87%"));
+        QCOMPARE(chart->chartView()->chart().differences.size(), std::size_t(PairCount));
+        QVERIFY(fake.events.empty());
+
+        // Closed and opened again: the same window, the case computed last.
+        chart->close();
+        window->mnuProfileChart->trigger();
+        QCOMPARE(window->chartWindow(), chart);
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
+    }
+
+    // Clearing the text leaves the chart of the case computed last.
+    void clearResultsKeepsTheChart() {
+        appendSample(*window);
+        window->cmdClearResults->click();
+        QVERIFY(window->mnuProfileChart->isEnabled());
     }
 
     void returnHidesTheResultsWindow() {

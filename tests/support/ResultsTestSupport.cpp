@@ -60,6 +60,25 @@ QStringList pdfFonts(const QString& pdfPath) {
     return lines.mid(2).filter(QRegularExpression(QStringLiteral("\\S")));
 }
 
+QString pdfFixedPitchText(const QString& pdfPath, double pitch) {
+    return runTool(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-fixed"), QString::number(pitch), pdfPath, "-"});
+}
+
+QString pdfInfo(const QString& pdfPath) {
+    return runTool(QStringLiteral("pdfinfo"), {pdfPath});
+}
+
+QStringList pdfWordBoxes(const QString& pdfPath) {
+    const QString boxes =
+        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, "-"});
+    static const QRegularExpression wordOrPage(QStringLiteral("<(word|page) [^>]*>[^<]*"));
+    QStringList out;
+    for (auto it = wordOrPage.globalMatch(boxes); it.hasNext();)
+        out << it.next().captured(0);
+    return out;
+}
+
 int pdfPageCount(const QString& pdfPath) {
     const QString info = runTool(QStringLiteral("pdfinfo"), {pdfPath});
     const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);

@@ -74,6 +74,12 @@ QString pdfText(const QString& pdfPath);
 QStringList printedWords(const QString& text);
 // The lines pdffonts lists for a PDF (one per font).
 QStringList pdfFonts(const QString& pdfPath);
+// The text of a PDF laid out for a fixed pitch in points (pdftotext -fixed).
+QString pdfFixedPitchText(const QString& pdfPath, double pitch);
+// What pdfinfo says of a PDF.
+QString pdfInfo(const QString& pdfPath);
+// Every word of a PDF with its page and place (pdftotext -bbox).
+QStringList pdfWordBoxes(const QString& pdfPath);
 // Number of pages of a PDF (pdfinfo).
 int pdfPageCount(const QString& pdfPath);
 // Average advance per character in points of the PDF's words of at least
