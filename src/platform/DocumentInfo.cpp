@@ -1,5 +1,7 @@
 #include "platform/DocumentInfo.h"
 
+#include "ProgramIdentity.h"
+
 QString documentCreator() {
-    return QStringLiteral("Korvessa " KORVESSA_VERSION);
+    return QStringLiteral("Korvessa ") + QString::fromLatin1(ApplicationVersion);
 }

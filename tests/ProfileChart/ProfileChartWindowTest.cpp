@@ -9,12 +9,14 @@
 #include "support/ResultsTestSupport.h"
 
 #include "Metrics_Papers/ModuleStrings.h"
+#include "ProgramIdentity.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,6 +156,14 @@ private slots:
             if (havePdfTools()) {
                 QCOMPARE(pdfPageCount(path(name)), 1);
                 QVERIFY(pdfText(path(name)).contains("Abnormal deviations: 2"));
+                const QString info = pdfInfo(path(name));
+                QVERIFY2(info.contains(QRegularExpression("Title: +Korvessa profile chart\n")),
+                         qPrintable(info));
+                QVERIFY2(info.contains(QRegularExpression(
+                             QStringLiteral("Creator: +Korvessa %1\n").arg(ApplicationVersion))),
+                         qPrintable(info));
+                QVERIFY2(info.contains(QRegularExpression("Page size: +675 x 375 pts")),
+                         qPrintable(info));
             }
         }
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList(name));

@@ -10,6 +10,7 @@
 
 #include "Metrics_Papers/ModuleStrings.h"
 #include "ProfileChart/ProfileChartWindow.h"
+#include "ProgramIdentity.h"
 #include "TemplateResults/TemplateResults.h"
 #include "platform/Printing.h"
 #include "report/Report.h"
@@ -785,7 +786,8 @@ private slots:
         QVERIFY2(fonts[0].contains(" yes "), qPrintable(fonts[0])); // embedded
         const QString info = pdfInfo(path("report.pdf"));
         QVERIFY2(info.contains(QRegularExpression("Title: +Korvessa report\n")), qPrintable(info));
-        QVERIFY2(info.contains(QRegularExpression("Creator: +Korvessa \\d+\\.\\d+\\.\\d+\n")),
+        QVERIFY2(info.contains(QRegularExpression(
+                     QStringLiteral("Creator: +Korvessa %1\n").arg(ApplicationVersion))),
                  qPrintable(info));
         QCOMPARE(window->memoResults->toPlainText(), text);
     }
