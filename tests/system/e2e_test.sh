@@ -3,7 +3,8 @@
 # the results saved through the save dialog and compared byte for byte with
 # the expected report. Then the keyboard alone: the results window's menu
 # through F10 and a lone Alt (with no printer, Print All shows the error
-# report and changes nothing), back to the worksheet, a criterion and a
+# report and changes nothing; the profile chart opens, saves a PNG and
+# closes), back to the worksheet, a criterion and a
 # basis chosen in the option groups with Tab and the arrow keys, Compute
 # pressed with Enter, and the saved report checked for that choice. Exit
 # answered Yes ends the program.
@@ -237,6 +238,46 @@ close_box Warning "Print Selection chosen from the keyboard showed no warning"
 save_output "$work/out/after-printing.txt"
 cmp "$saved" "$work/out/after-printing.txt" || fail "printing changed the results text"
 
+# The profile chart from the keyboard: F10, Right to "Chart", Down opens it
+# on "Profile chart...", Return chooses it. The chart window comes up with
+# the focus on Save Image, so Return opens its save dialog; the PNG is the
+# chart at twice its size of 900 x 500 pixels.
+activate "$results"
+press F10 Right Down Return
+chart=$(wait_window "^Profile chart: $title\$") || fail "the profile chart did not open from the keyboard"
+eval "$(xdotool getwindowgeometry --shell "$chart")"
+[ "$WIDTH" -eq 900 ] || fail "the chart window is $WIDTH pixels wide"
+press Return
+dialog=$(wait_window '^Save As$') || fail "Return in the chart window did not press Save Image"
+activate "$dialog"
+chart_png=$work/out/chart.png
+xdotool key ctrl+a
+xdotool type --delay 20 "$chart_png"
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do
+  [ -s "$chart_png" ] && break
+  sleep 0.1
+done
+[ -s "$chart_png" ] || fail "Save Image wrote no file"
+wait_gone '^Save As$' || fail "the chart's save dialog stayed open"
+[ "$(head -c 8 "$chart_png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the chart image is no PNG"
+# Width and height: big-endian at bytes 16 to 23 of the PNG.
+read -r w1 w2 w3 w4 h1 h2 h3 h4 < <(od -An -tu1 -j16 -N8 "$chart_png")
+png_size="$(((w1 << 24) + (w2 << 16) + (w3 << 8) + w4)) x $(((h1 << 24) + (h2 << 16) + (h3 << 8) + h4))"
+[ "$png_size" = "1800 x 1000" ] || fail "the chart image is $png_size pixels"
+# Tab goes on to Close, which Return presses; opened again (a lone Alt this
+# time), Escape closes it.
+press Tab Return
+wait_gone "^Profile chart: " || fail "Tab and Return did not press Close"
+activate "$results"
+press alt Right Down Return
+wait_window "^Profile chart: $title\$" >/dev/null || fail "the profile chart did not open again"
+press Escape
+wait_gone "^Profile chart: " || fail "Escape did not close the chart window"
+activate "$results"
+
 # Escape closes the open menu, then leaves the bar and gives the focus back
 # to Save Output: two Tabs on, Return presses "Return to Worksheet".
 press F10 Down Escape Escape alt Escape
@@ -286,4 +327,4 @@ wait "$korvessa_pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/korvessa.log"; fail "the program ended with status $status"; }
 
 echo "PASS: typed, computed and saved $(wc -c <"$saved") bytes as expected;" \
-  "printed, chose the options and computed from the keyboard"
+  "printed, saved the profile chart ($png_size), chose the options and computed from the keyboard"
