@@ -5,6 +5,7 @@
 #include "ProfileChart/ProfileChartPainter.h"
 #include "support/FakeDialogs.h"
 #include "support/GuiTestMain.h"
+#include "support/ModalPoller.h"
 #include "support/OrdinaryUserFiles.h"
 #include "support/ResultsTestSupport.h"
 
@@ -12,9 +13,12 @@
 #include "ProgramIdentity.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QImageReader>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSvgRenderer>
@@ -167,6 +171,38 @@ private slots:
             }
         }
         QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList(name));
+    }
+
+    // The one run of Qt's own file dialog: the three filters, and a name
+    // typed without an extension taking the one of the filter picked.
+    void realSaveDialog() {
+        FakeDialogs fake;
+        window->show();
+        QDir::setCurrent(dir->path());
+        QStringList filters;
+        QString offered;
+        QStringList suffixes;
+        whenModalAppears([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            filters = dialog->nameFilters();
+            offered = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+            QVERIFY(!dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            suffixes << dialog->defaultSuffix();
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            QTest::keyClick(types, Qt::Key_Down); // the user picks SVG
+            suffixes << dialog->defaultSuffix();
+            auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+            edit->setText("plain");
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        window->saveImageButton()->click();
+        QCOMPARE(filters, AllFilters.split(";;"));
+        QCOMPARE(offered, QString("profile-chart.png"));
+        QCOMPARE(suffixes, QStringList({"png", "svg"}));
+        QVERIFY(QSvgRenderer(path("plain.svg")).isValid());
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList("plain.svg"));
+        QVERIFY(fake.events.empty());
     }
 
     void saveDialogOffersTheLastImageAndFilter() {

@@ -3,8 +3,8 @@
 # the results saved through the save dialog and compared byte for byte with
 # the expected report. Then the keyboard alone: the results window's menu
 # through F10 and a lone Alt (with no printer, Print All shows the error
-# report and changes nothing; the profile chart opens, saves a PNG and
-# closes), back to the worksheet, a criterion and a
+# report and changes nothing; Save as PDF writes a PDF; the profile chart
+# opens, saves a PNG and closes), back to the worksheet, a criterion and a
 # basis chosen in the option groups with Tab and the arrow keys, Compute
 # pressed with Enter, and the saved report checked for that choice. Exit
 # answered Yes ends the program.
@@ -237,6 +237,23 @@ close_box Warning "Print Selection chosen from the keyboard showed no warning"
 # Printing changed nothing.
 save_output "$work/out/after-printing.txt"
 cmp "$saved" "$work/out/after-printing.txt" || fail "printing changed the results text"
+
+# Save as PDF, the third item of "Printer options...", from the keyboard.
+activate "$results"
+press F10 Down Down Down Return
+dialog=$(wait_window '^Save As$') || fail "Save as PDF chosen from the keyboard showed no save dialog"
+activate "$dialog"
+report_pdf=$work/out/report.pdf
+xdotool key ctrl+a
+xdotool type --delay 20 "$report_pdf"
+sleep 0.3
+xdotool key Return
+for _ in $(seq 100); do
+  [ -s "$report_pdf" ] && break
+  sleep 0.1
+done
+[ "$(head -c 5 "$report_pdf" 2>/dev/null)" = "%PDF-" ] || fail "Save as PDF wrote no PDF"
+wait_gone '^Save As$' || fail "the PDF's save dialog stayed open"
 
 # The profile chart from the keyboard: F10, Right to "Chart", Down opens it
 # on "Profile chart...", Return chooses it. The chart window comes up with
