@@ -3,6 +3,8 @@
 #include "Metrics_Papers/Dialogs.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -11,8 +13,48 @@ constexpr long double DensityConstant = 0.39894228L;
 
 // The running trapezoid estimate and the number of new points the next stage
 // adds. Stage 1 sets both afresh, so nothing carries over between integrations.
-double trapezoidEstimate = 0;
-int trapezoidNewPoints = 0;
+// Each thread integrates with its own.
+thread_local double trapezoidEstimate = 0;
+thread_local int trapezoidNewPoints = 0;
+
+// NormalCdf's results by the exact bits of the argument, so that a repeated
+// argument costs a look-up: the same arguments recur (whole-number scores
+// give few distinct z values and differences). A fixed table in which each
+// argument has one place, per thread; a newer argument takes the place of an
+// older one. An integration that did not converge is not remembered, so that
+// it warns again on every call, as it would without the table.
+class CdfMemo {
+public:
+    const double* find(std::uint64_t key) const {
+        const Entry& entry = m_entries[place(key)];
+        return entry.key == key && key != EmptyKey ? &entry.value : nullptr;
+    }
+    void remember(std::uint64_t key, double value) { m_entries[place(key)] = {key, value}; }
+
+private:
+    struct Entry {
+        std::uint64_t key;
+        double value;
+    };
+    static constexpr int PlaceBits = 13;
+    // The bits of +0, whose integration never converges: never remembered.
+    static constexpr std::uint64_t EmptyKey = 0;
+
+    // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
+    static std::size_t place(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - PlaceBits));
+    }
+
+    Entry m_entries[std::size_t{1} << PlaceBits];
+};
+
+thread_local CdfMemo cdfMemo;
+
+std::uint64_t bitsOf(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
 
 double SimpsonEstimate(double trapezoid, double previousTrapezoid) {
     return static_cast<double>((4.0L * trapezoid - previousTrapezoid) / 3.0L);
@@ -77,12 +119,21 @@ double TrapezoidStage(int n, double a, double b) {
     return trapezoidEstimate;
 }
 
+namespace {
+
+// The result of one integration, and whether two estimates agreed before the
+// last stage.
+struct SimpsonResult {
+    double estimate;
+    bool converged;
+};
+
 // Simpson estimates S(j) from stage 2 on, until two in a row agree within the
 // relative tolerance. At stage 3 an agreement can be an accident of the first
 // coarse stages rather than convergence (it happens near |x| = 1.5197 and
 // 6.5986), so it is only accepted when S(4) agrees with S(3) as well; S(3) is
 // then the result. When S(4) does not agree, the search goes on from S(5).
-double SimpsonIntegral(double a, double b) {
+SimpsonResult Integrate(double a, double b) {
     SimpsonStages stages(a, b);
     stages.advance();
     stages.advance();
@@ -92,17 +143,35 @@ double SimpsonIntegral(double a, double b) {
         if (!SimpsonAgrees(stages.estimate(), previous))
             continue;
         if (stages.stage() != 3)
-            return stages.estimate();
+            return {stages.estimate(), true};
         const double third = stages.estimate();
         stages.advance();
         if (SimpsonAgrees(stages.estimate(), third))
-            return third;
+            return {third, true};
     }
     stages.advance();
-    dialogs().warning("Too many steps");
-    return stages.estimate();
+    return {stages.estimate(), false};
+}
+
+double Warned(const SimpsonResult& result) {
+    if (!result.converged)
+        dialogs().warning("Too many steps");
+    return result.estimate;
+}
+
+} // namespace
+
+double SimpsonIntegral(double a, double b) {
+    return Warned(Integrate(a, b));
 }
 
 double NormalCdf(double x) {
-    return static_cast<double>(SimpsonIntegral(0, x) + 0.5L);
+    const std::uint64_t key = bitsOf(x);
+    if (const double* known = cdfMemo.find(key))
+        return *known;
+    const SimpsonResult integral = Integrate(0, x);
+    const double p = static_cast<double>(Warned(integral) + 0.5L);
+    if (integral.converged)
+        cdfMemo.remember(key, p);
+    return p;
 }

@@ -1,6 +1,9 @@
 // The standard normal distribution function by numerical integration of the
 // density (extended trapezoid stages combined into Simpson estimates).
-// The trapezoid state is module-level: not reentrant, one integration at a time.
+// Each thread keeps its own trapezoid state, so threads may integrate at the
+// same time; within a thread, one integration at a time. NormalCdf remembers
+// its results per thread by the argument's exact bits (a bounded table), so a
+// repeated argument gives the same double without integrating again.
 #pragma once
 
 // Relative agreement of two successive Simpson estimates that ends an integral.

@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +217,62 @@ TEST(NormalCdf, ErrorStaysBelowThreeTenMillionthsAndNoMessageAppears) {
     std::snprintf(figures, sizeof figures, "%.3Le at %.9g", largest, worstX);
     RecordProperty("largestError", figures);
     EXPECT_TRUE(fake.events.empty());
+}
+
+// NormalCdf without the table of earlier results: a fresh integration.
+double FreshCdf(double x) {
+    return static_cast<double>(SimpsonIntegral(0, x) + 0.5L);
+}
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Far more distinct arguments than the table holds, each asked for twice,
+// the second time after many others: every answer is the fresh integration's.
+TEST(NormalCdf, RepeatedArgumentGivesTheFreshIntegrationsBits) {
+    std::vector<double> arguments;
+    for (int i = 1; i <= 20000; ++i)
+        arguments.push_back((i % 2 ? 1 : -1) * i * 0.000437);
+    for (int round = 0; round < 2; ++round)
+        for (double x : arguments)
+            ASSERT_TRUE(SameBits(NormalCdf(x), FreshCdf(x))) << x << " round " << round;
+}
+
+TEST(NormalCdf, AnIntegrationThatDoesNotConvergeWarnsOnEveryCall) {
+    FakeDialogs fake;
+    for (double x : {0.0, -0.0, 0.0, std::nan("")})
+        NormalCdf(x);
+    EXPECT_EQ(fake.texts(FakeDialogs::Kind::Warning),
+              std::vector<std::string>(4, "Too many steps"));
+}
+
+// Threads integrating at the same time each get the results of integrating
+// alone: the trapezoid state and the table are per thread.
+TEST(NormalCdf, ThreadsIntegrateWithTheirOwnState) {
+    constexpr int Threads = 4;
+    std::vector<std::vector<double>> arguments(Threads);
+    std::vector<std::vector<double>> expected(Threads);
+    for (int t = 0; t < Threads; ++t)
+        for (int i = 1; i <= 3000; ++i) {
+            const double x = (t + 1) * 0.37 - i * 0.00271 * (t % 2 ? 1 : -1);
+            arguments[t].push_back(x);
+            expected[t].push_back(FreshCdf(x));
+        }
+    std::vector<int> mismatches(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 2; ++round)
+                for (std::size_t i = 0; i < arguments[t].size(); ++i) {
+                    const double x = arguments[t][i];
+                    const double p = round == 0 ? FreshCdf(x) : NormalCdf(x);
+                    mismatches[t] += !SameBits(p, expected[t][i]);
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(Threads, 0));
 }
 
 } // namespace
