@@ -2,6 +2,7 @@
 
 #include "Metrics_Papers/NormalDistribution.h"
 
+#include <cassert>
 #include <cmath>
 
 constexpr std::array<CriterionOption, CriterionCount> CriterionOptions = {{
@@ -80,8 +81,17 @@ std::array<double, PairCount> PairwiseSd() {
     return sd;
 }
 
+bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOptions& options) {
+    for (const double score : scores)
+        if (!(score >= AnalysedScoreLowest && score <= AnalysedScoreHighest))
+            return false;
+    return options.criterion >= 0 && options.criterion < CriterionCount &&
+           (options.differenceBasis == 0 || options.differenceBasis == 1);
+}
+
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options) {
+    assert(IsAnalysable(scores, options));
     const CriterionOption& criterion = CriterionOptions[options.criterion];
     AnalysisResult r;
     r.scores = scores;

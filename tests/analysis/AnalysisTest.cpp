@@ -413,4 +413,37 @@ TEST(AnalyseScores, QuotientsWithinAnUlpOfTheCriterionConstant) {
     }
 }
 
+TEST(AnalyseScores, AcceptsWhatTheRangeChecksAccept) {
+    struct Case {
+        const char* name;
+        std::array<double, IndexCount> scores;
+        AnalysisOptions options;
+        bool analysable;
+    };
+    const double nan = std::nan("");
+    const double infinity = HUGE_VAL;
+    const Case cases[] = {
+        {"the widest scores", {45, 155, 50, 150}, {6, 0}, true},
+        {"below 45", {44.999, 100, 100, 100}, {4, 1}, false},
+        {"above 155", {100, 155.001, 100, 100}, {4, 1}, false},
+        {"the widest range for every Index", {155, 45, 45, 155}, {0, 1}, true},
+        {"negative", {100, 100, -100, 100}, {4, 1}, false},
+        {"NaN", {100, nan, 100, 100}, {4, 1}, false},
+        {"infinity", {100, 100, 100, infinity}, {4, 1}, false},
+        {"1e8", {1e8, 100, 100, 100}, {4, 1}, false},
+        {"criterion 7", {100, 100, 100, 100}, {7, 1}, false},
+        {"criterion -1", {100, 100, 100, 100}, {-1, 1}, false},
+        {"basis 2", {100, 100, 100, 100}, {4, 2}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsAnalysable(c.scores, c.options), c.analysable) << c.name;
+}
+
+#ifndef NDEBUG
+TEST(AnalyseScoresDeathTest, DebugBuildsStopOnScoresNoRangeCheckAccepts) {
+    EXPECT_DEATH(AnalyseScores({100, std::nan(""), 100, 100}, AnalysisOptions{}), "IsAnalysable");
+    EXPECT_DEATH(AnalyseScores({1e8, 100, 100, 100}, AnalysisOptions{}), "IsAnalysable");
+}
+#endif
+
 } // namespace
