@@ -88,19 +88,15 @@ std::vector<ParsedCase> ParseCases(const std::vector<GeneratedCase>& cases) {
 }
 
 // Takes what the batch writes and throws it away, as /dev/null would.
-class DiscardBuffer : public std::streambuf {
+class DiscardOutput final : public Output {
 public:
-    std::size_t written = 0;
+    Result<void> write(std::string_view data) override {
+        written += data.size();
+        return {};
+    }
+    Result<void> finish() override { return {}; }
 
-protected:
-    std::streamsize xsputn(const char*, std::streamsize count) override {
-        written += static_cast<std::size_t>(count);
-        return count;
-    }
-    int_type overflow(int_type c) override {
-        ++written;
-        return traits_type::not_eof(c);
-    }
+    std::size_t written = 0;
 };
 
 const std::vector<GeneratedCase>& Cases() {
@@ -155,11 +151,10 @@ BENCHMARK(BM_BareAnalysis10k)->Unit(benchmark::kMillisecond);
 void BM_Batch10k(benchmark::State& state, std::vector<std::string> args) {
     const std::string csv = CasesCsv(Cases());
     for (auto _ : state) {
-        std::istringstream in(csv);
-        DiscardBuffer discard;
-        std::ostream out(&discard);
+        TextInput in(csv);
+        DiscardOutput discard;
         std::ostringstream err;
-        if (runBatch(args, in, out, err) != BatchSucceeded)
+        if (runBatch(args, {in, discard, err}) != BatchSucceeded)
             state.SkipWithError(err.str().c_str());
         benchmark::DoNotOptimize(discard.written);
     }

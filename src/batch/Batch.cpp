@@ -6,7 +6,7 @@
 #include "Metrics_Papers/RegionalSettings.h"
 #include "Metrics_Papers/WorksheetFields.h"
 #include "ProgramIdentity.h"
-#include "analysis/Analysis.h"
+#include "batch/BlockPipeline.h"
 #include "batch/Columns.h"
 #include "batch/CommandLine.h"
 #include "batch/ConsoleDialogs.h"
@@ -14,19 +14,18 @@
 #include "batch/Csv.h"
 #include "batch/CsvOutput.h"
 #include "batch/OutputFile.h"
-#include "report/Report.h"
+#include "batch/Progress.h"
+#include "batch/Scoring.h"
 
-#include <array>
-#include <istream>
+#include <algorithm>
+#include <chrono>
 #include <memory>
-#include <ostream>
-#include <sstream>
+#include <optional>
+#include <sched.h>
 #include <string_view>
+#include <thread>
 
 namespace {
-
-constexpr const char* ProgramName = "korvessa-batch";
-constexpr const char* StandardOutputFailure = "cannot write standard output";
 
 // An option cell: a whole number within its range; empty for the default.
 struct OptionColumn {
@@ -40,11 +39,12 @@ constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1
                                           DefaultOptions.criterion};
 constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, DefaultOptions.differenceBasis};
 
-// One data row of the input whose options have been read.
-struct BatchCase {
-    const CsvRecord* record;
-    AnalysisOptions options;
-};
+// Rows are scored in blocks of this many; at most this many blocks per job
+// are in flight, which bounds the memory a run takes.
+constexpr std::size_t BlockRows = 128;
+constexpr std::size_t BlocksInFlightPerJob = 3;
+
+using Scores = std::array<double, IndexCount>;
 
 const std::string& cell(const CsvRecord& record, int field) {
     static const std::string empty;
@@ -53,22 +53,16 @@ const std::string& cell(const CsvRecord& record, int field) {
     return record.fields[field];
 }
 
-// A row as messages name it: by its line, and by its identifier when the
-// input has an id column and the row's cell is not empty.
-std::string rowName(const CsvRecord& record, const Columns& columns) {
-    std::string name = "row " + std::to_string(record.line);
-    const std::string& id = cell(record, columns.id);
-    if (!id.empty())
-        name += " (id " + outsideText(id) + ")";
-    return name;
-}
-
 std::string_view trimBlanks(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return {};
     const std::size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
+}
+
+std::string recordName(const CsvRecord& record, const Columns& columns) {
+    return rowName(record.line, cell(record, columns.id));
 }
 
 Result<int> readOption(const CsvRecord& record, const Columns& columns,
@@ -81,7 +75,7 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
     const int value = digitsOnly ? std::stoi(std::string(text)) : -1;
     if (digitsOnly && value >= option.lowest && value <= option.highest)
         return value;
-    return Failure{rowName(record, columns) + ": " + std::string(ColumnNames[option.column]) +
+    return Failure{recordName(record, columns) + ": " + std::string(ColumnNames[option.column]) +
                    " must be a whole number from " + std::to_string(option.lowest) + " to " +
                    std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
 }
@@ -99,27 +93,11 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
     return options;
 }
 
-// Reads the options of every data row; a bad one stops the command.
-Result<std::vector<BatchCase>> readCases(const std::vector<CsvRecord>& records,
-                                         const Columns& columns) {
-    std::vector<BatchCase> cases;
-    cases.reserve(records.size());
-    for (std::size_t i = 1; i < records.size(); ++i) {
-        const Result<AnalysisOptions> options = readOptions(records[i], columns);
-        if (!options.ok())
-            return options.failure();
-        cases.push_back({&records[i], options.value()});
-    }
-    return cases;
-}
-
 // The first message the core showed, on one line.
 std::string takeMessage(ConsoleDialogs& console) {
     const std::vector<std::string> messages = console.takeMessages();
     return messages.empty() ? std::string("rejected") : messageOnOneLine(messages.front());
 }
-
-using Scores = std::array<double, IndexCount>;
 
 // Parses and checks the four scores as the worksheet's Compute does; a
 // rejection carries the text the worksheet would show.
@@ -161,225 +139,307 @@ std::vector<std::string> notesLines(const std::string& cell) {
     return lines;
 }
 
-Result<void> flushStandardOutput(std::ostream& out) {
-    out.flush();
-    if (!out)
-        return Failure{StandardOutputFailure};
-    return {};
+std::vector<std::string_view> carriedCells(const CsvRecord& record, const Columns& columns) {
+    std::vector<std::string_view> cells;
+    cells.reserve(columns.carried.size());
+    for (const int field : columns.carried)
+        cells.push_back(cell(record, field));
+    return cells;
 }
-
-// Where the results go as they are made: standard output, or a file that
-// replaces the one named by -o once everything has been written.
-class OutputSink {
-public:
-    OutputSink(const std::string& outputPath, std::ostream& out) : m_out(out) {
-        if (!outputPath.empty())
-            m_file = std::make_unique<ReplacementFile>(outputPath);
-    }
-
-    Result<void> open() { return m_file ? m_file->open() : Result<void>(); }
-
-    Result<void> write(std::string_view data) {
-        if (m_file)
-            return m_file->write(data);
-        m_out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        if (!m_out)
-            return Failure{StandardOutputFailure};
-        return {};
-    }
-
-    Result<void> finish() { return m_file ? m_file->commit() : flushStandardOutput(m_out); }
-
-private:
-    std::ostream& m_out;
-    std::unique_ptr<ReplacementFile> m_file;
-};
-
-class BatchRun {
-public:
-    BatchRun(const CommandLine& commandLine, const Columns& columns, char delimiter,
-             OutputSink& sink, std::ostream& err, char decimalSeparator)
-        : m_commandLine(commandLine), m_columns(columns), m_delimiter(delimiter), m_sink(sink),
-          m_err(err), m_settings(decimalSeparator) {
-        m_text.reserve(FlushSize + TypicalReportSize);
-    }
-
-    // Scores every case and writes the results; tells whether any row was
-    // skipped.
-    Result<bool> scoreAll(const CsvRecord& header, const std::vector<BatchCase>& cases) {
-        Installed<Dialogs> useConsole(m_console);
-        Installed<RegionalSettings> useSettings(m_settings);
-        return scoreAndWrite(header, cases);
-    }
-
-private:
-    Result<bool> scoreAndWrite(const CsvRecord& header, const std::vector<BatchCase>& cases) {
-        if (m_commandLine.csv)
-            appendCsvHeader(m_text, m_delimiter, carriedCells(header));
-        bool rowsRejected = false;
-        for (const BatchCase& c : cases) {
-            rowsRejected = !scoreCase(c) || rowsRejected;
-            if (m_text.size() < FlushSize)
-                continue;
-            const Result<void> written = flush(1);
-            if (!written.ok())
-                return written.failure();
-        }
-        const Result<void> written = flush(0);
-        if (!written.ok())
-            return written.failure();
-        return rowsRejected;
-    }
-
-    // Writes what the text holds past the results written so far, keeping its
-    // last `keep` characters: AppendReport needs to see how the text ends.
-    Result<void> flush(std::size_t keep) {
-        const std::size_t ready = m_text.size() > keep ? m_text.size() - keep : 0;
-        const Result<void> written = m_sink.write(std::string_view(m_text).substr(0, ready));
-        m_text.erase(0, ready);
-        return written;
-    }
-
-    Result<Scores> checkRow(const CsvRecord& record) {
-        const Result<void> fieldCount = checkFieldCount(record, m_columns.count);
-        if (!fieldCount.ok())
-            return fieldCount.failure();
-        return readScores(record, m_columns, m_console);
-    }
-
-    std::vector<std::string_view> carriedCells(const CsvRecord& record) const {
-        std::vector<std::string_view> cells;
-        cells.reserve(m_columns.carried.size());
-        for (const int field : m_columns.carried)
-            cells.push_back(cell(record, field));
-        return cells;
-    }
-
-    // Scores one case; false when its row was rejected.
-    bool scoreCase(const BatchCase& c) {
-        const CsvRecord& record = *c.record;
-        const Result<Scores> scores = checkRow(record);
-        if (!scores.ok()) {
-            m_err << ProgramName << ": " << rowName(record, m_columns)
-                  << " skipped: " << scores.error() << '\n';
-            return false;
-        }
-        const AnalysisResult result = AnalyseScores(scores.value(), c.options);
-        if (m_commandLine.csv)
-            appendCsvRow(m_text, m_delimiter, record.line, carriedCells(record), c.options, result);
-        else
-            AppendReport(m_text, result, c.options,
-                         notesLines(cell(record, m_columns.field[ColumnNotes])), NotesCaptionText);
-        for (const std::string& warning : m_console.takeMessages())
-            m_err << ProgramName << ": " << rowName(record, m_columns) << ": "
-                  << messageOnOneLine(warning) << '\n';
-        return true;
-    }
-
-    // Results are written in blocks of about this size.
-    static constexpr std::size_t FlushSize = 1 << 16;
-
-    const CommandLine& m_commandLine;
-    const Columns& m_columns;
-    char m_delimiter;
-    OutputSink& m_sink;
-    std::ostream& m_err;
-    ConsoleDialogs m_console;
-    FixedRegionalSettings m_settings;
-    // The end of the results text: what has not been written yet.
-    std::string m_text;
-};
 
 // The delimiter of the input: the first that splits the header into fields
 // that name the four score columns; failing that, the one that splits it into
 // the most fields (the first of equals), so that messages about the header
 // name its columns.
-char headerDelimiter(std::string_view text) {
+Result<char> headerDelimiter(InputSource& input) {
     char chosen = CsvDelimiters[0];
     std::size_t mostFields = 0;
     for (const char delimiter : CsvDelimiters) {
-        const std::vector<std::string> header = readFirstCsvRecord(text, delimiter).fields;
-        if (namesScoreColumns(header))
+        const Result<std::vector<std::string>> header = readHeader(input, delimiter);
+        if (!header.ok())
+            return header.failure();
+        if (namesScoreColumns(header.value()))
             return delimiter;
-        if (header.size() > mostFields) {
+        if (header.value().size() > mostFields) {
             chosen = delimiter;
-            mostFields = header.size();
+            mostFields = header.value().size();
         }
     }
     return chosen;
 }
 
-Result<std::string> readInput(const CommandLine& commandLine, std::istream& in) {
-    if (!commandLine.inputPath.empty() && commandLine.inputPath != "-")
-        return readWholeFile(commandLine.inputPath);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
-        return Failure{"cannot read standard input"};
-    return std::move(buffer).str();
+// The header of the input and the columns it names.
+struct Header {
+    CsvRecord record;
+    Columns columns;
+};
+
+Result<Header> readHeaderRecord(CsvReader& reader) {
+    Header header;
+    const Result<bool> read = reader.next(header.record);
+    if (!read.ok())
+        return read.failure();
+    if (!read.value())
+        return Failure{"the input has no header row (vc, pr, wm, ps are required)"};
+    Result<Columns> columns = mapColumns(header.record.fields);
+    if (!columns.ok())
+        return columns.failure();
+    header.columns = std::move(columns).value();
+    return header;
 }
 
+// Reads the whole input once before anything is written: its header, the
+// option cells of every row and its CSV form; what stops the run is found
+// here.
+Result<Header> checkInput(InputSource& input, char delimiter) {
+    const Result<void> rewound = input.rewind();
+    if (!rewound.ok())
+        return rewound.failure();
+    CsvReader reader(input, delimiter);
+    Result<Header> header = readHeaderRecord(reader);
+    if (!header.ok())
+        return header;
+    CsvRecord record;
+    for (;;) {
+        const Result<bool> read = reader.next(record);
+        if (!read.ok())
+            return read.failure();
+        if (!read.value())
+            return header;
+        const Result<AnalysisOptions> options = readOptions(record, header.value().columns);
+        if (!options.ok())
+            return options.failure();
+    }
+}
+
+double secondsNow() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+struct RunSettings {
+    ScoringSettings scoring;
+    int jobs = 1;
+    bool progressShown = false;
+};
+
+// Scores the rows and writes the results in input order: the reading thread
+// checks each row, blocks of rows are scored (on several threads), and each
+// block's results and messages are written as its turn comes.
+class BatchRun {
+public:
+    BatchRun(const Header& header, const RunSettings& settings, Output& sink, std::ostream& err,
+             ConsoleDialogs& console)
+        : m_header(header), m_settings(settings), m_sink(sink), m_err(err), m_console(console),
+          m_pipeline(settings.jobs, [this](RowBlock& block) {
+              scoreBlock(block, m_settings.scoring, m_console);
+          }) {}
+
+    // Tells whether any row was skipped.
+    Result<bool> scoreAll(InputSource& input, char delimiter) {
+        const Result<void> rewound = input.rewind();
+        if (!rewound.ok())
+            return rewound.failure();
+        ProgressLine progress(m_err, m_settings.progressShown, input.size(), secondsNow());
+        m_progress = &progress;
+        const Result<void> scored = readAndScore(input, delimiter);
+        progress.finish(m_scored, m_skipped);
+        m_progress = nullptr;
+        if (!scored.ok())
+            return scored.failure();
+        return m_skipped > 0;
+    }
+
+private:
+    Result<void> readAndScore(InputSource& input, char delimiter) {
+        if (m_settings.scoring.csv) {
+            std::string header;
+            appendCsvHeader(header, delimiter, carriedCells(m_header.record, m_header.columns));
+            const Result<void> written = m_sink.write(header);
+            if (!written.ok())
+                return written;
+        }
+        CsvReader reader(input, delimiter);
+        m_reader = &reader;
+        CsvRecord record;
+        const Result<bool> header = reader.next(record); // checked before
+        if (!header.ok())
+            return header.failure();
+        auto block = std::make_unique<RowBlock>();
+        for (;;) {
+            const Result<bool> read = reader.next(record);
+            if (!read.ok())
+                return read.failure();
+            if (!read.value())
+                return submit(std::move(block), true);
+            Result<RowCase> row = checkRow(record);
+            if (!row.ok())
+                return row.failure();
+            block->rows.push_back(std::move(row).value());
+            if (block->rows.size() < BlockRows)
+                continue;
+            const Result<void> written = submit(std::move(block), false);
+            if (!written.ok())
+                return written;
+            block = std::make_unique<RowBlock>();
+        }
+    }
+
+    // Hands the block in for scoring and writes the blocks whose turn has
+    // come: all of them at the end.
+    Result<void> submit(std::unique_ptr<RowBlock> block, bool last) {
+        if (!block->rows.empty())
+            m_pipeline.submit(std::move(block));
+        const std::size_t mostInFlight = BlocksInFlightPerJob * m_settings.jobs;
+        for (;;) {
+            const bool wait = last || m_pipeline.inFlight() > mostInFlight;
+            std::unique_ptr<RowBlock> scored = m_pipeline.next(wait);
+            if (!scored)
+                return {};
+            const Result<void> written = write(*scored);
+            if (!written.ok())
+                return written;
+        }
+    }
+
+    Result<void> write(const RowBlock& block) {
+        if (!block.err.empty()) {
+            m_progress->erase();
+            m_err << block.err << std::flush;
+        }
+        const Result<void> written = m_sink.write(block.out);
+        m_scored += block.scored;
+        m_skipped += block.skipped;
+        m_progress->update(m_scored + m_skipped, m_reader->bytesRead(), secondsNow());
+        return written;
+    }
+
+    // The row as it is to be scored, or skipped with the worksheet's message.
+    Result<RowCase> checkRow(const CsvRecord& record) {
+        const Columns& columns = m_header.columns;
+        RowCase row;
+        row.line = record.line;
+        row.id = cell(record, columns.id);
+        Result<AnalysisOptions> options = readOptions(record, columns);
+        if (!options.ok())
+            return options.failure();
+        row.options = options.value();
+        Result<void> fieldCount = checkFieldCount(record, columns.count);
+        const Result<Scores> scores =
+            fieldCount.ok() ? readScores(record, columns, m_console) : fieldCount.failure();
+        if (!scores.ok()) {
+            row.rejection = scores.error();
+            return row;
+        }
+        row.scores = scores.value();
+        if (m_settings.scoring.csv) {
+            for (const std::string_view carried : carriedCells(record, columns))
+                row.carried.emplace_back(carried);
+        } else {
+            row.notesLines = notesLines(cell(record, columns.field[ColumnNotes]));
+        }
+        row.firstReport = !m_anyScored;
+        m_anyScored = true;
+        return row;
+    }
+
+    const Header& m_header;
+    const RunSettings& m_settings;
+    Output& m_sink;
+    std::ostream& m_err;
+    ConsoleDialogs& m_console;
+    BlockPipeline m_pipeline;
+    CsvReader* m_reader = nullptr;
+    ProgressLine* m_progress = nullptr;
+    bool m_anyScored = false;
+    std::int64_t m_scored = 0;
+    std::int64_t m_skipped = 0;
+};
+
 int fail(std::ostream& err, const std::string& message) {
-    err << ProgramName << ": " << message << '\n';
+    err << ProgramName << ": " << message << '\n' << std::flush;
     return BatchFailed;
 }
 
-// The status after writing the help or the version: a failed write is a failure.
-int finish(std::ostream& out, std::ostream& err) {
-    const Result<void> flushed = flushStandardOutput(out);
-    return flushed.ok() ? BatchSucceeded : fail(err, flushed.error());
+// Writes the help or the version: a failed write is a failure.
+int show(const std::string& text, const BatchConsole& console) {
+    Result<void> written = console.out.write(text);
+    if (written.ok())
+        written = console.out.finish();
+    return written.ok() ? BatchSucceeded : fail(console.err, written.error());
+}
+
+// The named input file, or standard input.
+Result<std::unique_ptr<FileInput>> openInput(const CommandLine& commandLine) {
+    if (commandLine.inputPath.empty() || commandLine.inputPath == "-")
+        return std::unique_ptr<FileInput>();
+    return FileInput::open(commandLine.inputPath);
 }
 
 // Reads, checks and scores the cases; everything after the command line.
-int runCases(const CommandLine& commandLine, std::istream& in, std::ostream& out, std::ostream& err,
-             char decimalSeparator) {
-    const Result<std::string> input = readInput(commandLine, in);
-    if (!input.ok())
-        return fail(err, input.error());
-    const std::string_view text = withoutByteOrderMark(input.value());
-    const char delimiter = commandLine.delimiter.value_or(headerDelimiter(text));
-    const Result<std::vector<CsvRecord>> csv = readCsv(text, delimiter);
-    if (!csv.ok())
-        return fail(err, csv.error());
-    const std::vector<CsvRecord>& records = csv.value();
-    if (records.empty())
-        return fail(err, "the input has no header row (vc, pr, wm, ps are required)");
-    const Result<Columns> columns = mapColumns(records.front().fields);
-    if (!columns.ok())
-        return fail(err, columns.error());
-    const Result<std::vector<BatchCase>> cases = readCases(records, columns.value());
-    if (!cases.ok())
-        return fail(err, cases.error());
+int runCases(const CommandLine& commandLine, const BatchConsole& console) {
+    const Result<std::unique_ptr<FileInput>> file = openInput(commandLine);
+    if (!file.ok())
+        return fail(console.err, file.error());
+    InputSource& input = file.value() ? *file.value() : console.in;
+    const char decimalSeparator =
+        commandLine.decimalSeparator.value_or(console.localeDecimalSeparator);
+    ConsoleDialogs consoleDialogs;
+    const Installed<Dialogs> useConsole(consoleDialogs);
+    FixedRegionalSettings settingsOfTheRun(decimalSeparator);
+    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
 
-    OutputSink sink(commandLine.outputPath, out);
-    const Result<void> opened = sink.open();
-    if (!opened.ok())
-        return fail(err, opened.error());
-    BatchRun run(commandLine, columns.value(), delimiter, sink, err, decimalSeparator);
-    const Result<bool> rowsRejected = run.scoreAll(records.front(), cases.value());
-    const Result<void> finished = rowsRejected.ok() ? sink.finish() : rowsRejected.failure();
+    const Result<char> delimiter =
+        commandLine.delimiter ? Result<char>(*commandLine.delimiter) : headerDelimiter(input);
+    if (!delimiter.ok())
+        return fail(console.err, delimiter.error());
+    const Result<Header> header = checkInput(input, delimiter.value());
+    if (!header.ok())
+        return fail(console.err, header.error());
+
+    std::unique_ptr<ReplacementFile> outputFile;
+    Output* sink = &console.out;
+    if (!commandLine.outputPath.empty()) {
+        outputFile = std::make_unique<ReplacementFile>(commandLine.outputPath);
+        const Result<void> opened = outputFile->open();
+        if (!opened.ok())
+            return fail(console.err, opened.error());
+        sink = outputFile.get();
+    }
+    RunSettings settings;
+    settings.scoring = {commandLine.csv, delimiter.value(), decimalSeparator};
+    settings.jobs = commandLine.jobs.value_or(std::min(availableCores(), MaxJobs));
+    const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;
+    settings.progressShown = console.errIsTerminal && !resultsOnTerminal && !commandLine.quiet;
+
+    BatchRun run(header.value(), settings, *sink, console.err, consoleDialogs);
+    const Result<bool> rowsSkipped = run.scoreAll(input, delimiter.value());
+    const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())
-        return fail(err, finished.error());
-    return rowsRejected.value() ? BatchRowsRejected : BatchSucceeded;
+        return fail(console.err, finished.error());
+    return rowsSkipped.value() ? BatchRowsRejected : BatchSucceeded;
 }
 
 } // namespace
 
-int runBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-             std::ostream& err, char localeDecimalSeparator) {
+int runBatch(const std::vector<std::string>& args, const BatchConsole& console) {
     SetModuleStrings();
     const Result<CommandLine> parsed = parseCommandLine(args);
     if (!parsed.ok())
-        return fail(err, parsed.error() + "\nTry '" + ProgramName + " --help'.");
+        return fail(console.err,
+                    parsed.error() + "\nTry '" + std::string(ProgramName) + " --help'.");
     const CommandLine& commandLine = parsed.value();
-    if (commandLine.help) {
-        out << BatchUsage;
-        return finish(out, err);
-    }
-    if (commandLine.version) {
-        out << ProgramName << ' ' << ApplicationVersion << '\n';
-        return finish(out, err);
-    }
-    return runCases(commandLine, in, out, err,
-                    commandLine.decimalSeparator.value_or(localeDecimalSeparator));
+    if (commandLine.help)
+        return show(BatchUsage, console);
+    if (commandLine.version)
+        return show(std::string(ProgramName) + ' ' + ApplicationVersion + '\n', console);
+    return runCases(commandLine, console);
+}
+
+int availableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }

@@ -2,7 +2,10 @@
 // the same checks, analysis and report as the worksheet.
 #pragma once
 
-#include <iosfwd>
+#include "batch/Input.h"
+#include "batch/Output.h"
+
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,13 +13,26 @@
 inline constexpr int BatchSucceeded = 0;
 // Some rows were rejected (and reported); the others were written.
 inline constexpr int BatchRowsRejected = 1;
-// Nothing was written: bad command line, input or header, or a failed write.
+// Nothing was written: bad command line, input or header, or a failed read or
+// write.
 inline constexpr int BatchFailed = 2;
 
+// What the command reads, writes and reports to, and what it knows of them.
+struct BatchConsole {
+    InputSource& in; // standard input
+    Output& out;     // standard output
+    std::ostream& err;
+    bool errIsTerminal = false;
+    bool outIsTerminal = false;
+    // The user's regional decimal separator, which the report uses unless
+    // --decimal-separator gives another.
+    char localeDecimalSeparator = '.';
+};
+
 // Runs the command with its arguments (without the program name). Reads the
-// cases from the named file, or from in when there is none; writes the
-// results to out, or to the file named by -o; writes messages to err.
-// localeDecimalSeparator is the user's regional decimal separator, which the
-// report uses unless --decimal-separator gives another.
-int runBatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
-             std::ostream& err, char localeDecimalSeparator = '.');
+// cases from the named file, or from standard input when there is none;
+// writes the results to standard output, or to the file named by -o.
+int runBatch(const std::vector<std::string>& args, const BatchConsole& console);
+
+// The number of cores this process may run on (at least 1).
+int availableCores();

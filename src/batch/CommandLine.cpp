@@ -3,8 +3,8 @@
 #include "batch/ConsoleText.h"
 
 const char* const BatchUsage =
-    R"(Usage: korvessa-batch [--csv] [--delimiter C] [--decimal-separator C] [-o FILE]
-                      [CASES.csv]
+    R"(Usage: korvessa-batch [--csv] [--delimiter C] [--decimal-separator C]
+                      [--jobs N] [--quiet] [-o FILE] [CASES.csv]
 
 Scores many cases of four WISC-IV Index scores with the same checks, analysis
 and report as the desktop program. Reads the cases from CASES.csv, or from
@@ -40,10 +40,17 @@ Options:
                          as many digits as it takes to read each number back
   --delimiter C          the input's field separator: "," ";" or "tab"
                          (default: the one the header uses)
-  --decimal-separator C  decimal separator of the report (default: the one of
-                         the locale)
-  -o FILE                write to FILE; it is replaced only when the run
-                         completes
+  --decimal-separator C  decimal separator of the report: one printable
+                         character other than a digit, a sign or a blank
+                         (default: the one of the locale)
+  --jobs N               score on N threads (default: one per core available);
+                         the output is the same whatever N
+  -q, --quiet            no progress line
+  -o FILE                write to FILE: a new file takes its place once the
+                         run completes, with FILE's permissions, so that hard
+                         links to FILE keep its old content (a symbolic link
+                         is followed); an interrupted or failed run leaves
+                         FILE as it was; a FILE you may not write is refused
   --help                 show this help and exit
   --version              show the version and exit
 
@@ -54,6 +61,12 @@ rejected is reported on standard error with the worksheet's message (line
 breaks as " / ", control characters in caret notation such as ^@), and is
 skipped; the other rows are still scored.
 
+The whole input is read and checked before anything is written, then read
+again row by row as it is scored (standard input is kept in a temporary file
+for that), so memory does not grow with the number of rows. On a terminal, a
+run longer than a second shows its progress on standard error (rows, how much
+of the input has been read, rows a second, time left) and ends with a summary.
+
 To join the results back to your data, give each row an identifier and score
 with --csv: the output's rows carry it, so they can be matched by it (rows
 that were skipped have no output row), for example
@@ -61,9 +74,10 @@ that were skipped have no output row), for example
 reads id,age,vc,pr,wm,ps and writes row,id,age,criterion,basis,vc,...
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
-2 no results (a bad option, an unreadable file, a missing, misspelt or doubled
-column, a criterion or basis out of range, or a failed write; the file of -o
-is then left as it was).
+2 no results (a bad option, an unreadable input, a missing, misspelt or
+doubled column, a criterion or basis out of range, or a failed write; the file
+of -o is then left as it was); 128 + N when signal N ended the run (the file
+of -o is left as it was).
 )";
 
 namespace {
@@ -76,10 +90,21 @@ Result<std::string> takeValue(const std::vector<std::string>& args, std::size_t&
 }
 
 Result<void> setDecimalSeparator(CommandLine& line, const std::string& value) {
-    if (value.size() != 1)
-        return Failure{"the decimal separator must be one character, not \"" + outsideText(value) +
-                       "\""};
-    line.decimalSeparator = value[0];
+    const Result<char> separator = decimalSeparatorOf(value);
+    if (!separator.ok())
+        return separator.failure();
+    line.decimalSeparator = separator.value();
+    return {};
+}
+
+Result<void> setJobs(CommandLine& line, const std::string& value) {
+    const bool digitsOnly = !value.empty() && value.size() <= 3 &&
+                            value.find_first_not_of("0123456789") == std::string::npos;
+    const int jobs = digitsOnly ? std::stoi(value) : 0;
+    if (jobs < 1 || jobs > MaxJobs)
+        return Failure{"the number of jobs must be a whole number from 1 to " +
+                       std::to_string(MaxJobs) + ", not \"" + outsideText(value) + "\""};
+    line.jobs = jobs;
     return {};
 }
 
@@ -109,6 +134,7 @@ struct ValueOption {
 constexpr ValueOption ValueOptions[] = {
     {"--decimal-separator", setDecimalSeparator},
     {"--delimiter", setDelimiter},
+    {"--jobs", setJobs},
     {"-o", setOutputPath},
 };
 
@@ -125,6 +151,10 @@ Result<void> parseOption(const std::vector<std::string>& args, std::size_t& i, C
     }
     if (arg == "--csv") {
         line.csv = true;
+        return {};
+    }
+    if (arg == "--quiet" || arg == "-q") {
+        line.quiet = true;
         return {};
     }
     for (const ValueOption& option : ValueOptions) {
@@ -160,7 +190,18 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
+Result<char> decimalSeparatorOf(std::string_view text) {
+    const unsigned char c = text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
+    const bool printable = c > ' ' && c < 127;
+    const bool partOfANumber = (c >= '0' && c <= '9') || c == '+' || c == '-';
+    if (printable && !partOfANumber)
+        return static_cast<char>(c);
+    return Failure{"the decimal separator must be one printable character other than a digit, "
+                   "a sign or a blank, not \"" +
+                   outsideText(text) + "\""};
+}
+
 char localeDecimalSeparator(const char* decimalPoint) {
-    const bool singleByte = decimalPoint && decimalPoint[0] != '\0' && decimalPoint[1] == '\0';
-    return singleByte ? decimalPoint[0] : '.';
+    const Result<char> separator = decimalSeparatorOf(decimalPoint ? decimalPoint : "");
+    return separator.ok() ? separator.value() : '.';
 }

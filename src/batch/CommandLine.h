@@ -5,23 +5,35 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CommandLine {
     bool help = false;
     bool version = false;
     bool csv = false;
+    bool quiet = false;                   // no progress line
     std::optional<char> decimalSeparator; // unset: the locale's
     std::optional<char> delimiter;        // unset: the one the header uses
+    std::optional<int> jobs;              // unset: one per core available
     std::string outputPath;               // empty: standard output
     std::string inputPath;                // empty or "-": standard input
 };
 
 Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
 
+// The most jobs --jobs accepts.
+inline constexpr int MaxJobs = 256;
+
+// A decimal separator for the report: one printable character that cannot be
+// taken for part of a number or of the report's layout (not a digit, a sign,
+// a blank or a control character).
+Result<char> decimalSeparatorOf(std::string_view text);
+
 // The report's decimal separator from the decimal point of the user's locale:
-// "." where that is not a single byte (a multi-byte one, such as the Arabic
-// decimal separator, cannot stand in the report's place of one character).
+// "." where that is not one character decimalSeparatorOf accepts (a
+// multi-byte one, such as the Arabic decimal separator, cannot stand in the
+// report's place of one character).
 char localeDecimalSeparator(const char* decimalPoint);
 
 // The text of --help.

@@ -1,122 +1,190 @@
 #include "batch/Csv.h"
 
-#include <array>
-
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
-
-class CsvScanner {
-public:
-    CsvScanner(std::string_view text, char delimiter) : m_text(text), m_delimiter(delimiter) {
-        m_plainEnds = {m_delimiter, '\r', '\n'};
-    }
-
-    Result<std::vector<CsvRecord>> readAll() {
-        std::vector<CsvRecord> records;
-        while (!atEnd()) {
-            if (atLineEnd()) {
-                skipLineEnd();
-                continue;
-            }
-            CsvRecord record;
-            if (!readRecord(record))
-                return Failure{m_error};
-            records.push_back(std::move(record));
-        }
-        return records;
-    }
-
-    // The first record; empty when the text holds none or it is malformed.
-    CsvRecord readFirst() {
-        while (atLineEnd())
-            skipLineEnd();
-        CsvRecord record;
-        if (atEnd() || !readRecord(record))
-            return {};
-        return record;
-    }
-
-private:
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    bool atLineEnd() const { return !atEnd() && (m_text[m_pos] == '\r' || m_text[m_pos] == '\n'); }
-
-    void skipLineEnd() {
-        if (m_text[m_pos] == '\r' && m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '\n')
-            ++m_pos;
-        ++m_pos;
-        ++m_line;
-    }
-
-    bool readRecord(CsvRecord& record) {
-        record.line = m_line;
-        for (;;) {
-            std::string field;
-            if (!atEnd() && m_text[m_pos] == '"') {
-                if (!readQuoted(field))
-                    return false;
-            } else {
-                readPlain(field);
-            }
-            record.fields.push_back(std::move(field));
-            if (atEnd())
-                return true;
-            if (atLineEnd()) {
-                skipLineEnd();
-                return true;
-            }
-            ++m_pos; // the delimiter
-        }
-    }
-
-    void readPlain(std::string& field) {
-        std::size_t end = m_text.find_first_of(std::string_view(m_plainEnds.data(), 3), m_pos);
-        if (end == std::string_view::npos)
-            end = m_text.size();
-        field.assign(m_text.substr(m_pos, end - m_pos));
-        m_pos = end;
-    }
-
-    // A quoted field; its line breaks are kept as they are in the text.
-    bool readQuoted(std::string& field) {
-        const int startLine = m_line;
-        ++m_pos;
-        for (;;) {
-            const std::size_t special = m_text.find_first_of("\"\r\n", m_pos);
-            if (special == std::string_view::npos) {
-                m_error = "line " + std::to_string(startLine) + ": a quoted field is not closed";
-                return false;
-            }
-            field.append(m_text.substr(m_pos, special - m_pos));
-            m_pos = special;
-            if (m_text[m_pos] != '"') {
-                const std::size_t before = m_pos;
-                skipLineEnd();
-                field.append(m_text.substr(before, m_pos - before));
-            } else if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == '"') {
-                field += '"';
-                m_pos += 2;
-            } else {
-                ++m_pos;
-                break;
-            }
-        }
-        if (atEnd() || atLineEnd() || m_text[m_pos] == m_delimiter)
-            return true;
-        m_error = "line " + std::to_string(m_line) + ": a closing quote must be followed by " +
-                  delimiterName(m_delimiter) + " or the end of the line";
-        return false;
-    }
-
-    std::string_view m_text;
-    char m_delimiter;
-    std::array<char, 3> m_plainEnds{};
-    std::size_t m_pos = 0;
-    int m_line = 1;
-    std::string m_error;
-};
+constexpr std::size_t BlockSize = 1 << 16;
 
 } // namespace
+
+CsvReader::CsvReader(InputSource& input, char delimiter)
+    : m_input(input), m_delimiter(delimiter), m_plainEnds{delimiter, '\r', '\n'},
+      m_buffer(BlockSize) {}
+
+// Reads the next block of the input into the buffer; false at the end or on
+// a read error (kept for the caller).
+bool CsvReader::refill() {
+    if (m_ended || m_readFailure)
+        return false;
+    const Result<std::size_t> got = m_input.read(m_buffer.data(), m_buffer.size());
+    if (!got.ok()) {
+        m_readFailure = got.failure();
+        return false;
+    }
+    m_pos = 0;
+    m_size = got.value();
+    m_bytesRead += m_size;
+    m_ended = m_size == 0;
+    return !m_ended;
+}
+
+// Drops the byte-order mark, which may arrive in pieces.
+void CsvReader::skipByteOrderMark() {
+    m_started = true;
+    while (m_size < ByteOrderMark.size() && !m_ended && !m_readFailure) {
+        const Result<std::size_t> got =
+            m_input.read(m_buffer.data() + m_size, m_buffer.size() - m_size);
+        if (!got.ok())
+            m_readFailure = got.failure();
+        else if (got.value() == 0)
+            m_ended = true;
+        m_size += got.ok() ? got.value() : 0;
+        m_bytesRead += got.ok() ? got.value() : 0;
+    }
+    if (std::string_view(m_buffer.data(), m_size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
+        m_pos = ByteOrderMark.size();
+}
+
+void CsvReader::skipLineEnd() {
+    const char c = current();
+    ++m_pos;
+    if (c == '\r' && more() && current() == '\n')
+        ++m_pos;
+    ++m_line;
+}
+
+void CsvReader::skipEmptyLines() {
+    while (more()) {
+        const char c = current();
+        if (c == '\n') {
+            ++m_pos;
+            ++m_line;
+        } else if (c == '\r') {
+            skipLineEnd();
+        } else {
+            return;
+        }
+    }
+}
+
+Result<bool> CsvReader::failure(std::string message) {
+    if (m_readFailure)
+        return *m_readFailure;
+    return Failure{std::move(message)};
+}
+
+Result<bool> CsvReader::next(CsvRecord& record) {
+    if (!m_started)
+        skipByteOrderMark();
+    skipEmptyLines();
+    record.fields.clear();
+    if (!more())
+        return m_readFailure ? Result<bool>(*m_readFailure) : Result<bool>(false);
+    record.line = m_line;
+    for (;;) {
+        std::string& field = record.fields.emplace_back();
+        if (current() == '"') {
+            const std::int64_t quoteLine = m_line;
+            if (!readQuoted(field))
+                return failure("line " + std::to_string(quoteLine) +
+                               ": a quoted field is not closed");
+        } else {
+            readPlain(field);
+        }
+        if (!more())
+            return m_readFailure ? Result<bool>(*m_readFailure) : Result<bool>(true);
+        if (current() == '\r' || current() == '\n') {
+            skipLineEnd();
+            return true;
+        }
+        if (current() != m_delimiter)
+            return failure("line " + std::to_string(m_line) +
+                           ": a closing quote must be followed by " + delimiterName(m_delimiter) +
+                           " or the end of the line");
+        ++m_pos;
+        if (!more()) {
+            // A delimiter at the very end: one more, empty field.
+            record.fields.emplace_back();
+            return m_readFailure ? Result<bool>(*m_readFailure) : Result<bool>(true);
+        }
+    }
+}
+
+void CsvReader::readPlain(std::string& field) {
+    while (more()) {
+        const std::string_view rest(m_buffer.data() + m_pos, m_size - m_pos);
+        const std::size_t end = rest.find_first_of(m_plainEnds);
+        field.append(rest.substr(0, end));
+        if (end != std::string_view::npos) {
+            m_pos += end;
+            return;
+        }
+        m_pos = m_size;
+    }
+}
+
+// A quoted field; its line breaks are kept as they are in the input. False
+// when the input ends before the closing quote.
+bool CsvReader::readQuoted(std::string& field) {
+    ++m_pos;
+    for (;;) {
+        if (!more())
+            return false;
+        const std::string_view rest(m_buffer.data() + m_pos, m_size - m_pos);
+        const std::size_t special = rest.find_first_of("\"\r\n");
+        field.append(rest.substr(0, special));
+        if (special == std::string_view::npos) {
+            m_pos = m_size;
+            continue;
+        }
+        m_pos += special;
+        if (current() != '"') {
+            const char c = current();
+            field += c;
+            ++m_pos;
+            if (c == '\r' && more() && current() == '\n') {
+                field += '\n';
+                ++m_pos;
+            }
+            ++m_line;
+            continue;
+        }
+        ++m_pos;
+        if (!more() || current() != '"')
+            return true;
+        field += '"';
+        ++m_pos;
+    }
+}
+
+Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter) {
+    TextInput input(text);
+    CsvReader reader(input, delimiter);
+    std::vector<CsvRecord> records;
+    for (;;) {
+        CsvRecord record;
+        const Result<bool> read = reader.next(record);
+        if (!read.ok())
+            return read.failure();
+        if (!read.value())
+            return records;
+        records.push_back(std::move(record));
+    }
+}
+
+Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter) {
+    const Result<void> rewound = input.rewind();
+    if (!rewound.ok())
+        return rewound.failure();
+    CsvReader reader(input, delimiter);
+    CsvRecord record;
+    const Result<bool> read = reader.next(record);
+    if (!read.ok() && reader.readFailed())
+        return read.failure();
+    if (!read.ok() || !read.value())
+        return std::vector<std::string>{};
+    return std::move(record.fields);
+}
 
 std::string delimiterName(char delimiter) {
     switch (delimiter) {
@@ -129,18 +197,4 @@ std::string delimiterName(char delimiter) {
     default:
         return std::string("\"") + delimiter + '"';
     }
-}
-
-Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter) {
-    return CsvScanner(text, delimiter).readAll();
-}
-
-CsvRecord readFirstCsvRecord(std::string_view text, char delimiter) {
-    return CsvScanner(text, delimiter).readFirst();
-}
-
-std::string_view withoutByteOrderMark(std::string_view text) {
-    if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark)
-        text.remove_prefix(ByteOrderMark.size());
-    return text;
 }

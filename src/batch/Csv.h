@@ -1,31 +1,70 @@
 // A small CSV reader: fields separated by a delimiter (a comma, a semicolon
 // or a tab), double quotes around a field that holds the delimiter, quotes
-// ("" inside) or line breaks; CR LF, LF or CR line ends. Empty lines are
-// skipped.
+// ("" inside) or line breaks; CR LF, LF or CR line ends; a UTF-8 byte-order
+// mark at the start is dropped. Empty lines are skipped. It reads its input
+// a block at a time, so that only the record at hand is held in memory.
 #pragma once
 
+#include "batch/Input.h"
 #include "batch/Result.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 struct CsvRecord {
-    int line = 0; // line of the text on which the record starts, from 1
+    std::int64_t line = 0; // line of the input on which the record starts, from 1
     std::vector<std::string> fields;
 };
 
 // The delimiters a header may use, in the order they are tried.
 inline constexpr char CsvDelimiters[] = {',', ';', '\t'};
 
-// Reads every record of text (without a byte-order mark).
+class CsvReader {
+public:
+    CsvReader(InputSource& input, char delimiter);
+
+    // Reads the next record; false at the end of the input.
+    Result<bool> next(CsvRecord& record);
+    // How much of the input has been read so far, in bytes.
+    std::uint64_t bytesRead() const { return m_bytesRead; }
+    // Whether the input could not be read (rather than being malformed).
+    bool readFailed() const { return m_readFailure.has_value(); }
+
+private:
+    bool more() { return m_pos < m_size || refill(); }
+    bool refill();
+    char current() const { return m_buffer[m_pos]; }
+    bool atLineEnd() { return more() && (current() == '\r' || current() == '\n'); }
+    void skipByteOrderMark();
+    void skipLineEnd();
+    void skipEmptyLines();
+    void readPlain(std::string& field);
+    bool readQuoted(std::string& field);
+    Result<bool> failure(std::string message);
+
+    InputSource& m_input;
+    char m_delimiter;
+    std::string m_plainEnds;
+    std::vector<char> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_size = 0;
+    bool m_started = false;
+    bool m_ended = false;
+    std::optional<Failure> m_readFailure;
+    std::int64_t m_line = 1;
+    std::uint64_t m_bytesRead = 0;
+};
+
+// Reads every record of text.
 Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter = ',');
 
-// The first record of text; empty when there is none or it is malformed.
-CsvRecord readFirstCsvRecord(std::string_view text, char delimiter);
+// The first record of the input as the delimiter splits it (from its start);
+// empty when there is none or it is malformed; a failure when the input
+// cannot be read.
+Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
 
 // The delimiter as messages name it: "a comma", "a semicolon", "a tab".
 std::string delimiterName(char delimiter);
-
-// Drops a UTF-8 byte-order mark from the start of text, if there is one.
-std::string_view withoutByteOrderMark(std::string_view text);

@@ -1,5 +1,7 @@
 #include "batch/OutputFile.h"
 
+#include "batch/SignalCleanup.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -51,19 +53,30 @@ Result<void> ReplacementFile::open() {
     m_target = exists ? followLinks(m_path) : m_path;
     if (exists && !S_ISREG(existing.st_mode))
         return openInPlace();
-
-    const std::string pattern = m_target + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    m_fd = ::mkstemp(name.data());
-    if (m_fd < 0)
-        return describe("cannot create a file beside", m_path, errno);
-    m_tempPath = name.data();
+    if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)
+        return describe("cannot write", m_path, errno);
+    const Result<void> created = createTemporaryFile();
+    if (!created.ok())
+        return created;
     if (exists)
         keepOwner(m_fd, existing);
     const mode_t mode = exists ? existing.st_mode & 07777 : newFileMode();
     if (::fchmod(m_fd, mode) != 0)
         return failed(errno);
+    return {};
+}
+
+// The temporary file beside the target, registered for removal on a signal.
+Result<void> ReplacementFile::createTemporaryFile() {
+    const std::string pattern = m_target + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const SignalsBlocked blocked;
+    m_fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (m_fd < 0)
+        return describe("cannot create a file beside", m_path, errno);
+    m_tempPath = name.data();
+    registerTemporaryFile(m_tempPath.c_str());
     return {};
 }
 
@@ -76,25 +89,25 @@ Result<void> ReplacementFile::openInPlace() {
 }
 
 Result<void> ReplacementFile::write(std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(m_fd, data.data(), data.size());
-        if (written >= 0)
-            data.remove_prefix(static_cast<std::size_t>(written));
-        else if (errno != EINTR)
-            return failed(errno);
-    }
-    return {};
+    const Result<void> written = writeAll(m_fd, data, m_path);
+    if (!written.ok())
+        discard();
+    return written;
 }
 
-Result<void> ReplacementFile::commit() {
+Result<void> ReplacementFile::finish() {
     if (!m_inPlace && ::fsync(m_fd) != 0)
         return failed(errno);
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0)
         return failed(errno);
-    if (!m_inPlace && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+    if (m_inPlace)
+        return {};
+    const SignalsBlocked blocked;
+    if (::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         return failed(errno);
+    forgetTemporaryFile();
     m_tempPath.clear();
     return {};
 }
@@ -109,24 +122,10 @@ void ReplacementFile::discard() {
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
-    if (!m_tempPath.empty())
-        ::unlink(m_tempPath.c_str());
+    if (m_tempPath.empty())
+        return;
+    const SignalsBlocked blocked;
+    ::unlink(m_tempPath.c_str());
+    forgetTemporaryFile();
     m_tempPath.clear();
-}
-
-Result<std::string> readWholeFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return describe("cannot read", path, errno);
-    std::string text;
-    char buffer[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, got);
-    const bool failedRead = std::ferror(file) != 0;
-    const int error = errno;
-    std::fclose(file);
-    if (failedRead)
-        return describe("cannot read", path, error);
-    return text;
 }

@@ -1,36 +1,39 @@
-// Reading the input file, and replacing the output file only once its new
-// content is complete.
+// The file of -o: written under a temporary name beside it and put in its
+// place only once the new content is complete.
 #pragma once
 
-#include "batch/Result.h"
+#include "batch/Output.h"
 
 #include <string>
 #include <string_view>
 
 // A new file written beside path under a temporary name and renamed to path
-// by commit(), so that path holds either its old content or all of the new.
-// Without a commit the temporary file is removed. Where path is a link, the
-// file it leads to is replaced; a file that is replaced keeps its permissions.
-// A pipe or a device (such as /dev/null) cannot be replaced: it is written
-// into as it is.
-class ReplacementFile {
+// by finish(), so that path holds either its old content or all of the new.
+// Without finish() the temporary file is removed, by the destructor or, when
+// a signal ends the program, by its handler (SignalCleanup.h). Where path is
+// a link, the file it leads to is replaced; a file that is replaced keeps its
+// permissions (and its owner, where the user may give it), and one the user
+// may not write is refused, as opening it for writing would be. Since the
+// file is replaced, not written into, other hard links to it keep the old
+// content. A pipe or a device (such as /dev/null) cannot be replaced: it is
+// written into as it is.
+class ReplacementFile final : public Output {
 public:
     explicit ReplacementFile(std::string path) : m_path(std::move(path)) {}
-    ~ReplacementFile();
+    ~ReplacementFile() override;
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Creates the temporary file.
     Result<void> open();
-    // Appends data.
-    Result<void> write(std::string_view data);
+    Result<void> write(std::string_view data) override;
     // Makes the new content the file's; on a failure path is left as it was.
-    Result<void> commit();
+    Result<void> finish() override;
 
 private:
     void discard();
-
     Result<void> openInPlace();
+    Result<void> createTemporaryFile();
     Result<void> failed(int error);
 
     std::string m_path;
@@ -39,5 +42,3 @@ private:
     bool m_inPlace = false;
     int m_fd = -1;
 };
-
-Result<std::string> readWholeFile(const std::string& path);

@@ -1,10 +1,14 @@
 // korvessa-batch: scores many cases from a CSV file (see --help).
 #include "batch/Batch.h"
 #include "batch/CommandLine.h"
+#include "batch/Input.h"
+#include "batch/Output.h"
+#include "batch/SignalCleanup.h"
 
 #include <clocale>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,8 +25,16 @@ char userDecimalSeparator() {
 } // namespace
 
 int main(int argc, char** argv) {
-    const char separator = userDecimalSeparator();
+    removeTemporaryFileOnSignals();
     std::ios::sync_with_stdio(false);
+    FileInput in(STDIN_FILENO, "standard input");
+    DescriptorOutput out(STDOUT_FILENO, "standard output");
+    const BatchConsole console{in,
+                               out,
+                               std::cerr,
+                               ::isatty(STDERR_FILENO) == 1,
+                               ::isatty(STDOUT_FILENO) == 1,
+                               userDecimalSeparator()};
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return runBatch(args, std::cin, std::cout, std::cerr, separator);
+    return runBatch(args, console);
 }

@@ -13,10 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -305,7 +308,29 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
         {"separator of two characters",
          {"--decimal-separator", ".,"},
          ThreeCases,
-         "korvessa-batch: the decimal separator must be one character, not \".,\""},
+         "korvessa-batch: the decimal separator must be one printable character other than a "
+         "digit, a sign or a blank, not \".,\""},
+        {"separator that ends a line",
+         {"--decimal-separator", "\n"},
+         ThreeCases,
+         "korvessa-batch: the decimal separator must be one printable character other than a "
+         "digit, a sign or a blank, not \"^J\""},
+        {"no jobs",
+         {"--jobs", "0"},
+         ThreeCases,
+         "korvessa-batch: the number of jobs must be a whole number from 1 to 256, not \"0\""},
+        {"too many jobs",
+         {"--jobs", "257"},
+         ThreeCases,
+         "korvessa-batch: the number of jobs must be a whole number from 1 to 256, not \"257\""},
+        {"jobs not a number",
+         {"--jobs", "two"},
+         ThreeCases,
+         "korvessa-batch: the number of jobs must be a whole number from 1 to 256, not \"two\""},
+        {"jobs without a value",
+         {"--jobs"},
+         ThreeCases,
+         "korvessa-batch: option --jobs needs a value"},
         {"option without its value", {"-o"}, ThreeCases, "korvessa-batch: option -o needs a value"},
         {"two input files",
          {"a.csv", "b.csv"},
@@ -508,42 +533,88 @@ TEST_F(BatchTest, FatalMessagesShowOutsideTextInCaretNotationCut) {
               "korvessa-batch: unknown option --^[[2Jx");
 }
 
+// Many blocks of rows, rejected rows among them, notes and identifiers: the
+// results and the messages are the same, in the same order, whatever the
+// number of threads.
+TEST_F(BatchTest, SameBytesWhateverTheNumberOfJobs) {
+    std::string input = "id,vc,pr,wm,ps,criterion,basis,notes\n";
+    for (int i = 0; i < 1500; ++i) {
+        const std::string vc = i % 97 == 5 ? "12a" : std::to_string(50 + i % 100);
+        const std::string ps = i % 89 == 3 ? "151" : std::to_string(55 + (i * 7) % 90) + ".5";
+        input += "P-" + std::to_string(i) + "," + vc + ",100," + std::to_string(60 + i % 80) + "," +
+                 ps + "," + std::to_string(i % 7) + "," + std::to_string(i % 2) +
+                 (i % 13 == 0 ? ",\"two\nlines\"\n" : ",\n");
+    }
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
+        std::vector<std::string> args = format;
+        args.insert(args.end(), {"--jobs", "1"});
+        const BatchOutcome one = RunOn(args, input);
+        EXPECT_EQ(one.status, BatchRowsRejected);
+        EXPECT_GT(std::count(one.err.begin(), one.err.end(), '\n'), 30);
+        for (const char* jobs : {"2", "3", "8"}) {
+            args.back() = jobs;
+            const BatchOutcome many = RunOn(args, input);
+            EXPECT_EQ(many.status, one.status) << jobs << " jobs";
+            EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+            EXPECT_EQ(many.err, one.err) << jobs << " jobs";
+        }
+    }
+}
+
 TEST_F(BatchTest, HelpAndVersion) {
     const BatchOutcome help = RunOn({"--help"}, "");
     EXPECT_EQ(help.status, BatchSucceeded);
     EXPECT_EQ(help.out.rfind("Usage: korvessa-batch [--csv] ", 0), 0u);
     EXPECT_NE(help.out.find("Rows are numbered by the line of the file"), std::string::npos);
+    EXPECT_NE(help.out.find("links to FILE keep its old content"), std::string::npos);
+    EXPECT_NE(help.out.find("--jobs N"), std::string::npos);
     const BatchOutcome version = RunOn({"--version"}, "");
     EXPECT_EQ(version.status, BatchSucceeded);
     EXPECT_EQ(version.out.rfind("korvessa-batch ", 0), 0u);
     EXPECT_EQ(version.out.back(), '\n');
 }
 
-TEST(LocaleDecimalSeparator, OneByteOrElseThePoint) {
+TEST(LocaleDecimalSeparator, OneAcceptableCharacterOrElseThePoint) {
     EXPECT_EQ(localeDecimalSeparator("."), '.');
     EXPECT_EQ(localeDecimalSeparator(","), ',');
     EXPECT_EQ(localeDecimalSeparator("\xd9\xab"), '.') << "U+066B in UTF-8";
     EXPECT_EQ(localeDecimalSeparator(""), '.');
     EXPECT_EQ(localeDecimalSeparator(nullptr), '.');
+    EXPECT_EQ(localeDecimalSeparator("\n"), '.');
+    EXPECT_EQ(localeDecimalSeparator(" "), '.');
 }
 
-// Refuses every character, as a full disk or a closed pipe would.
-class FailingBuffer : public std::streambuf {
-protected:
-    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
-    int_type overflow(int_type) override { return traits_type::eof(); }
-};
+TEST(DecimalSeparator, OnePrintableCharacterThatIsNoPartOfANumber) {
+    for (const char* accepted : {".", ",", "'", "_", "/", ":", "*", "|", "~", "e"})
+        EXPECT_TRUE(decimalSeparatorOf(accepted).ok()) << accepted;
+    const std::string refused[] = {"",     "\n",   "\r",      " ", "\t", std::string(1, '\0'),
+                                   "\x7f", "\x1b", "0",       "9", "+",  "-",
+                                   "\xe9", ".,",   "\xc3\xa9"};
+    for (const std::string& text : refused) {
+        const Result<char> separator = decimalSeparatorOf(text);
+        ASSERT_FALSE(separator.ok()) << outsideText(text);
+        EXPECT_EQ(separator.error(), "the decimal separator must be one printable character "
+                                     "other than a digit, a sign or a blank, not \"" +
+                                         outsideText(text) + "\"");
+    }
+}
 
+// Standard output on a full disk: the message gives the system's reason.
 TEST_F(BatchTest, FailedWriteOfStandardOutputExitsWithTwo) {
     const std::vector<std::string> argumentCases[] = {{"--help"}, {"--version"}, {}, {"--csv"}};
     for (const std::vector<std::string>& args : argumentCases) {
         const std::string name = args.empty() ? "results" : args.front();
-        std::istringstream in(ThreeCases);
-        FailingBuffer failing;
-        std::ostream out(&failing);
+        const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(full, 0);
+        TextInput in(ThreeCases);
+        DescriptorOutput out(full, "standard output");
         std::ostringstream err;
-        EXPECT_EQ(runBatch(args, in, out, err), BatchFailed) << name;
-        EXPECT_EQ(err.str(), "korvessa-batch: cannot write standard output\n") << name;
+        EXPECT_EQ(runBatch(args, {in, out, err}), BatchFailed) << name;
+        EXPECT_EQ(err.str(), "korvessa-batch: cannot write standard output: No space left on "
+                             "device\n")
+            << name;
+        ::close(full);
     }
 }
 

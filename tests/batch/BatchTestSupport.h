@@ -17,9 +17,11 @@ struct BatchOutcome {
 // localeSeparator as the locale's decimal separator.
 inline BatchOutcome RunOn(const std::vector<std::string>& args, const std::string& input = "",
                           char localeSeparator = '.') {
-    std::istringstream in(input);
-    std::ostringstream out;
+    TextInput in(input);
+    TextOutput out;
     std::ostringstream err;
-    const int status = runBatch(args, in, out, err, localeSeparator);
-    return {status, out.str(), err.str()};
+    BatchConsole console{in, out, err};
+    console.localeDecimalSeparator = localeSeparator;
+    const int status = runBatch(args, console);
+    return {status, out.text(), err.str()};
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -93,18 +95,138 @@ TEST(Csv, ClosingQuoteMessageNamesTheDelimiter) {
               "line 1: a closing quote must be followed by a tab or the end of the line");
 }
 
-TEST(Csv, FirstRecord) {
-    EXPECT_EQ(readFirstCsvRecord("\n\na;\"b\nc\";d\ne", ';').fields,
-              (std::vector<std::string>{"a", "b\nc", "d"}));
-    EXPECT_EQ(readFirstCsvRecord("\"a\"b,c", ',').fields, std::vector<std::string>{})
-        << "malformed";
-    EXPECT_EQ(readFirstCsvRecord("", ',').fields, std::vector<std::string>{});
+std::vector<std::string> Header(const std::string& text, char delimiter) {
+    TextInput input(text);
+    const Result<std::vector<std::string>> header = readHeader(input, delimiter);
+    EXPECT_TRUE(header.ok());
+    return header.ok() ? header.value() : std::vector<std::string>{};
+}
+
+TEST(Csv, Header) {
+    EXPECT_EQ(Header("\n\na;\"b\nc\";d\ne", ';'), (std::vector<std::string>{"a", "b\nc", "d"}));
+    EXPECT_EQ(Header("\"a\"b,c", ','), std::vector<std::string>{}) << "malformed";
+    EXPECT_EQ(Header("", ','), std::vector<std::string>{});
 }
 
 TEST(Csv, ByteOrderMarkIsDropped) {
-    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB\xBFvc,pr"), "vc,pr");
-    EXPECT_EQ(withoutByteOrderMark("vc,pr"), "vc,pr");
-    EXPECT_EQ(withoutByteOrderMark("\xEF\xBB"), "\xEF\xBB");
+    const Result<std::vector<CsvRecord>> marked = readCsv("\xEF\xBB\xBFvc,pr\n");
+    ASSERT_TRUE(marked.ok());
+    EXPECT_EQ(marked.value()[0].fields, (std::vector<std::string>{"vc", "pr"}));
+    const Result<std::vector<CsvRecord>> partial = readCsv("\xEF\xBBvc");
+    ASSERT_TRUE(partial.ok());
+    EXPECT_EQ(partial.value()[0].fields, std::vector<std::string>{"\xEF\xBBvc"});
+    const Result<std::vector<CsvRecord>> later = readCsv("a\n\xEF\xBB\xBF");
+    ASSERT_TRUE(later.ok());
+    EXPECT_EQ(later.value()[1].fields, std::vector<std::string>{"\xEF\xBB\xBF"});
+}
+
+// Records from an input handed out in pieces of every size from one byte on
+// are the records of the whole text: nothing depends on where a piece ends.
+TEST(Csv, PiecesOfAnySizeGiveTheSameRecords) {
+    const std::string text = "\xEF\xBB\xBFid;vc;notes\r\n"
+                             "\r\n"
+                             "\"A;\"\"1\"\"\";100;\"one\r\ntwo\rthree\"\r\n"
+                             "B;\"\";\"\"\"\"\"\"\n"
+                             "C;;\r";
+    const Result<std::vector<CsvRecord>> whole = readCsv(text, ';');
+    ASSERT_TRUE(whole.ok()) << whole.error();
+    ASSERT_EQ(whole.value().size(), 4u);
+    EXPECT_EQ(whole.value()[1].fields,
+              (std::vector<std::string>{"A;\"1\"", "100", "one\r\ntwo\rthree"}));
+    EXPECT_EQ(whole.value()[2].fields, (std::vector<std::string>{"B", "", "\"\""}));
+    EXPECT_EQ(whole.value()[3].line, 7);
+    EXPECT_EQ(whole.value()[3].fields, (std::vector<std::string>{"C", "", ""}));
+    for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+        TextInput input(text, piece);
+        CsvReader reader(input, ';');
+        for (const CsvRecord& expected : whole.value()) {
+            CsvRecord record;
+            const Result<bool> read = reader.next(record);
+            ASSERT_TRUE(read.ok() && read.value()) << "pieces of " << piece;
+            EXPECT_EQ(record.line, expected.line) << "pieces of " << piece;
+            EXPECT_EQ(record.fields, expected.fields) << "pieces of " << piece;
+        }
+        CsvRecord record;
+        const Result<bool> end = reader.next(record);
+        ASSERT_TRUE(end.ok());
+        EXPECT_FALSE(end.value()) << "pieces of " << piece;
+        EXPECT_EQ(reader.bytesRead(), text.size());
+    }
+}
+
+// An input that fails after its text, as a disk or a terminal may.
+class FailingInput final : public InputSource {
+public:
+    explicit FailingInput(std::string text) : m_text(std::move(text)) {}
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        if (m_given == m_text.size())
+            return Failure{"cannot read the test input: Input/output error"};
+        const std::size_t count = std::min(size, m_text.size() - m_given);
+        m_text.copy(buffer, count, m_given);
+        m_given += count;
+        return count;
+    }
+    Result<void> rewind() override {
+        m_given = 0;
+        return {};
+    }
+    std::optional<std::uint64_t> size() const override { return std::nullopt; }
+
+private:
+    std::string m_text;
+    std::size_t m_given = 0;
+};
+
+TEST(Csv, ReadErrorIsAFailureNotTheEnd) {
+    FailingInput input("a,b\n1,2\n3,");
+    CsvReader reader(input, ',');
+    CsvRecord record;
+    ASSERT_TRUE(reader.next(record).value());
+    ASSERT_TRUE(reader.next(record).value());
+    const Result<bool> failed = reader.next(record);
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(reader.readFailed());
+    EXPECT_EQ(failed.error(), "cannot read the test input: Input/output error");
+    FailingInput header("vc,pr");
+    EXPECT_FALSE(readHeader(header, ',').ok());
+}
+
+// 2^31 empty lines and then one record, made up as they are read.
+class EmptyLinesThenARecord final : public InputSource {
+public:
+    static constexpr std::uint64_t Lines = std::uint64_t{1} << 31;
+
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        if (m_given == Lines) {
+            const std::size_t count = m_record.copy(buffer, size, m_recordGiven);
+            m_recordGiven += count;
+            return count;
+        }
+        const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(size, Lines - m_given));
+        std::memset(buffer, '\n', count);
+        m_given += count;
+        return count;
+    }
+    Result<void> rewind() override { return {}; }
+    std::optional<std::uint64_t> size() const override { return std::nullopt; }
+
+private:
+    std::uint64_t m_given = 0;
+    std::string m_record = "x\n";
+    std::size_t m_recordGiven = 0;
+};
+
+TEST(Csv, LineNumbersCountPastTwoToTheThirtyOne) {
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+    GTEST_SKIP() << "reads 2 GB: left to optimised builds";
+#endif
+    EmptyLinesThenARecord input;
+    CsvReader reader(input, ',');
+    CsvRecord record;
+    const Result<bool> read = reader.next(record);
+    ASSERT_TRUE(read.ok() && read.value());
+    EXPECT_EQ(record.line, static_cast<std::int64_t>(EmptyLinesThenARecord::Lines) + 1);
+    EXPECT_EQ(record.fields, std::vector<std::string>{"x"});
 }
 
 } // namespace

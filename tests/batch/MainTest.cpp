@@ -2,10 +2,21 @@
 // standard output and the exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -14,11 +25,13 @@ struct CommandOutcome {
     std::string out;
 };
 
-// Runs the command line through the shell with the C locale; returns the
-// exit status and what it wrote to standard output.
-CommandOutcome RunCommand(const std::string& arguments) {
-    const std::string command =
-        std::string("exec 2>/dev/null; LC_ALL=C '") + KORVESSA_BATCH_COMMAND + "' " + arguments;
+// The command's name for the shell.
+const std::string Command = std::string("'") + KORVESSA_BATCH_COMMAND + "'";
+
+// Runs a shell command line with the C locale; returns the exit status and
+// what it wrote to standard output.
+CommandOutcome RunShell(const std::string& line) {
+    const std::string command = "exec 2>/dev/null; export LC_ALL=C; " + line;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
     if (!pipe)
@@ -29,6 +42,11 @@ CommandOutcome RunCommand(const std::string& arguments) {
         out.append(buffer, got);
     const int status = ::pclose(pipe);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+// Runs the command with the arguments (as the shell reads them).
+CommandOutcome RunCommand(const std::string& arguments) {
+    return RunShell(Command + " " + arguments);
 }
 
 TEST(Main, ScoresTheExampleCases) {
@@ -55,6 +73,98 @@ TEST(Main, RejectedRowExitsWithOne) {
     const CommandOutcome run = RunCommand("--csv <<'EOF'\nvc,pr,wm,ps\n100,100,12a,100\nEOF");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("\r\n"), run.out.size() - 2) << "only the header";
+}
+
+TEST(Main, ReadsAPipe) {
+    const std::string cases = std::string("'") + KORVESSA_EXAMPLE_CASES + "'";
+    const CommandOutcome piped = RunShell("cat " + cases + " | " + Command + " --csv");
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.out, RunCommand("--csv " + cases).out);
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The status as the shell shows it: 128 + N for a program that signal N ended.
+int ShellStatus(int status) {
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// A folder with many cases, whose results take a while, and an old results
+// file that an interrupted run must leave as it was.
+class InterruptedRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "korvessa-main-test-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        std::ofstream cases(folder / "cases.csv", std::ios::binary);
+        cases << "vc,pr,wm,ps,basis\n";
+        for (int i = 0; i < 200000; ++i)
+            cases << 50 + i % 100 << ",100," << 60 + i % 90 << ",87," << i % 2 << '\n';
+        std::ofstream(folder / "results.txt", std::ios::binary) << "old results";
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Whether the temporary file of the results has appeared, within 20 s.
+    bool TemporaryFileAppears() {
+        for (int i = 0; i < 2000; ++i) {
+            if (FolderEntries(folder).size() > 2)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+    fs::path folder;
+};
+
+TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
+    struct SignalCase {
+        int signal;
+        const char* jobs;
+    };
+    for (const SignalCase& c :
+         {SignalCase{SIGINT, "1"}, SignalCase{SIGTERM, "2"}, SignalCase{SIGHUP, "2"}}) {
+        const std::string output = (folder / "results.txt").string();
+        const std::string input = (folder / "cases.csv").string();
+        const char* argv[] = {KORVESSA_BATCH_COMMAND, "--jobs",      c.jobs, "-o",
+                              output.c_str(),         input.c_str(), nullptr};
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, KORVESSA_BATCH_COMMAND, nullptr, nullptr,
+                                const_cast<char**>(argv), environ),
+                  0);
+        ASSERT_TRUE(TemporaryFileAppears()) << "signal " << c.signal;
+        ::kill(child, c.signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_EQ(ShellStatus(status), 128 + c.signal);
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+            << "signal " << c.signal;
+        EXPECT_EQ(ReadFile(folder / "results.txt"), "old results") << "signal " << c.signal;
+    }
+}
+
+// A file size limit (ulimit -f) that the results exceed.
+TEST_F(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
+    const CommandOutcome run =
+        RunShell("ulimit -f 64; " + Command + " -o '" + (folder / "results.txt").string() + "' '" +
+                 (folder / "cases.csv").string() + "'");
+    EXPECT_EQ(run.status, 128 + SIGXFSZ);
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(ReadFile(folder / "results.txt"), "old results");
 }
 
 } // namespace

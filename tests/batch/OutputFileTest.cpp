@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -154,6 +155,61 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
     const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_EQ(fs::status(outputPath).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The file is replaced, not written into: another hard link to it keeps
+// the old content, as --help says.
+TEST_F(OutputFileTest, HardLinkKeepsTheOldContent) {
+    const fs::path other = folder / "other-name.txt";
+    fs::create_hard_link(outputPath, other);
+    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_EQ(ReadFile(outputPath), RunOn({}, Cases).out);
+    EXPECT_EQ(ReadFile(other), "old results");
+}
+
+// Runs the command as a user who is not the superuser (who may write any
+// file): in a child process that becomes nobody when the test runs as root.
+// Returns the exit status and standard error.
+BatchOutcome RunAsUser(const std::vector<std::string>& args, const fs::path& folder) {
+    if (::geteuid() != 0)
+        return RunOn(args);
+    constexpr uid_t Nobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        EXPECT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
+    EXPECT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
+    int messages[2];
+    EXPECT_EQ(::pipe(messages), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(messages[0]);
+        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
+            ::_exit(99);
+        const BatchOutcome run = RunOn(args);
+        const ssize_t written = ::write(messages[1], run.err.data(), run.err.size());
+        ::_exit(written < 0 ? 98 : run.status);
+    }
+    ::close(messages[1]);
+    std::string err;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(messages[0], buffer, sizeof buffer)) > 0;)
+        err.append(buffer, static_cast<std::size_t>(got));
+    ::close(messages[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", err};
+}
+
+TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
+    fs::permissions(outputPath,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const BatchOutcome run =
+        RunAsUser({"--jobs", "1", "-o", outputPath.string(), casesPath.string()}, folder);
+    EXPECT_EQ(run.status, BatchFailed);
+    EXPECT_EQ(run.err,
+              "korvessa-batch: cannot write " + outputPath.string() + ": Permission denied\n");
+    EXPECT_EQ(ReadFile(outputPath), "old results");
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
 // A pipe or a device (such as /dev/null) cannot be replaced: the results are

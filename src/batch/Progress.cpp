@@ -1,0 +1,77 @@
+#include "batch/Progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* Prefix = "korvessa-batch: ";
+
+} // namespace
+
+ProgressLine::ProgressLine(std::ostream& err, bool shown, std::optional<std::uint64_t> inputSize,
+                           double start)
+    : m_err(err), m_shown(shown), m_inputSize(inputSize), m_start(start) {}
+
+std::string clockText(double seconds) {
+    const auto whole = static_cast<long long>(std::llround(std::max(seconds, 0.0)));
+    const long long hours = whole / 3600;
+    const long long minutes = whole / 60 % 60;
+    const long long rest = whole % 60;
+    const auto twoDigits = [](long long n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+    if (hours > 0)
+        return std::to_string(hours) + ":" + twoDigits(minutes) + ":" + twoDigits(rest);
+    return std::to_string(minutes) + ":" + twoDigits(rest);
+}
+
+std::string ProgressLine::text(std::int64_t rows, std::uint64_t bytesRead, double now) const {
+    const double elapsed = now - m_start;
+    std::string line = Prefix + std::to_string(rows) + " rows";
+    const bool sizeKnown = m_inputSize && *m_inputSize > 0;
+    const double part =
+        sizeKnown
+            ? std::min(1.0, static_cast<double>(bytesRead) / static_cast<double>(*m_inputSize))
+            : 0;
+    if (sizeKnown)
+        line += ", " + std::to_string(static_cast<int>(part * 100)) + "% read";
+    if (elapsed > 0)
+        line +=
+            ", " + std::to_string(std::llround(static_cast<double>(rows) / elapsed)) + " rows/s";
+    if (sizeKnown && part > 0)
+        line += ", " + clockText(elapsed / part - elapsed) + " left";
+    return line;
+}
+
+void ProgressLine::update(std::int64_t rows, std::uint64_t bytesRead, double now) {
+    if (!m_shown || now - m_start < FirstAfter)
+        return;
+    if (m_everDrawn && now - m_lastDrawn < Interval)
+        return;
+    const std::string line = text(rows, bytesRead, now);
+    // Blanks over what is left of a longer line before.
+    const std::size_t blanks = m_onScreen > line.size() ? m_onScreen - line.size() : 0;
+    m_err << '\r' << line << std::string(blanks, ' ');
+    if (blanks > 0)
+        m_err << std::string(blanks, '\b');
+    m_err.flush();
+    m_onScreen = line.size();
+    m_lastDrawn = now;
+    m_everDrawn = true;
+}
+
+void ProgressLine::erase() {
+    if (m_onScreen == 0)
+        return;
+    m_err << '\r' << std::string(m_onScreen, ' ') << '\r';
+    m_err.flush();
+    m_onScreen = 0;
+}
+
+void ProgressLine::finish(std::int64_t casesScored, std::int64_t rowsSkipped) {
+    erase();
+    if (!m_everDrawn)
+        return;
+    m_err << Prefix << casesScored << (casesScored == 1 ? " case" : " cases") << " scored, "
+          << rowsSkipped << (rowsSkipped == 1 ? " row" : " rows") << " skipped\n";
+    m_err.flush();
+}

@@ -1,0 +1,56 @@
+#include "batch/Scoring.h"
+
+#include "Metrics_Papers/WorksheetFields.h"
+#include "batch/ConsoleText.h"
+#include "batch/CsvOutput.h"
+#include "report/Report.h"
+
+namespace {
+
+// What the results text holds before a report: nothing before the first one,
+// and afterwards the end of the report before it, which always ends a line.
+const std::string NothingBefore;
+const std::string LineEndBefore = "\r\n";
+
+void appendMessage(std::string& err, const std::string& name, std::string_view text) {
+    err += ProgramName;
+    err += ": ";
+    err += name;
+    err += text;
+    err += '\n';
+}
+
+void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settings,
+              ConsoleDialogs& console) {
+    if (!row.rejection.empty()) {
+        appendMessage(block.err, rowName(row.line, row.id), " skipped: " + row.rejection);
+        ++block.skipped;
+        return;
+    }
+    const AnalysisResult result = AnalyseScores(row.scores, row.options);
+    if (settings.csv) {
+        std::vector<std::string_view> carried(row.carried.begin(), row.carried.end());
+        appendCsvRow(block.out, settings.delimiter, row.line, carried, row.options, result);
+    } else {
+        block.out +=
+            ComposeReport(row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
+                          row.notesLines, NotesCaptionText, settings.decimalSeparator);
+    }
+    for (const std::string& warning : console.takeMessages())
+        appendMessage(block.err, rowName(row.line, row.id), ": " + messageOnOneLine(warning));
+    ++block.scored;
+}
+
+} // namespace
+
+void scoreBlock(RowBlock& block, const ScoringSettings& settings, ConsoleDialogs& console) {
+    for (const RowCase& row : block.rows)
+        scoreRow(block, row, settings, console);
+}
+
+std::string rowName(std::int64_t line, std::string_view id) {
+    std::string name = "row " + std::to_string(line);
+    if (!id.empty())
+        name += " (id " + outsideText(id) + ")";
+    return name;
+}

@@ -1,0 +1,50 @@
+// Scoring blocks of rows: the part of a run that threads share out. The
+// reading thread has checked each row (RowCase); scoring a block gives its
+// results text and its messages, the same whichever thread scores it.
+#pragma once
+
+#include "analysis/Analysis.h"
+#include "batch/ConsoleDialogs.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One data row as the reading thread leaves it to be scored.
+struct RowCase {
+    std::int64_t line = 0;
+    std::string id;        // the row's cell of the id column, if any
+    std::string rejection; // why the row is skipped (on one line); empty when it is scored
+    std::array<double, IndexCount> scores{};
+    AnalysisOptions options;
+    std::vector<std::string> notesLines; // for the report
+    std::vector<std::string> carried;    // for --csv
+    bool firstReport = false;            // no separator before the first report of a run
+};
+
+// Rows and, once they are scored, what they give.
+struct RowBlock {
+    std::vector<RowCase> rows;
+    std::string out; // the results text of the rows
+    std::string err; // the messages about them, one a line
+    std::int64_t scored = 0;
+    std::int64_t skipped = 0;
+};
+
+struct ScoringSettings {
+    bool csv = false;
+    char delimiter = ',';        // of the --csv output
+    char decimalSeparator = '.'; // of the report
+};
+
+// Scores the rows of the block in order. The core's messages (such as a
+// warning of the integration) are taken from console for the calling thread.
+void scoreBlock(RowBlock& block, const ScoringSettings& settings, ConsoleDialogs& console);
+
+// A row as messages name it: "row 12", or "row 12 (id P-0031)".
+std::string rowName(std::int64_t line, std::string_view id);
+
+// The program's name, which starts every message.
+inline constexpr const char* ProgramName = "korvessa-batch";
