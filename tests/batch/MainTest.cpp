@@ -1,5 +1,7 @@
 // The korvessa-batch program as a user runs it: arguments, standard input,
 // standard output and the exit status.
+#include "support/Files.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -82,13 +83,6 @@ TEST(Main, ReadsAPipe) {
     EXPECT_EQ(piped.out, RunCommand("--csv " + cases).out);
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 std::vector<std::string> FolderEntries(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -153,7 +147,8 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
         EXPECT_EQ(ShellStatus(status), 128 + c.signal);
         EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << "signal " << c.signal;
-        EXPECT_EQ(ReadFile(folder / "results.txt"), "old results") << "signal " << c.signal;
+        EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results")
+            << "signal " << c.signal;
     }
 }
 
@@ -164,7 +159,7 @@ TEST_F(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
                  (folder / "cases.csv").string() + "'");
     EXPECT_EQ(run.status, 128 + SIGXFSZ);
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
-    EXPECT_EQ(ReadFile(folder / "results.txt"), "old results");
+    EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results");
 }
 
 } // namespace

@@ -164,8 +164,8 @@ TEST_F(OutputFileTest, HardLinkKeepsTheOldContent) {
     fs::create_hard_link(outputPath, other);
     const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(ReadFile(outputPath), RunOn({}, Cases).out);
-    EXPECT_EQ(ReadFile(other), "old results");
+    EXPECT_EQ(fileContents(outputPath.string()), RunOn({}, Cases).out);
+    EXPECT_EQ(fileContents(other.string()), "old results");
 }
 
 // Runs the command as a user who is not the superuser (who may write any
@@ -208,7 +208,7 @@ TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.err,
               "korvessa-batch: cannot write " + outputPath.string() + ": Permission denied\n");
-    EXPECT_EQ(ReadFile(outputPath), "old results");
+    EXPECT_EQ(fileContents(outputPath.string()), "old results");
     EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
