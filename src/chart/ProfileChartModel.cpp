@@ -189,7 +189,6 @@ ProfileChartModel buildProfileChart(const AnalysisResult& result, const Analysis
     const std::string label = CriterionOptions[criterion].percentLabel;
     ProfileChartModel chart;
     chart.criterionLabel = label;
-    chart.differenceBasis = options.differenceBasis;
 
     chart.scoreTitle = "Index scores (% of population scoring lower)";
     chart.scorePlot = {ScorePlotLeft, PlotTop, ScorePlotRight, PlotBottom};

@@ -2,7 +2,7 @@
 // mark of the chart goes on a canvas of fixed logical size, which marks are
 // abnormal (taken from the analysis, never judged again here) and the texts
 // written beside them, formatted as the report writes them. Painting this
-// model on a screen, an image or a PDF page is the windows' business.
+// model on a screen, an image or a PDF page is left to the layers above.
 #pragma once
 
 #include "analysis/Analysis.h"
@@ -104,7 +104,6 @@ struct DifferenceBar {
 
 struct ProfileChartModel {
     std::string criterionLabel; // "5%"
-    int differenceBasis = 1;
 
     // The score panel.
     std::string scoreTitle;
