@@ -199,10 +199,9 @@ void TfrmTemplateResults::centreOnScreen() {
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
-    const std::string existing = resultsText().toStdString();
     const char decimalSeparator = RegionalDecimalSeparator();
     const std::string added =
-        ComposeReport(existing, result, options, notesLines, notesCaption, decimalSeparator);
+        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
     QString plain = QString::fromStdString(added);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(memoResults->document());
@@ -213,6 +212,18 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
     mnuProfileChart->setEnabled(true);
     if (m_chartWindow)
         m_chartWindow->showChart(*m_lastChart);
+}
+
+// Read from the document's end, whatever its length: the document always
+// closes with a paragraph separator, and the character before it is the
+// text's last. A paragraph break or a Shift+Enter line break ends a line.
+ResultsTextEnd TfrmTemplateResults::textEnd() const {
+    const QTextDocument* document = memoResults->document();
+    const int characters = document->characterCount();
+    if (characters <= 1)
+        return {true, false};
+    const QChar last = document->characterAt(characters - 2);
+    return {false, last == QChar::ParagraphSeparator || last == QChar::LineSeparator};
 }
 
 QString TfrmTemplateResults::wholeText() const {

@@ -5,6 +5,7 @@
 #include "analysis/Analysis.h"
 #include "chart/ProfileChartModel.h"
 #include "platform/FileDialogs.h"
+#include "report/Report.h"
 
 #include <QMainWindow>
 #include <optional>
@@ -79,6 +80,8 @@ private:
     void connectHandlers();
     void centreOnScreen();
     void restoreFromMinimised();
+    // What a report appended now needs to know of the results text.
+    ResultsTextEnd textEnd() const;
     // The text of memoResults with "\n" line ends.
     QString wholeText() const;
     void printText(const QString& text);

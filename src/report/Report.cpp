@@ -217,17 +217,12 @@ void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
 }
 
 // What the report needs to know of the text it is appended to.
-struct ExistingText {
-    bool empty;
-    bool endsWithLineEnd;
-};
-
-ExistingText DescribeText(const std::string& text) {
+ResultsTextEnd DescribeText(const std::string& text) {
     return {text.empty(), !text.empty() && text.back() == '\n'};
 }
 
 // Appends the report to out, which ends the results text held so far.
-void WriteReport(std::string& out, ExistingText existing, const AnalysisResult& result,
+void WriteReport(std::string& out, ResultsTextEnd existing, const AnalysisResult& result,
                  const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                  const std::string& notesCaption, char decimalSeparator) {
     ReportWriter w(out, decimalSeparator);
@@ -253,10 +248,17 @@ std::string ComposeReport(const std::string& existingText, const AnalysisResult&
                           const AnalysisOptions& options,
                           const std::vector<std::string>& notesLines,
                           const std::string& notesCaption, char decimalSeparator) {
+    return ComposeReportAfter(DescribeText(existingText), result, options, notesLines, notesCaption,
+                              decimalSeparator);
+}
+
+std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& result,
+                               const AnalysisOptions& options,
+                               const std::vector<std::string>& notesLines,
+                               const std::string& notesCaption, char decimalSeparator) {
     std::string out;
     out.reserve(TypicalReportSize);
-    WriteReport(out, DescribeText(existingText), result, options, notesLines, notesCaption,
-                decimalSeparator);
+    WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
     return out;
 }
 

@@ -357,6 +357,29 @@ private slots:
         QVERIFY(window->memoResults->toPlainText().startsWith("x\n\n\n\n" + QString(103, '-')));
     }
 
+    // The window reads only the end of its text to append a report; what it
+    // appends is what the whole text would call for.
+    void appendedReportFollowsTheTextsEnd_data() {
+        QTest::addColumn<QString>("existing");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("a line without its end") << "typed";
+        QTest::newRow("a line and its end") << "typed\n";
+        QTest::newRow("an empty line") << "\n";
+        QTest::newRow("empty lines after text") << "typed\n\n\n";
+        QTest::newRow("Shift+Enter last") << "typed\u2028";
+        QTest::newRow("Shift+Enter inside") << "a\u2028b";
+        QTest::newRow("a blank last") << "typed ";
+    }
+
+    void appendedReportFollowsTheTextsEnd() {
+        QFETCH(QString, existing);
+        FakeDialogs fake;
+        window->memoResults->setPlainText(existing);
+        const QString before = window->resultsText();
+        appendSample(*window);
+        QCOMPARE(window->resultsText(), before + reportAfter(before));
+    }
+
     void clearResultsEmptiesAndDropsTheSeparator() {
         FakeDialogs fake;
         appendSample(*window);

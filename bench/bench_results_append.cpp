@@ -1,0 +1,78 @@
+// Compute's hand-over to the results window: the time to append one report
+// while the window holds 10, 1,000 or 3,000 reports, with the events that
+// the append causes handled (offscreen). The cost should not grow with what
+// the window holds.
+#include "Metrics_Papers/ModuleStrings.h"
+#include "TemplateResults/TemplateResults.h"
+#include "analysis/Analysis.h"
+#include "report/Report.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+const AnalysisOptions Options{4, 1};
+const char* const NotesCaption = "User's Notes:";
+
+// The results text after `count` reports, as the window shows it ("\n"
+// line ends), built in one piece rather than report by report.
+QString resultsTextOf(int count, const AnalysisResult& result) {
+    const std::string first = ComposeReport({}, result, Options, {}, NotesCaption, '.');
+    const std::string next = ComposeReport(first, result, Options, {}, NotesCaption, '.');
+    std::string text = first;
+    text.reserve(first.size() + next.size() * static_cast<std::size_t>(count));
+    for (int i = 1; i < count; ++i)
+        text += next;
+    return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void BM_AppendReport(benchmark::State& state) {
+    const int held = static_cast<int>(state.range(0));
+    const AnalysisResult result = AnalyseScores({70, 85, 100, 115}, Options);
+    TfrmTemplateResults window;
+    window.memoResults->setPlainText(resultsTextOf(held, result));
+    window.show();
+    QCoreApplication::processEvents();
+    // The first edit after the text is set in one piece lays out all of it,
+    // which appending report by report would have done bit by bit.
+    window.appendReport(result, Options, {}, NotesCaption);
+    QCoreApplication::processEvents();
+    window.memoResults->undo();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.appendReport(result, Options, {}, NotesCaption);
+        QCoreApplication::processEvents();
+        // Back to the same number of reports for the next round.
+        state.PauseTiming();
+        window.memoResults->undo();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["reports held"] = held;
+}
+BENCHMARK(BM_AppendReport)
+    ->Arg(10)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    SetModuleStrings();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
