@@ -54,6 +54,17 @@ constexpr const char* NothingToSaveText = "There is no text to save.";
 constexpr const char* PdfTitle = "Korvessa report";
 constexpr const char* PdfNotMadeText = "The PDF document could not be made";
 
+// Courier New as the report was laid out for: whole-pixel advances, 7 px a
+// character at 12 px, so that a report line of 103 characters (its widest)
+// takes 721 px and fits on one line of the field (725 px inside its frame,
+// scroll bar and margins); a 104th character wraps. Fractional advances
+// (7.2 px) would break the widest lines.
+QFont memoFont() {
+    QFont font = courierNewFont(MemoFontPixels);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
 // Black text, and the selection drawn alike whether or not the field has the
 // focus.
 QPalette memoPalette(QPalette palette) {
@@ -109,7 +120,7 @@ void TfrmTemplateResults::createControls(QWidget* client) {
     Panel1 = createPanel(client, Panel1Geometry, QFrame::Raised);
     memoResults = new QPlainTextEdit(Panel1);
     placeControl(memoResults, MemoGeometry);
-    memoResults->setFont(courierNewFont(MemoFontPixels));
+    memoResults->setFont(memoFont());
     memoResults->setPalette(memoPalette(memoResults->palette()));
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -256,8 +267,10 @@ void TfrmTemplateResults::cmdExitClick() {
     askToExitProgram();
 }
 
+// The results text's face at 8 points, without the hinting that fits it to
+// the screen's pixels.
 QFont TfrmTemplateResults::printFont() const {
-    QFont font = memoResults->font();
+    QFont font = courierNewFont(MemoFontPixels);
     font.setPointSize(PrintFontPoints);
     return font;
 }

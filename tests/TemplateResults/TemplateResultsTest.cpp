@@ -38,6 +38,8 @@
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -203,6 +205,38 @@ private slots:
         QTest::keyClicks(memo, QString(200, QLatin1Char('x')));
         QCOMPARE(memo->toPlainText(), QString(200, QLatin1Char('x')));
         QCOMPARE(memo->document()->firstBlock().layout()->lineCount(), 2);
+    }
+
+    // Every line of real reports shows on one line of the field, the widest
+    // (103 characters: the separator, and the key result line with a
+    // two-digit percentage) included. A longer line typed by the user still
+    // wraps at the field's width.
+    void reportLinesShowOnOneLine() {
+        FakeDialogs fake;
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const std::vector<std::array<double, 4>> cases = {
+            {100, 95, 110, 87}, {70, 85, 100, 115}, {126, 100, 100, 100}, {55, 150, 60, 145}};
+        for (const auto& scores : cases)
+            for (int criterion = 0; criterion < 7; ++criterion)
+                for (int basis = 0; basis < 2; ++basis) {
+                    const AnalysisOptions options{criterion, basis};
+                    window->appendReport(AnalyseScores(scores, options), options,
+                                         {"Seen on a Tuesday; re-test in spring."},
+                                         "User's Notes:");
+                }
+        QPlainTextEdit* memo = window->memoResults;
+        int widest = 0;
+        for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
+            memo->document()->documentLayout()->blockBoundingRect(block); // lays the block out
+            widest = std::max(widest, block.length() - 1);
+            QVERIFY2(block.layout()->lineCount() == 1, qPrintable(block.text()));
+        }
+        QCOMPARE(widest, 103);
+
+        memo->moveCursor(QTextCursor::End);
+        QTest::keyClicks(memo, QString(104, QLatin1Char('x')));
+        QCOMPARE(memo->document()->lastBlock().layout()->lineCount(), 2);
     }
 
     void selectionStaysVisibleWithoutFocus() {
