@@ -86,7 +86,20 @@ void TfrmTemplate::createControls() {
     createButtons();
     memoComments->raise(); // lies over Panel3 and Panel1
     setTabChain();
+    nameControls();
     connectHandlers();
+}
+
+// What a screen reader speaks for the fields: the caption of the label
+// beside each, which also becomes the field's label for assistive tools. The
+// option groups speak their own captions.
+void TfrmTemplate::nameControls() {
+    for (int i = 0; i < 4; ++i) {
+        scoreLabels()[i]->setBuddy(scoreInputs()[i]);
+        scoreInputs()[i]->setAccessibleName(QString::fromLatin1(ScoreFields[i].caption));
+    }
+    lblComments->setBuddy(memoComments);
+    memoComments->setAccessibleName(QString::fromLatin1(NotesCaptionText));
 }
 
 void TfrmTemplate::createDescription() {

@@ -105,6 +105,7 @@ private:
     void createHiddenInputs();
     void createButtons();
     void setTabChain();
+    void nameControls();
     void connectHandlers();
     NumericEdit* createInput(QWidget* parent);
     void setNotesHeight(int height);

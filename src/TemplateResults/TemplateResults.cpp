@@ -53,6 +53,8 @@ constexpr const char* NothingSelectedText = "You have not selected any text.";
 constexpr const char* NothingToSaveText = "There is no text to save.";
 constexpr const char* PdfTitle = "Korvessa report";
 constexpr const char* PdfNotMadeText = "The PDF document could not be made";
+// What a screen reader speaks for the results text, which has no label.
+constexpr const char* ResultsTextName = "Results";
 
 // Courier New as the report was laid out for: whole-pixel advances, 7 px a
 // character at 12 px, so that a report line of 103 characters (its widest)
@@ -121,6 +123,7 @@ void TfrmTemplateResults::createControls(QWidget* client) {
     memoResults = new QPlainTextEdit(Panel1);
     placeControl(memoResults, MemoGeometry);
     memoResults->setFont(memoFont());
+    memoResults->setAccessibleName(QString::fromLatin1(ResultsTextName));
     memoResults->setPalette(memoPalette(memoResults->palette()));
     memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -4,6 +4,7 @@
 #include "support/GuiTestMain.h"
 #include "support/WorksheetFixture.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
@@ -93,6 +94,8 @@ private slots:
     void hiddenInputsExistEmptyAndHidden();
     void notesFieldLiesOverThePanels();
     void tabVisitsControlsInOrder();
+    void accessibleNames_data();
+    void accessibleNames();
     void clearDataEmptiesFieldsAndNotesAndDeletesFile();
     void clearDataWithoutFileShowsNothing();
     void enterPressesOnlyTheFocusedButton();
@@ -375,6 +378,53 @@ void TemplateFormTest::tabVisitsControlsInOrder() {
     QCOMPARE(w.RadioGroup3->itemIndex(), 1);
     QVERIFY(f.dialogs.events.empty());
     QVERIFY(w.memoComments->toPlainText().isEmpty()); // Tab inserted nothing
+}
+
+// What a screen reader speaks, read back through Qt's accessibility
+// interface: the caption beside each field, the option groups' captions.
+// A score field names its label as its label for assistive tools too.
+void TemplateFormTest::accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("txtInput1") << "txtInput1"
+                               << "Verbal Comprehension Index score:"
+                               << "Label1";
+    QTest::newRow("txtInput2") << "txtInput2"
+                               << "Perceptual Reasoning Index score:"
+                               << "Label2";
+    QTest::newRow("txtInput3") << "txtInput3"
+                               << "Working Memory Index score:"
+                               << "Label3";
+    QTest::newRow("txtInput4") << "txtInput4"
+                               << "Processing Speed Index score:"
+                               << "Label4";
+    QTest::newRow("memoComments") << "memoComments"
+                                  << "User's Notes:" << QString();
+    QTest::newRow("RadioGroup1")
+        << "RadioGroup1"
+        << "An abnormally low score (and abnormally large score difference) is defined as being "
+           "exhibited by less than..."
+        << QString();
+    QTest::newRow("RadioGroup3") << "RadioGroup3"
+                                 << "Base analysis of differences on..." << QString();
+}
+
+void TemplateFormTest::accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    QAccessibleInterface* accessible =
+        QAccessible::queryAccessibleInterface(ControlByName(w, control));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    if (label.isEmpty())
+        return;
+    const auto labelledBy = accessible->relations(QAccessible::Label);
+    QCOMPARE(labelledBy.size(), 1);
+    QCOMPARE(labelledBy.first().first->object(), static_cast<QObject*>(ControlByName(w, label)));
 }
 
 void TemplateFormTest::clearDataEmptiesFieldsAndNotesAndDeletesFile() {

@@ -15,6 +15,7 @@
 #include "platform/Printing.h"
 #include "report/Report.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -237,6 +238,16 @@ private slots:
         memo->moveCursor(QTextCursor::End);
         QTest::keyClicks(memo, QString(104, QLatin1Char('x')));
         QCOMPARE(memo->document()->lastBlock().layout()->lineCount(), 2);
+    }
+
+    // What a screen reader speaks for the results text, read back through
+    // Qt's accessibility interface.
+    void resultsTextHasAnAccessibleName() {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(window->memoResults);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), QString("Results"));
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
     }
 
     void selectionStaysVisibleWithoutFocus() {
