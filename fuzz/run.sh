@@ -6,7 +6,7 @@
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
 # TARGET is one of score_field, saved_worksheet, csv_reader, batch_run (all
-# by default). The inputs a run finds interesting stay in
+# by default). FUZZ_FLAGS adds libFuzzer flags (such as -jobs=2 -workers=2). The inputs a run finds interesting stay in
 # build-fuzz/corpus/TARGET and seed the next run; copy the good ones into
 # fuzz/corpus/TARGET to keep them.
 set -euo pipefail
@@ -31,5 +31,5 @@ for target in "${targets[@]}"; do
   mkdir -p "$build/corpus/$target"
   "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
-    "$build/corpus/$target" "fuzz/corpus/$target"
+    ${FUZZ_FLAGS:-} "$build/corpus/$target" "fuzz/corpus/$target"
 done
