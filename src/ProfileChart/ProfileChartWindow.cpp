@@ -1,10 +1,10 @@
 #include "ProfileChart/ProfileChartWindow.h"
 
-#include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "ProfileChart/ProfileChartPainter.h"
 #include "platform/Controls.h"
 #include "platform/DocumentInfo.h"
+#include "platform/FileErrors.h"
 #include "platform/Fonts.h"
 #include "platform/SafeFile.h"
 
@@ -94,5 +94,5 @@ void ProfileChartWindow::saveImage() {
     QString error = QString::fromLatin1(NotDrawnText);
     if (!bytes.isEmpty() && replaceFileSafely(m_saveDialog.fileName, bytes, error))
         return;
-    dialogs().errorReport((error + QLatin1Char('.')).toStdString());
+    reportFileError(error);
 }

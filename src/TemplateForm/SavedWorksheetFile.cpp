@@ -4,6 +4,7 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/SavedWorksheetFormat.h"
 #include "ProgramIdentity.h"
+#include "platform/FileErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,10 +16,6 @@
 namespace {
 
 constexpr int SavedScores = 4;
-
-void reportFileError(const QFile& file) {
-    dialogs().errorReport(file.errorString().toStdString() + ".");
-}
 
 bool writePiece(QFile& file, const QByteArray& piece) {
     return file.write(piece) == piece.size() && file.flush();
@@ -48,12 +45,12 @@ std::vector<QString> SavedWorksheetFile::loadScores() const {
     if (!file.exists())
         return {};
     if (!file.open(QIODevice::ReadOnly)) {
-        reportFileError(file);
+        reportFileError(file.errorString());
         return {};
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        reportFileError(file);
+        reportFileError(file.errorString());
         return {};
     }
     file.close();
@@ -78,12 +75,12 @@ bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
     QDir().mkpath(m_folder);
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportFileError(file);
+        reportFileError(file.errorString());
         return false;
     }
     for (const QString& text : texts) {
         if (!writePiece(file, text.toUtf8() + ' ')) {
-            reportFileError(file);
+            reportFileError(file.errorString());
             return false;
         }
     }

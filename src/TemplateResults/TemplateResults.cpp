@@ -5,6 +5,7 @@
 #include "ProfileChart/ProfileChartWindow.h"
 #include "platform/Controls.h"
 #include "platform/DocumentInfo.h"
+#include "platform/FileErrors.h"
 #include "platform/Fonts.h"
 #include "platform/MenuBarKeyboard.h"
 #include "platform/Printing.h"
@@ -253,7 +254,7 @@ void TfrmTemplateResults::cmdSaveOutputClick() {
         return;
     QString error;
     if (!writeWholeFile(SaveDialog1.fileName, resultsText().toUtf8(), error))
-        dialogs().errorReport((error + QLatin1Char('.')).toStdString());
+        reportFileError(error);
 }
 
 void TfrmTemplateResults::cmdClearResultsClick() {
@@ -310,7 +311,7 @@ void TfrmTemplateResults::mnuSaveAsPdfClick() {
     QString error = QString::fromLatin1(PdfNotMadeText);
     if (!pdf.isEmpty() && replaceFileSafely(SavePdfDialog.fileName, pdf, error))
         return;
-    dialogs().errorReport((error + QLatin1Char('.')).toStdString());
+    reportFileError(error);
 }
 
 void TfrmTemplateResults::mnuProfileChartClick() {

@@ -89,9 +89,7 @@ void SavedWorksheetFileTest::fileThatCannotBeReadIsReportedAndStartGoesOn() {
     QVERIFY(QDir(f.folder.path()).mkdir(QString::fromStdString(DataFileName)));
     TfrmTemplate& w = f.createShown();
     const std::vector<std::string> errors = f.dialogs.texts(FakeDialogs::Kind::Error);
-    QCOMPARE(errors.size(), size_t(1));
-    QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
-    QVERIFY(errors[0] != "Invalid numeric input.");
+    QCOMPARE(errors, std::vector<std::string>({"File to open is a directory."}));
     for (NumericEdit* input : w.scoreInputs()) {
         QVERIFY(input->text().isEmpty());
         QVERIFY(input->isVisible());

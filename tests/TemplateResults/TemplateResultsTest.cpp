@@ -515,14 +515,20 @@ private slots:
         QVERIFY(fake.events.empty());
     }
 
+    // The error report gives the system's reason, worded as the desktop's
+    // own messages: a capital letter first, one full stop last.
     void unwritableFileShowsTheErrorReport_data() {
         QTest::addColumn<QString>("target");
-        QTest::newRow("missing folder") << "no-such-folder/out.txt";
-        QTest::newRow("a folder") << "folder";
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing folder") << "no-such-folder/out.txt"
+                                        << "No such file or directory.";
+        QTest::newRow("a folder") << "folder"
+                                  << "Is a directory.";
     }
 
     void unwritableFileShowsTheErrorReport() {
         QFETCH(QString, target);
+        QFETCH(QString, error);
         QDir(dir->path()).mkdir("folder");
         FakeDialogs fake;
         FakeSaveDialogs saves;
@@ -531,8 +537,7 @@ private slots:
         saves.answers = {path(target)};
         window->cmdSaveOutput->click();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
-        QCOMPARE(errors.size(), std::size_t(1));
-        QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
+        QCOMPARE(errors, std::vector<std::string>({error.toStdString()}));
         QVERIFY(QFileInfo(path(target)).isDir() || !QFile::exists(path(target)));
         QCOMPARE(window->memoResults->toPlainText(), before);
     }
