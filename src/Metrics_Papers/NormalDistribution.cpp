@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -36,7 +37,7 @@ private:
         std::uint64_t key;
         double value;
     };
-    static constexpr int PlaceBits = 13;
+    static constexpr int PlaceBits = 16;
     // The bits of +0, whose integration never converges: never remembered.
     static constexpr std::uint64_t EmptyKey = 0;
 
@@ -48,7 +49,15 @@ private:
     Entry m_entries[std::size_t{1} << PlaceBits];
 };
 
-thread_local CdfMemo cdfMemo;
+// Made on a thread's first NormalCdf (1 MB), so that threads that never
+// integrate pay nothing; freed when the thread ends.
+thread_local std::unique_ptr<CdfMemo> cdfMemo;
+
+CdfMemo& ThreadCdfMemo() {
+    if (!cdfMemo)
+        cdfMemo = std::make_unique<CdfMemo>();
+    return *cdfMemo;
+}
 
 std::uint64_t bitsOf(double x) {
     std::uint64_t bits = 0;
@@ -167,11 +176,12 @@ double SimpsonIntegral(double a, double b) {
 
 double NormalCdf(double x) {
     const std::uint64_t key = bitsOf(x);
-    if (const double* known = cdfMemo.find(key))
+    CdfMemo& memo = ThreadCdfMemo();
+    if (const double* known = memo.find(key))
         return *known;
     const SimpsonResult integral = Integrate(0, x);
     const double p = static_cast<double>(Warned(integral) + 0.5L);
     if (integral.converged)
-        cdfMemo.remember(key, p);
+        memo.remember(key, p);
     return p;
 }

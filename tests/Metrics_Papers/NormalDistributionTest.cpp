@@ -232,8 +232,8 @@ bool SameBits(double a, double b) {
 // the second time after many others: every answer is the fresh integration's.
 TEST(NormalCdf, RepeatedArgumentGivesTheFreshIntegrationsBits) {
     std::vector<double> arguments;
-    for (int i = 1; i <= 20000; ++i)
-        arguments.push_back((i % 2 ? 1 : -1) * i * 0.000437);
+    for (int i = 1; i <= 80000; ++i)
+        arguments.push_back((i % 2 ? 1 : -1) * i * 0.000109);
     for (int round = 0; round < 2; ++round)
         for (double x : arguments)
             ASSERT_TRUE(SameBits(NormalCdf(x), FreshCdf(x))) << x << " round " << round;
