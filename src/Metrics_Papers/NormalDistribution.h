@@ -2,8 +2,9 @@
 // density (extended trapezoid stages combined into Simpson estimates).
 // Each thread keeps its own trapezoid state, so threads may integrate at the
 // same time; within a thread, one integration at a time. NormalCdf remembers
-// its results per thread by the argument's exact bits (a bounded table), so a
-// repeated argument gives the same double without integrating again.
+// its results per thread by the argument's exact bits (a table of 65,536,
+// 1 MB, made on the thread's first call), so a repeated argument gives the
+// same double without integrating again; a result that warned is not kept.
 #pragma once
 
 // Relative agreement of two successive Simpson estimates that ends an integral.
