@@ -64,11 +64,20 @@ std::vector<Scores> GenerateScores(ScoreKind kind, int count, unsigned seed) {
     return cases;
 }
 
+// Generated input files, removed when the benchmarks end.
+struct GeneratedFiles {
+    ~GeneratedFiles() {
+        for (const auto& [kind, path] : paths)
+            std::remove(path.c_str());
+    }
+    std::map<ScoreKind, std::string> paths;
+};
+
 // The input file of a million rows of one kind, written once per run of the
 // benchmarks into the temporary folder.
 const std::string& MillionRowFile(ScoreKind kind) {
-    static std::map<ScoreKind, std::string> files;
-    std::string& path = files[kind];
+    static GeneratedFiles files;
+    std::string& path = files.paths[kind];
     if (!path.empty())
         return path;
     const char* folder = std::getenv("TMPDIR");
@@ -76,16 +85,16 @@ const std::string& MillionRowFile(ScoreKind kind) {
            (kind == ScoreKind::Whole ? "whole" : "mixed") + "-" + std::to_string(::getpid()) +
            ".csv";
     std::ofstream file(path, std::ios::binary);
-    file << "id,vc,pr,wm,ps,criterion,basis\n";
+    // No identifier column, so that older builds read the file too.
+    file << "vc,pr,wm,ps,criterion,basis\n";
     std::mt19937 generator(1000003);
     std::uniform_int_distribution<int> criterion(0, CriterionCount - 1);
     std::uniform_int_distribution<int> basis(0, 1);
     const std::vector<Scores> cases = GenerateScores(kind, MillionRows, 61125);
-    int id = 0;
     char line[128];
     for (const Scores& s : cases) {
-        std::snprintf(line, sizeof line, "P%07d,%.10g,%.10g,%.10g,%.10g,%d,%d\n", ++id, s[0], s[1],
-                      s[2], s[3], criterion(generator), basis(generator));
+        std::snprintf(line, sizeof line, "%.10g,%.10g,%.10g,%.10g,%d,%d\n", s[0], s[1], s[2], s[3],
+                      criterion(generator), basis(generator));
         file << line;
     }
     return path;
