@@ -47,20 +47,35 @@ enum class ScoreKind { Whole, Mixed };
 // Scores spread like the population within the accepted ranges: whole
 // numbers, or mixed as clinicians enter them (mostly whole, some with one or
 // two decimals).
+class ScoreGenerator {
+public:
+    ScoreGenerator(ScoreKind kind, unsigned seed) : m_kind(kind), m_generator(seed) {}
+
+    Scores next() {
+        static constexpr double Low[IndexCount] = {45, 45, 50, 50};
+        static constexpr double High[IndexCount] = {155, 155, 150, 150};
+        Scores scores{};
+        for (int i = 0; i < IndexCount; ++i) {
+            const int places = m_kind == ScoreKind::Whole ? 0 : m_decimals(m_generator);
+            const double scale = places < 7 ? 1 : places < 9 ? 10 : 100;
+            const double value = std::round(m_population(m_generator) * scale) / scale;
+            scores[i] = std::clamp(value, Low[i], High[i]);
+        }
+        return scores;
+    }
+
+private:
+    ScoreKind m_kind;
+    std::mt19937 m_generator;
+    std::normal_distribution<double> m_population{100, 15};
+    std::uniform_int_distribution<int> m_decimals{0, 9};
+};
+
 std::vector<Scores> GenerateScores(ScoreKind kind, int count, unsigned seed) {
-    std::mt19937 generator(seed);
-    std::normal_distribution<double> population(100, 15);
-    std::uniform_int_distribution<int> decimals(0, 9);
-    const double low[IndexCount] = {45, 45, 50, 50};
-    const double high[IndexCount] = {155, 155, 150, 150};
+    ScoreGenerator generator(kind, seed);
     std::vector<Scores> cases(static_cast<std::size_t>(count));
     for (Scores& scores : cases)
-        for (int i = 0; i < IndexCount; ++i) {
-            const int places = kind == ScoreKind::Whole ? 0 : decimals(generator);
-            const double scale = places < 7 ? 1 : places < 9 ? 10 : 100;
-            const double value = std::round(population(generator) * scale) / scale;
-            scores[i] = std::clamp(value, low[i], high[i]);
-        }
+        scores = generator.next();
     return cases;
 }
 
@@ -87,12 +102,15 @@ const std::string& MillionRowFile(ScoreKind kind) {
     std::ofstream file(path, std::ios::binary);
     // No identifier column, so that older builds read the file too.
     file << "vc,pr,wm,ps,criterion,basis\n";
+    // Row by row: the peak memory of this process counts in that of the
+    // commands it starts (the system takes it over at their start).
     std::mt19937 generator(1000003);
     std::uniform_int_distribution<int> criterion(0, CriterionCount - 1);
     std::uniform_int_distribution<int> basis(0, 1);
-    const std::vector<Scores> cases = GenerateScores(kind, MillionRows, 61125);
+    ScoreGenerator cases(kind, 61125);
     char line[128];
-    for (const Scores& s : cases) {
+    for (int row = 0; row < MillionRows; ++row) {
+        const Scores s = cases.next();
         std::snprintf(line, sizeof line, "%.10g,%.10g,%.10g,%.10g,%d,%d\n", s[0], s[1], s[2], s[3],
                       criterion(generator), basis(generator));
         file << line;
