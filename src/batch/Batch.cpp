@@ -243,10 +243,12 @@ public:
         ProgressLine progress(m_err, m_settings.progressShown, input.size(), secondsNow());
         m_progress = &progress;
         const Result<void> scored = readAndScore(input, delimiter);
-        progress.finish(m_scored, m_skipped);
         m_progress = nullptr;
-        if (!scored.ok())
+        if (!scored.ok()) {
+            progress.erase();
             return scored.failure();
+        }
+        progress.finish(m_scored, m_skipped);
         return m_skipped > 0;
     }
 
