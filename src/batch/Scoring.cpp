@@ -44,6 +44,10 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
 } // namespace
 
 void scoreBlock(RowBlock& block, const ScoringSettings& settings, ConsoleDialogs& console) {
+    // Room for the block's reports at once: growing the text report by
+    // report moved it and touched fresh pages many times over.
+    if (!settings.csv)
+        block.out.reserve(block.rows.size() * TypicalReportSize);
     for (const RowCase& row : block.rows)
         scoreRow(block, row, settings, console);
 }
