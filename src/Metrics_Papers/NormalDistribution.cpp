@@ -79,24 +79,24 @@ bool SimpsonAgrees(double estimate, double previousEstimate) {
 // latest of them.
 class SimpsonStages {
 public:
-    SimpsonStages(double a, double b) : a_(a), b_(b) {}
+    SimpsonStages(double a, double b) : m_a(a), m_b(b) {}
 
     void advance() {
-        ++stage_;
-        const double previousTrapezoid = trapezoid_;
-        trapezoid_ = TrapezoidStage(stage_, a_, b_);
-        if (stage_ >= 2)
-            estimate_ = SimpsonEstimate(trapezoid_, previousTrapezoid);
+        ++m_stage;
+        const double previousTrapezoid = m_trapezoid;
+        m_trapezoid = TrapezoidStage(m_stage, m_a, m_b);
+        if (m_stage >= 2)
+            m_estimate = SimpsonEstimate(m_trapezoid, previousTrapezoid);
     }
-    int stage() const { return stage_; }
-    double estimate() const { return estimate_; }
+    int stage() const { return m_stage; }
+    double estimate() const { return m_estimate; }
 
 private:
-    double a_;
-    double b_;
-    int stage_ = 0;
-    double trapezoid_ = 0;
-    double estimate_ = 0;
+    double m_a;
+    double m_b;
+    int m_stage = 0;
+    double m_trapezoid = 0;
+    double m_estimate = 0;
 };
 
 } // namespace

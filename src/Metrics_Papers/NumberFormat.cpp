@@ -129,16 +129,16 @@ public:
     static constexpr int ChunkDigits = 9;
 
     BinaryFraction(std::uint64_t high, std::uint64_t low)
-        : limbs_{high >> 32, high & Low32Bits, low >> 32, low & Low32Bits} {}
+        : m_limbs{high >> 32, high & Low32Bits, low >> 32, low & Low32Bits} {}
 
-    bool isZero() const { return (limbs_[0] | limbs_[1] | limbs_[2] | limbs_[3]) == 0; }
+    bool isZero() const { return (m_limbs[0] | m_limbs[1] | m_limbs[2] | m_limbs[3]) == 0; }
 
     // Multiplies by 10^9 and returns the whole part that comes out: the next
     // nine digits. A limb times 10^9 plus the carry stays below 2^62.
     std::uint32_t nextChunk() {
         constexpr std::uint64_t ChunkScale = 1000000000;
         std::uint64_t carry = 0;
-        for (auto limb = limbs_.rbegin(); limb != limbs_.rend(); ++limb) {
+        for (auto limb = m_limbs.rbegin(); limb != m_limbs.rend(); ++limb) {
             const std::uint64_t product = *limb * ChunkScale + carry;
             *limb = product & Low32Bits;
             carry = product >> 32;
@@ -147,7 +147,7 @@ public:
     }
 
 private:
-    std::array<std::uint64_t, 4> limbs_;
+    std::array<std::uint64_t, 4> m_limbs;
 };
 
 // Appends the nine digits of a chunk (leading zeros included), except that

@@ -21,15 +21,15 @@ enum class Outcome { Accepted, Rejected };
 // Records what an input holds while a warning is on screen.
 class InputWatchingDialogs : public FakeDialogs {
 public:
-    explicit InputWatchingDialogs(const QLineEdit& input) : input_(input) {}
+    explicit InputWatchingDialogs(const QLineEdit& input) : m_input(input) {}
     void warning(const std::string& text) override {
-        textDuringWarning = input_.text();
+        textDuringWarning = m_input.text();
         FakeDialogs::warning(text);
     }
     QString textDuringWarning;
 
 private:
-    const QLineEdit& input_;
+    const QLineEdit& m_input;
 };
 
 } // namespace
