@@ -53,14 +53,6 @@ const std::string& cell(const CsvRecord& record, int field) {
     return record.fields[field];
 }
 
-std::string_view trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::string recordName(const CsvRecord& record, const Columns& columns) {
     return rowName(record.line, cell(record, columns.id));
 }

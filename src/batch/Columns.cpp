@@ -7,14 +7,6 @@
 
 namespace {
 
-std::string_view trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 std::optional<ColumnKind> columnKindOf(std::string_view normalName) {
     for (int kind = 0; kind < ColumnKinds; ++kind)
         if (ColumnNames[kind] == normalName)
@@ -75,6 +67,14 @@ std::optional<ColumnKind> meantColumn(std::string_view normalName) {
 }
 
 } // namespace
+
+std::string_view trimBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
 
 std::string normalColumnName(std::string_view name) {
     std::string normal(trimBlanks(name));

@@ -38,6 +38,9 @@ struct Columns {
     std::size_t count = 0;
 };
 
+// A cell or a column name without the blanks and tabs around it.
+std::string_view trimBlanks(std::string_view text);
+
 // A column name as it is compared: without surrounding blanks, in lower case.
 std::string normalColumnName(std::string_view name);
 
