@@ -2,6 +2,7 @@
 // their start, and read errors that are reported, not taken for the end.
 #include "batch/Input.h"
 #include "BatchTestSupport.h"
+#include "TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +37,10 @@ Result<std::string> ReadAll(InputSource& input) {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvessa-input-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        std::ofstream(folder / "cases.csv", std::ios::binary) << Cases;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { std::ofstream(folder / "cases.csv", std::ios::binary) << Cases; }
 
-    fs::path folder;
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
 };
 
 TEST_F(InputTest, RegularFileIsReadAgainFromWhereItStarted) {

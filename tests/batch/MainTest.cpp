@@ -1,10 +1,10 @@
 // The korvessa-batch program as a user runs it: arguments, standard input,
 // standard output and the exit status.
+#include "TemporaryFolder.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -83,14 +83,6 @@ TEST(Main, ReadsAPipe) {
     EXPECT_EQ(piped.out, RunCommand("--csv " + cases).out);
 }
 
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The status as the shell shows it: 128 + N for a program that signal N ended.
 int ShellStatus(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
@@ -101,16 +93,12 @@ int ShellStatus(int status) {
 class InterruptedRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvessa-main-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
         std::ofstream cases(folder / "cases.csv", std::ios::binary);
         cases << "vc,pr,wm,ps,basis\n";
         for (int i = 0; i < 200000; ++i)
             cases << 50 + i % 100 << ",100," << 60 + i % 90 << ",87," << i % 2 << '\n';
         std::ofstream(folder / "results.txt", std::ios::binary) << "old results";
     }
-    void TearDown() override { fs::remove_all(folder); }
 
     // Whether the temporary file of the results has appeared, within 20 s.
     bool TemporaryFileAppears() {
@@ -122,7 +110,8 @@ protected:
         return false;
     }
 
-    fs::path folder;
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
 };
 
 TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {

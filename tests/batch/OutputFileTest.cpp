@@ -1,12 +1,12 @@
 // The batch command with files: the named input, and an output file that is
 // replaced only when the run completes.
 #include "BatchTestSupport.h"
+#include "TemporaryFolder.h"
 #include "batch/Batch.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -27,14 +27,6 @@ void WriteFile(const fs::path& path, const std::string& text) {
     file << text;
 }
 
-std::vector<std::string> FolderEntries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 const std::string Cases = "vc,pr,wm,ps,criterion,basis\n"
                           "100,95,110,87,4,1\n"
                           "126,100,100,100,4,0\n";
@@ -42,19 +34,14 @@ const std::string Cases = "vc,pr,wm,ps,criterion,basis\n"
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvessa-batch-test-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        casesPath = folder / "cases.csv";
-        outputPath = folder / "results.txt";
         WriteFile(casesPath, Cases);
         WriteFile(outputPath, "old results");
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    fs::path folder;
-    fs::path casesPath;
-    fs::path outputPath;
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const fs::path casesPath = folder / "cases.csv";
+    const fs::path outputPath = folder / "results.txt";
 };
 
 TEST_F(OutputFileTest, ReadsTheNamedFile) {
