@@ -11,36 +11,38 @@ CsvReader::CsvReader(InputSource& input, char delimiter)
     : m_input(input), m_delimiter(delimiter), m_plainEnds{delimiter, '\r', '\n'},
       m_buffer(BlockSize) {}
 
-// Reads the next block of the input into the buffer; false at the end or on
-// a read error (kept for the caller).
-bool CsvReader::refill() {
+// Reads more of the input into the buffer, after its first `kept` bytes;
+// false at the end or on a read error (kept for the caller).
+bool CsvReader::readAfter(std::size_t kept) {
     if (m_ended || m_readFailure)
         return false;
-    const Result<std::size_t> got = m_input.read(m_buffer.data(), m_buffer.size());
+    const Result<std::size_t> got = m_input.read(m_buffer.data() + kept, m_buffer.size() - kept);
     if (!got.ok()) {
         m_readFailure = got.failure();
         return false;
     }
+    m_ended = got.value() == 0;
+    if (m_ended)
+        return false;
+    m_size = kept + got.value();
+    m_bytesRead += got.value();
+    return true;
+}
+
+// Reads the next block of the input into the buffer.
+bool CsvReader::refill() {
+    if (!readAfter(0))
+        return false;
     m_pos = 0;
-    m_size = got.value();
-    m_bytesRead += m_size;
-    m_ended = m_size == 0;
-    return !m_ended;
+    return true;
 }
 
 // Drops the byte-order mark, which may arrive in pieces.
 void CsvReader::skipByteOrderMark() {
     m_started = true;
-    while (m_size < ByteOrderMark.size() && !m_ended && !m_readFailure) {
-        const Result<std::size_t> got =
-            m_input.read(m_buffer.data() + m_size, m_buffer.size() - m_size);
-        if (!got.ok())
-            m_readFailure = got.failure();
-        else if (got.value() == 0)
-            m_ended = true;
-        m_size += got.ok() ? got.value() : 0;
-        m_bytesRead += got.ok() ? got.value() : 0;
-    }
+    while (m_size < ByteOrderMark.size())
+        if (!readAfter(m_size))
+            break;
     if (std::string_view(m_buffer.data(), m_size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         m_pos = ByteOrderMark.size();
 }
@@ -67,10 +69,18 @@ void CsvReader::skipEmptyLines() {
     }
 }
 
+// A malformed record, unless the input could not be read.
 Result<bool> CsvReader::failure(std::string message) {
     if (m_readFailure)
         return *m_readFailure;
     return Failure{std::move(message)};
+}
+
+// Whether a record was read, unless the input could not be read.
+Result<bool> CsvReader::unlessReadFailed(bool read) const {
+    if (m_readFailure)
+        return *m_readFailure;
+    return read;
 }
 
 Result<bool> CsvReader::next(CsvRecord& record) {
@@ -79,7 +89,7 @@ Result<bool> CsvReader::next(CsvRecord& record) {
     skipEmptyLines();
     record.fields.clear();
     if (!more())
-        return m_readFailure ? Result<bool>(*m_readFailure) : Result<bool>(false);
+        return unlessReadFailed(false);
     record.line = m_line;
     for (;;) {
         std::string& field = record.fields.emplace_back();
@@ -92,7 +102,7 @@ Result<bool> CsvReader::next(CsvRecord& record) {
             readPlain(field);
         }
         if (!more())
-            return m_readFailure ? Result<bool>(*m_readFailure) : Result<bool>(true);
+            return unlessReadFailed(true);
         if (current() == '\r' || current() == '\n') {
             skipLineEnd();
             return true;
@@ -105,7 +115,7 @@ Result<bool> CsvReader::next(CsvRecord& record) {
         if (!more()) {
             // A delimiter at the very end: one more, empty field.
             record.fields.emplace_back();
-            return m_readFailure ? Result<bool>(*m_readFailure) : Result<bool>(true);
+            return unlessReadFailed(true);
         }
     }
 }

@@ -36,14 +36,15 @@ public:
 private:
     bool more() { return m_pos < m_size || refill(); }
     bool refill();
+    bool readAfter(std::size_t kept);
     char current() const { return m_buffer[m_pos]; }
-    bool atLineEnd() { return more() && (current() == '\r' || current() == '\n'); }
     void skipByteOrderMark();
     void skipLineEnd();
     void skipEmptyLines();
     void readPlain(std::string& field);
     bool readQuoted(std::string& field);
     Result<bool> failure(std::string message);
+    Result<bool> unlessReadFailed(bool read) const;
 
     InputSource& m_input;
     char m_delimiter;
