@@ -9,8 +9,8 @@ namespace {
 
 // What the results text holds before a report: nothing before the first one,
 // and afterwards the end of the report before it, which always ends a line.
-const std::string NothingBefore;
-const std::string LineEndBefore = "\r\n";
+constexpr ResultsTextEnd NothingBefore{true, false};
+constexpr ResultsTextEnd LineEndBefore{false, true};
 
 void appendMessage(std::string& err, const std::string& name, std::string_view text) {
     err += ProgramName;
@@ -33,8 +33,8 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
         appendCsvRow(block.out, settings.delimiter, row.line, carried, row.options, result);
     } else {
         block.out +=
-            ComposeReport(row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
-                          row.notesLines, NotesCaptionText, settings.decimalSeparator);
+            ComposeReportAfter(row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
+                               row.notesLines, NotesCaptionText, settings.decimalSeparator);
     }
     for (const std::string& warning : console.takeMessages())
         appendMessage(block.err, rowName(row.line, row.id), ": " + messageOnOneLine(warning));
