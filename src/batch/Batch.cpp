@@ -131,8 +131,8 @@ std::vector<std::string> notesLines(const std::string& cell) {
     return lines;
 }
 
-std::vector<std::string_view> carriedCells(const CsvRecord& record, const Columns& columns) {
-    std::vector<std::string_view> cells;
+std::vector<std::string> carriedCells(const CsvRecord& record, const Columns& columns) {
+    std::vector<std::string> cells;
     cells.reserve(columns.carried.size());
     for (const int field : columns.carried)
         cells.push_back(cell(record, field));
@@ -326,12 +326,10 @@ private:
             return row;
         }
         row.scores = scores.value();
-        if (m_settings.scoring.csv) {
-            for (const std::string_view carried : carriedCells(record, columns))
-                row.carried.emplace_back(carried);
-        } else {
+        if (m_settings.scoring.csv)
+            row.carried = carriedCells(record, columns);
+        else
             row.notesLines = notesLines(cell(record, columns.field[ColumnNotes]));
-        }
         row.firstReport = !m_anyScored;
         m_anyScored = true;
         return row;

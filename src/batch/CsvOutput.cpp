@@ -90,8 +90,7 @@ void appendCsvField(std::string& out, std::string_view field, char delimiter) {
     out.push_back('"');
 }
 
-void appendCsvHeader(std::string& out, char delimiter,
-                     const std::vector<std::string_view>& carried) {
+void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::string>& carried) {
     out.append("row");
     for (const std::string_view name : carried) {
         out.push_back(delimiter);
@@ -105,7 +104,7 @@ void appendCsvHeader(std::string& out, char delimiter,
 }
 
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
-                  const std::vector<std::string_view>& carried, const AnalysisOptions& options,
+                  const std::vector<std::string>& carried, const AnalysisOptions& options,
                   const AnalysisResult& result) {
     out.append(std::to_string(row));
     for (const std::string_view cell : carried) {

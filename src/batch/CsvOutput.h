@@ -20,12 +20,11 @@ void appendCsvField(std::string& out, std::string_view field, char delimiter);
 
 // The header row: row, the names of the carried columns, the figures; CR LF
 // at the end.
-void appendCsvHeader(std::string& out, char delimiter,
-                     const std::vector<std::string_view>& carried);
+void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::string>& carried);
 
 // One case: its row number, its carried cells, options, scores, every
 // percentage, the mean, the deviations and differences, the counts and the
 // base rates (100 for a count of 0), CR LF at the end.
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
-                  const std::vector<std::string_view>& carried, const AnalysisOptions& options,
+                  const std::vector<std::string>& carried, const AnalysisOptions& options,
                   const AnalysisResult& result);

@@ -29,8 +29,7 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
     }
     const AnalysisResult result = AnalyseScores(row.scores, row.options);
     if (settings.csv) {
-        std::vector<std::string_view> carried(row.carried.begin(), row.carried.end());
-        appendCsvRow(block.out, settings.delimiter, row.line, carried, row.options, result);
+        appendCsvRow(block.out, settings.delimiter, row.line, row.carried, row.options, result);
     } else {
         block.out +=
             ComposeReportAfter(row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
