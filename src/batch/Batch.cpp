@@ -220,48 +220,46 @@ struct RunSettings {
 // block's results and messages are written as its turn comes.
 class BatchRun {
 public:
-    BatchRun(const Header& header, const RunSettings& settings, Output& sink, std::ostream& err,
-             ConsoleDialogs& console)
-        : m_header(header), m_settings(settings), m_sink(sink), m_err(err), m_console(console),
+    BatchRun(const Header& header, const RunSettings& settings, InputSource& input, Output& sink,
+             std::ostream& err, ConsoleDialogs& console)
+        : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
+          m_console(console), m_reader(input, settings.scoring.delimiter),
+          m_progress(err, settings.progressShown, input.size(), secondsNow()),
           m_pipeline(settings.jobs, [this](RowBlock& block) {
               scoreBlock(block, m_settings.scoring, m_console);
           }) {}
 
     // Tells whether any row was skipped.
-    Result<bool> scoreAll(InputSource& input, char delimiter) {
-        const Result<void> rewound = input.rewind();
+    Result<bool> scoreAll() {
+        const Result<void> rewound = m_input.rewind();
         if (!rewound.ok())
             return rewound.failure();
-        ProgressLine progress(m_err, m_settings.progressShown, input.size(), secondsNow());
-        m_progress = &progress;
-        const Result<void> scored = readAndScore(input, delimiter);
-        m_progress = nullptr;
+        const Result<void> scored = readAndScore();
         if (!scored.ok()) {
-            progress.erase();
+            m_progress.erase();
             return scored.failure();
         }
-        progress.finish(m_scored, m_skipped);
+        m_progress.finish(m_scored, m_skipped);
         return m_skipped > 0;
     }
 
 private:
-    Result<void> readAndScore(InputSource& input, char delimiter) {
+    Result<void> readAndScore() {
         if (m_settings.scoring.csv) {
             std::string header;
-            appendCsvHeader(header, delimiter, carriedCells(m_header.record, m_header.columns));
+            appendCsvHeader(header, m_settings.scoring.delimiter,
+                            carriedCells(m_header.record, m_header.columns));
             const Result<void> written = m_sink.write(header);
             if (!written.ok())
                 return written;
         }
-        CsvReader reader(input, delimiter);
-        m_reader = &reader;
         CsvRecord record;
-        const Result<bool> header = reader.next(record); // checked before
+        const Result<bool> header = m_reader.next(record); // checked before
         if (!header.ok())
             return header.failure();
         auto block = std::make_unique<RowBlock>();
         for (;;) {
-            const Result<bool> read = reader.next(record);
+            const Result<bool> read = m_reader.next(record);
             if (!read.ok())
                 return read.failure();
             if (!read.value())
@@ -298,13 +296,13 @@ private:
 
     Result<void> write(const RowBlock& block) {
         if (!block.err.empty()) {
-            m_progress->erase();
+            m_progress.erase();
             m_err << block.err << std::flush;
         }
         const Result<void> written = m_sink.write(block.out);
         m_scored += block.scored;
         m_skipped += block.skipped;
-        m_progress->update(m_scored + m_skipped, m_reader->bytesRead(), secondsNow());
+        m_progress.update(m_scored + m_skipped, m_reader.bytesRead(), secondsNow());
         return written;
     }
 
@@ -337,12 +335,14 @@ private:
 
     const Header& m_header;
     const RunSettings& m_settings;
+    InputSource& m_input;
     Output& m_sink;
     std::ostream& m_err;
     ConsoleDialogs& m_console;
+    CsvReader m_reader;
+    ProgressLine m_progress;
+    // After the members its threads use, so that they stop first.
     BlockPipeline m_pipeline;
-    CsvReader* m_reader = nullptr;
-    ProgressLine* m_progress = nullptr;
     bool m_anyScored = false;
     std::int64_t m_scored = 0;
     std::int64_t m_skipped = 0;
@@ -404,8 +404,8 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;
     settings.progressShown = console.errIsTerminal && !resultsOnTerminal && !commandLine.quiet;
 
-    BatchRun run(header.value(), settings, *sink, console.err, consoleDialogs);
-    const Result<bool> rowsSkipped = run.scoreAll(input, delimiter.value());
+    BatchRun run(header.value(), settings, input, *sink, console.err, consoleDialogs);
+    const Result<bool> rowsSkipped = run.scoreAll();
     const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())
         return fail(console.err, finished.error());
