@@ -3,6 +3,7 @@
 // same cases.
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/NumericInput.h"
+#include "Metrics_Papers/WorksheetFields.h"
 #include "analysis/Analysis.h"
 #include "batch/Batch.h"
 #include "report/Report.h"
@@ -13,14 +14,12 @@
 #include <cstdio>
 #include <random>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr int BatchCases = 10000;
-constexpr const char* NotesCaption = "User's Notes:";
 
 // One generated case as the batch reads it.
 struct GeneratedCase {
@@ -113,7 +112,7 @@ void BM_AnalyseAndReport(benchmark::State& state) {
     for (auto _ : state) {
         const ParsedCase& c = cases[next];
         text.clear();
-        AppendReport(text, AnalyseScores(c.scores, c.options), c.options, notes, NotesCaption);
+        AppendReport(text, AnalyseScores(c.scores, c.options), c.options, notes, NotesCaptionText);
         benchmark::DoNotOptimize(text.data());
         next = (next + 1) % cases.size();
     }
@@ -130,7 +129,7 @@ void BM_ReportOnly(benchmark::State& state) {
     bool flip = false;
     for (auto _ : state) {
         text.clear();
-        AppendReport(text, result, flip ? pairwise : deviation, {}, NotesCaption);
+        AppendReport(text, result, flip ? pairwise : deviation, {}, NotesCaptionText);
         benchmark::DoNotOptimize(text.data());
         flip = !flip;
     }

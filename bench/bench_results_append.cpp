@@ -3,6 +3,7 @@
 // the append causes handled (offscreen). The cost should not grow with what
 // the window holds.
 #include "Metrics_Papers/ModuleStrings.h"
+#include "Metrics_Papers/WorksheetFields.h"
 #include "TemplateResults/TemplateResults.h"
 #include "analysis/Analysis.h"
 #include "report/Report.h"
@@ -16,13 +17,12 @@
 namespace {
 
 const AnalysisOptions Options{4, 1};
-const char* const NotesCaption = "User's Notes:";
 
 // The results text after `count` reports, as the window shows it ("\n"
 // line ends), built in one piece rather than report by report.
 QString resultsTextOf(int count, const AnalysisResult& result) {
-    const std::string first = ComposeReport({}, result, Options, {}, NotesCaption, '.');
-    const std::string next = ComposeReport(first, result, Options, {}, NotesCaption, '.');
+    const std::string first = ComposeReport({}, result, Options, {}, NotesCaptionText, '.');
+    const std::string next = ComposeReport(first, result, Options, {}, NotesCaptionText, '.');
     std::string text = first;
     text.reserve(first.size() + next.size() * static_cast<std::size_t>(count));
     for (int i = 1; i < count; ++i)
@@ -39,12 +39,12 @@ void BM_AppendReport(benchmark::State& state) {
     QCoreApplication::processEvents();
     // The first edit after the text is set in one piece lays out all of it,
     // which appending report by report would have done bit by bit.
-    window.appendReport(result, Options, {}, NotesCaption);
+    window.appendReport(result, Options, {}, NotesCaptionText);
     QCoreApplication::processEvents();
     window.memoResults->undo();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.appendReport(result, Options, {}, NotesCaption);
+        window.appendReport(result, Options, {}, NotesCaptionText);
         QCoreApplication::processEvents();
         // Back to the same number of reports for the next round.
         state.PauseTiming();
