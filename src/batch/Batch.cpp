@@ -95,12 +95,16 @@ std::string takeMessage(ConsoleDialogs& console) {
 // rejection carries the text the worksheet would show.
 Result<Scores> readScores(const CsvRecord& record, const Columns& columns,
                           ConsoleDialogs& console) {
+    // The captions as the parser and the range checks take them, made once
+    // rather than for every cell.
+    static const std::array<std::string, IndexCount> fieldNames = {
+        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
+        ScoreFields[3].caption};
     Scores scores{};
     for (int i = 0; i < IndexCount; ++i) {
-        const ScoreField& field = ScoreFields[i];
-        const std::string fieldName = field.caption;
+        const std::string& fieldName = fieldNames[i];
         const double value = ParseField(cell(record, columns.field[ColumnVc + i]), fieldName);
-        if (InputError || !field.checkRange(fieldName, value))
+        if (InputError || !ScoreFields[i].checkRange(fieldName, value))
             return Failure{takeMessage(console)};
         scores[i] = value;
     }
