@@ -38,10 +38,11 @@ build_batch=${PACKAGE_BUILD_DIR:-build/package}/src/batch/korvessa-batch
 
 # shellcheck source=../tests/support/watchdog.sh
 source tests/support/watchdog.sh
+# shellcheck source=../tests/support/xdesktop.sh
+source tests/support/xdesktop.sh
 
 work=$(mktemp -d /tmp/korvessa-package.XXXXXX)
 chmod 755 "$work"
-pids=()
 pulled_in=()
 installed_before=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
 if [ "$installed_before" = installed ]; then
@@ -66,23 +67,15 @@ restore_machine() {
 }
 
 cleanup() {
-  local status=$? i
+  local status=$?
   stop_watchdog
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
+  stop_started
   restore_machine
   rm -rf "$work"
   exit "$status"
 }
 trap cleanup EXIT
 start_watchdog "$deadline"
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
 
 echo "== Package: $deb"
 mkdir "$work/contents"
@@ -133,18 +126,6 @@ for batch in "$build_batch" build/src/batch/korvessa-batch; do
 done
 
 echo "== The installed korvessa in a real X server"
-# Waits up to about 20 s for a visible window whose name matches the pattern
-# and prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
 # The sizes of the icon a window offers the window manager, as "16x16 32x32 ...".
 window_icon_sizes() {
   xprop -len 1000000 -id "$1" _NET_WM_ICON 2>/dev/null | grep -o 'Icon ([0-9]* x [0-9]*)' |
@@ -158,32 +139,9 @@ check_window_icon() {
   echo "$2: icon $sizes"
 }
 
-mkdir -p "$work"/{home,runtime}
-chmod 700 "$work/runtime"
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
-
 # A user of our own making: a home of its own, no data folder yet.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
+start_x_desktop "$work"
 unset XDG_DATA_HOME XDG_DATA_DIRS
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { cat "$work/openbox.log"; fail "openbox did not start"; }
-
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
-unset QT_QPA_PLATFORMTHEME
 (cd "$work" && exec korvessa) >"$work/korvessa.log" 2>&1 &
 korvessa_pid=$!
 pids+=("$korvessa_pid")
@@ -193,24 +151,17 @@ worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the wo
 check_window_icon "$worksheet" "the worksheet"
 wm_class=$(xprop -id "$worksheet" WM_CLASS)
 [[ "$wm_class" == *'"korvessa", "korvessa"' ]] || fail "worksheet $wm_class; the desktop entry expects korvessa"
-timeout 10 xdotool windowactivate --sync "$worksheet" 2>/dev/null || true
+activate "$worksheet"
 
 # The worksheet's caret starts in the VC field; Tab leads from score to
 # score. Compute: 28, 506, 165 x 37.
-xdotool type --delay 30 "${scores[0]}"
-for score in "${scores[@]:1}"; do
-  xdotool key Tab
-  xdotool type --delay 30 "$score"
-done
-xdotool mousemove --sync --window "$worksheet" 110 524 click 1
+type_fields "${scores[@]}"
+click_at "$worksheet" 110 524
 
 results=$(wait_window '^Results viewer: ') || { cat "$work/korvessa.log"; fail "the results window did not appear"; }
 check_window_icon "$results" "the results window"
 saved=$HOME/.local/share/$package/wisc4_index.txt
-for _ in $(seq 50); do
-  [ -s "$saved" ] && break
-  sleep 0.1
-done
+poll 50 test -s "$saved" || true
 [ "$(cat "$saved" 2>/dev/null)" = "${scores[*]}     " ] || fail "the saved worksheet file in $saved: '$(cat "$saved" 2>&1)'"
 [ ! -e /usr/bin/wisc4_index.txt ] || fail "the worksheet was saved beside the executable, in /usr/bin"
 echo "Compute saved $saved"

@@ -23,17 +23,13 @@ set -euo pipefail
 program=${1:?usage: e2e_test.sh KORVESSA GOLDEN REF1 REF2 REF3}
 golden=${2:?golden report missing}
 references=("${3:?}" "${4:?}" "${5:?}")
-readonly skip=77
 readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
 readonly scores=(100 95 110 87)
 readonly results_client_height=554
 
-for tool in Xvfb openbox xdotool xprop; do
-  command -v "$tool" >/dev/null || {
-    echo "SKIPPED: $tool is missing (packages xvfb, openbox, xdotool, x11-utils)"
-    exit "$skip"
-  }
-done
+# shellcheck source=../support/xdesktop.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/xdesktop.sh"
+require_tools Xvfb openbox xdotool xprop
 
 # ctest ends a test that overruns its timeout with SIGKILL, which leaves no
 # chance to clean up; the script gives up well before that, and the EXIT trap
@@ -43,58 +39,21 @@ readonly deadline=150
 source "$(dirname "${BASH_SOURCE[0]}")/../support/watchdog.sh"
 
 work=$(mktemp -d /tmp/korvessa-e2e.XXXXXX)
-pids=()
 cleanup() {
-  local i
   stop_watchdog
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
+  stop_started
   rm -rf "$work"
 }
 trap cleanup EXIT
 start_watchdog "$deadline"
 
+# Fails with a screenshot of the screen, when ImageMagick is there to take it.
 fail() {
   echo "FAIL: $*"
   if command -v import >/dev/null; then
     import -window root "$PWD/e2e-failure.png" 2>/dev/null && echo "screenshot: $PWD/e2e-failure.png"
   fi
   exit 1
-}
-
-# Waits up to about 20 s for a visible window whose name matches the pattern
-# and prints its id.
-wait_window() {
-  local id
-  for _ in $(seq 200); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Gives a window the keyboard focus; waits at most 10 s for the window
-# manager to do so.
-activate() { timeout 10 xdotool windowactivate --sync "$1" 2>/dev/null || true; }
-
-# Waits up to about 10 s until no visible window's name matches the pattern.
-wait_gone() {
-  for _ in $(seq 100); do
-    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# Clicks at client coordinates x, y of a window. The pointer leaves the
-# window first: when it is already at the point, xdotool's --sync waits for
-# a move that never comes (about 15 s).
-click_at() {
-  xdotool mousemove 0 0
-  xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
 # Presses keys one after the other, giving the program time to open and
@@ -107,11 +66,12 @@ press() {
   done
 }
 
-# Save Output (28, 488, 161 x 37 below the menu bar) into the file given.
-save_output() {
-  click_at "$results" 108 $((506 + menu_height))
+# Waits for a save dialog (failing with the message given when none comes),
+# types the file name given into it and confirms it, then waits up to about
+# 10 s for the file to have content.
+answer_save_dialog() {
   local dialog
-  dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
+  dialog=$(wait_window '^Save As$') || fail "$2"
   activate "$dialog"
   xdotool key ctrl+a
   xdotool type --delay 20 "$1"
@@ -119,10 +79,13 @@ save_output() {
   # and Return confirms the dialog.
   sleep 0.3
   xdotool key Return
-  for _ in $(seq 100); do
-    [ -s "$1" ] && break
-    sleep 0.1
-  done
+  poll 100 test -s "$1" || true
+}
+
+# Save Output (28, 488, 161 x 37 below the menu bar) into the file given.
+save_output() {
+  click_at "$results" 108 $((506 + menu_height))
+  answer_save_dialog "$1" "the save dialog did not appear"
   [ -f "$1" ] || fail "Save Output wrote no file"
   wait_gone '^Save As$' || fail "the save dialog stayed open"
 }
@@ -137,35 +100,12 @@ close_box() {
   activate "$results"
 }
 
-mkdir -p "$work"/{app,home,runtime,out}
-chmod 700 "$work/runtime"
+mkdir -p "$work"/{app,out}
 cp "$program" "$work/app/korvessa"
 
-# The X server writes its display number to the given descriptor when ready.
-Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(head -n 1 "$work/display")"
-
-export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-# openbox is ready once it has announced itself on the root window.
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
-  { cat "$work/openbox.log"; fail "openbox did not start"; }
-
-export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+start_x_desktop "$work"
 # No print queue is reachable, whatever the machine has set up.
 export CUPS_SERVER=$work/no-cups.sock
-unset QT_QPA_PLATFORMTHEME
 "$work/app/korvessa" >"$work/korvessa.log" 2>&1 &
 korvessa_pid=$!
 pids+=("$korvessa_pid")
@@ -176,17 +116,13 @@ activate "$worksheet"
 # The four scores: a click into the VC field, then Tab from field to field.
 # The VC field lies at 696, 8 in Panel1 (12, 143).
 click_at "$worksheet" 720 163
-xdotool type --delay 30 "${scores[0]}"
-for score in "${scores[@]:1}"; do
-  xdotool key Tab
-  xdotool type --delay 30 "$score"
-done
+type_fields "${scores[@]}"
 # Compute: 28, 506, 165 x 37.
 click_at "$worksheet" 110 524
 
 results=$(wait_window '^Results viewer: ') || { cat "$work/korvessa.log"; fail "the results window did not appear"; }
 [ "$(xdotool getwindowname "$results")" = "Results viewer: $title" ] || fail "wrong results caption"
-[ -z "$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null)" ] || fail "the worksheet is still shown"
+no_visible_window "^$title\$" || fail "the worksheet is still shown"
 expected_scores="100 95 110 87     "
 [ "$(cat "$work/app/wisc4_index.txt")" = "$expected_scores" ] ||
   fail "saved worksheet file: '$(cat "$work/app/wisc4_index.txt")'"
@@ -196,12 +132,12 @@ expected_scores="100 95 110 87     "
 # at once and refuses a close request (Alt+F4, like the close button).
 xdotool windowminimize "$results"
 sleep 1
-[ -n "$(xdotool search --onlyvisible --name '^Results viewer: ' 2>/dev/null)" ] ||
+visible_window '^Results viewer: ' >/dev/null ||
   fail "the results window stayed minimised"
 activate "$results"
 xdotool key alt+F4
 sleep 1
-[ -n "$(xdotool search --onlyvisible --name '^Results viewer: ' 2>/dev/null)" ] ||
+visible_window '^Results viewer: ' >/dev/null ||
   fail "Alt+F4 closed the results window"
 
 # The results window's menu bar lies above its client area: the buttons are
@@ -241,17 +177,8 @@ cmp "$saved" "$work/out/after-printing.txt" || fail "printing changed the result
 # Save as PDF, the third item of "Printer options...", from the keyboard.
 activate "$results"
 press F10 Down Down Down Return
-dialog=$(wait_window '^Save As$') || fail "Save as PDF chosen from the keyboard showed no save dialog"
-activate "$dialog"
 report_pdf=$work/out/report.pdf
-xdotool key ctrl+a
-xdotool type --delay 20 "$report_pdf"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 100); do
-  [ -s "$report_pdf" ] && break
-  sleep 0.1
-done
+answer_save_dialog "$report_pdf" "Save as PDF chosen from the keyboard showed no save dialog"
 [ "$(head -c 5 "$report_pdf" 2>/dev/null)" = "%PDF-" ] || fail "Save as PDF wrote no PDF"
 wait_gone '^Save As$' || fail "the PDF's save dialog stayed open"
 
@@ -265,17 +192,8 @@ chart=$(wait_window "^Profile chart: $title\$") || fail "the profile chart did n
 eval "$(xdotool getwindowgeometry --shell "$chart")"
 [ "$WIDTH" -eq 900 ] || fail "the chart window is $WIDTH pixels wide"
 press Return
-dialog=$(wait_window '^Save As$') || fail "Return in the chart window did not press Save Image"
-activate "$dialog"
 chart_png=$work/out/chart.png
-xdotool key ctrl+a
-xdotool type --delay 20 "$chart_png"
-sleep 0.3
-xdotool key Return
-for _ in $(seq 100); do
-  [ -s "$chart_png" ] && break
-  sleep 0.1
-done
+answer_save_dialog "$chart_png" "Return in the chart window did not press Save Image"
 [ -s "$chart_png" ] || fail "Save Image wrote no file"
 wait_gone '^Save As$' || fail "the chart's save dialog stayed open"
 [ "$(head -c 8 "$chart_png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
@@ -332,13 +250,8 @@ click_at "$results" 683 $((506 + menu_height))
 confirm=$(wait_window '^Confirm$') || fail "the exit confirmation did not appear"
 activate "$confirm"
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$korvessa_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$korvessa_pid" 2>/dev/null; then
-  fail "the program did not end after Exit"
-fi
+ended() { ! kill -0 "$1" 2>/dev/null; }
+poll 100 ended "$korvessa_pid" || fail "the program did not end after Exit"
 status=0
 wait "$korvessa_pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/korvessa.log"; fail "the program ended with status $status"; }
