@@ -18,6 +18,7 @@
 #include "batch/Scoring.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -64,7 +65,9 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
         return option.defaultValue;
     const bool digitsOnly =
         text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
-    const int value = digitsOnly ? std::stoi(std::string(text)) : -1;
+    int value = -1;
+    if (digitsOnly)
+        std::from_chars(text.data(), text.data() + text.size(), value);
     if (digitsOnly && value >= option.lowest && value <= option.highest)
         return value;
     return Failure{recordName(record, columns) + ": " + std::string(ColumnNames[option.column]) +
