@@ -36,8 +36,6 @@ else
 fi
 build_batch=${PACKAGE_BUILD_DIR:-build/package}/src/batch/korvessa-batch
 
-# shellcheck source=../tests/support/watchdog.sh
-source tests/support/watchdog.sh
 # shellcheck source=../tests/support/xdesktop.sh
 source tests/support/xdesktop.sh
 

@@ -4,8 +4,12 @@
 # and xdotool to find, activate and click windows.
 #
 # pids holds the processes started, in order; a script adds its own and its
-# EXIT trap calls stop_started, which stops them last first. fail reports a
-# failure and exits; a script may define its own after sourcing this file.
+# EXIT trap calls stop_started, which stops them last first (begin_run sets
+# up such a trap). fail reports a failure and exits; a script may define its
+# own after sourcing this file.
+
+# shellcheck source=watchdog.sh
+source "$(dirname "${BASH_SOURCE[0]}")/watchdog.sh"
 
 pids=()
 
@@ -35,6 +39,21 @@ stop_started() {
     kill "${pids[i]}" 2>/dev/null || true
     wait "${pids[i]}" 2>/dev/null || true
   done
+}
+
+# Makes a temporary folder, $work, whose name starts with the prefix given,
+# and makes the script give up after the seconds given (see watchdog.sh); at
+# exit the EXIT trap stops what was started and removes $work.
+begin_run() {
+  work=$(mktemp -d "/tmp/$1.XXXXXX")
+  trap end_run EXIT
+  start_watchdog "$2"
+}
+
+end_run() {
+  stop_watchdog
+  stop_started
+  rm -rf "$work"
 }
 
 # Runs the command given every 0.1 s until it succeeds, at most TRIES times.

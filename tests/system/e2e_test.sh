@@ -34,18 +34,7 @@ require_tools Xvfb openbox xdotool xprop
 # ctest ends a test that overruns its timeout with SIGKILL, which leaves no
 # chance to clean up; the script gives up well before that, and the EXIT trap
 # stops what it started.
-readonly deadline=150
-# shellcheck source=../support/watchdog.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/watchdog.sh"
-
-work=$(mktemp -d /tmp/korvessa-e2e.XXXXXX)
-cleanup() {
-  stop_watchdog
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_watchdog "$deadline"
+begin_run korvessa-e2e 150
 
 # Fails with a screenshot of the screen, when ImageMagick is there to take it.
 fail() {

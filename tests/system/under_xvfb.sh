@@ -16,18 +16,7 @@ shift
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xdesktop.sh"
 require_tools Xvfb openbox xprop
 
-readonly deadline=150
-# shellcheck source=../support/watchdog.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../support/watchdog.sh"
-
-work=$(mktemp -d /tmp/korvessa-xvfb.XXXXXX)
-cleanup() {
-  stop_watchdog
-  stop_started
-  rm -rf "$work"
-}
-trap cleanup EXIT
-start_watchdog "$deadline"
+begin_run korvessa-xvfb 150
 
 start_x_desktop "$work"
 status=0
