@@ -60,7 +60,7 @@ template <typename Number> void appendNumber(std::string& out, char delimiter, N
     std::array<char, 32> buffer{};
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     out.push_back(delimiter);
-    out.append(buffer.data(), written.ptr);
+    out.append(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
 }
 
 void appendNumbers(std::string& out, char delimiter, const double* values, int count) {
