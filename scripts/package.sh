@@ -8,12 +8,11 @@ cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 package_dir=${PACKAGE_BUILD_DIR:-build/package}
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$package_dir" -G Ninja \
+BUILD_DIR=$package_dir bash scripts/build.sh \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$package_dir" -j "$(nproc)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 rm -f "$package_dir"/*.deb
 (cd "$package_dir" && cpack -G DEB >/dev/null)
 mkdir -p build
