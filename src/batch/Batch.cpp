@@ -211,6 +211,15 @@ Result<Header> checkInput(InputSource& input, char delimiter) {
     }
 }
 
+// The number of cores this process may run on (at least 1).
+int availableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
 double secondsNow() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
@@ -433,12 +442,4 @@ int runBatch(const std::vector<std::string>& args, const BatchConsole& console) 
     if (commandLine.version)
         return show(std::string(ProgramName) + ' ' + ApplicationVersion + '\n', console);
     return runCases(commandLine, console);
-}
-
-int availableCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return std::max(1, CPU_COUNT(&cores));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }

@@ -33,6 +33,3 @@ struct BatchConsole {
 // cases from the named file, or from standard input when there is none;
 // writes the results to standard output, or to the file named by -o.
 int runBatch(const std::vector<std::string>& args, const BatchConsole& console);
-
-// The number of cores this process may run on (at least 1).
-int availableCores();
