@@ -42,7 +42,11 @@ source tests/support/xdesktop.sh
 work=$(mktemp -d /tmp/korvessa-package.XXXXXX)
 chmod 755 "$work"
 pulled_in=()
-installed_before=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+export DEBIAN_FRONTEND=noninteractive
+# "installed", or another state or nothing when the package is not installed.
+package_status() { dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true; }
+
+installed_before=$(package_status)
 if [ "$installed_before" = installed ]; then
   # Kept to be put back at the end: the installed copy, as a package.
   (cd "$work" && dpkg-repack "$package" >/dev/null) ||
@@ -53,11 +57,11 @@ fi
 # Removes the package and the packages its installation pulled in, then
 # puts back the copy that was installed before.
 restore_machine() {
-  if [ "$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)" = installed ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$package" >/dev/null || true
+  if [ "$(package_status)" = installed ]; then
+    apt-get remove -y -q "$package" >/dev/null || true
   fi
   if [ ${#pulled_in[@]} -gt 0 ]; then
-    DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "${pulled_in[@]}" >/dev/null || true
+    apt-get remove -y -q "${pulled_in[@]}" >/dev/null || true
   fi
   if [ "$installed_before" = installed ]; then
     dpkg -i "$work/installed-before.deb" >/dev/null || echo "could not put back $package"
@@ -100,9 +104,9 @@ chmod 644 "$local_deb"
 # The packages that installing it pulls in, to remove them again afterwards.
 mapfile -t pulled_in < <(apt-get install -s -q "$local_deb" 2>/dev/null |
   awk '$1 == "Inst" && $2 != "'"$package"'" { print $2 }')
-DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$local_deb" >"$work/apt-install.log" 2>&1 ||
+apt-get install -y -q "$local_deb" >"$work/apt-install.log" 2>&1 ||
   { cat "$work/apt-install.log"; fail "apt-get install failed"; }
-[ "$(dpkg-query -W -f='${db:Status-Status}' "$package")" = installed ] || fail "$package is not installed"
+[ "$(package_status)" = installed ] || fail "$package is not installed"
 mapfile -t package_files < <(dpkg -L "$package" | while read -r path; do [ -d "$path" ] || echo "$path"; done)
 
 echo "== The installed korvessa-batch against the build folder's"
@@ -167,10 +171,9 @@ kill "$korvessa_pid"
 wait "$korvessa_pid" 2>/dev/null || true
 
 echo "== apt-get remove"
-DEBIAN_FRONTEND=noninteractive apt-get remove -y -q "$package" >"$work/apt-remove.log" 2>&1 ||
+apt-get remove -y -q "$package" >"$work/apt-remove.log" 2>&1 ||
   { cat "$work/apt-remove.log"; fail "apt-get remove failed"; }
-status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
-[ "$status" != installed ] || fail "$package is still installed"
+[ "$(package_status)" != installed ] || fail "$package is still installed"
 for path in "${package_files[@]}"; do
   [ ! -e "$path" ] || fail "$path is left after apt-get remove"
 done
