@@ -19,6 +19,5 @@ require_tools Xvfb openbox xprop
 begin_run korvessa-xvfb 150
 
 start_x_desktop "$work"
-status=0
-"$program" "$@" || status=$?
-exit "$status"
+# The script ends with the program's status; the EXIT trap keeps it.
+"$program" "$@"
