@@ -118,9 +118,16 @@ AnonDirName $work/out
 Label 0
 EOF
 
-show_logs() {
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+# Fails after showing the scheduler's log.
+fail_with_log() {
   echo "--- scheduler log"
   cat "$work/log/error_log" 2>/dev/null || true
+  fail "$@"
 }
 
 "$cupsd" -f -c "$work/root/cupsd.conf" -s "$work/root/cups-files.conf" &
@@ -129,23 +136,18 @@ cupsd_pid=$!
 export CUPS_SERVER=$work/cups.sock
 for _ in $(seq 100); do
   lpstat -r >/dev/null 2>&1 && break
-  kill -0 "$cupsd_pid" 2>/dev/null || { show_logs; echo "FAIL: cupsd ended at start-up"; exit 1; }
+  kill -0 "$cupsd_pid" 2>/dev/null || fail_with_log "cupsd ended at start-up"
   sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || { show_logs; echo "FAIL: cupsd did not start"; exit 1; }
+lpstat -r >/dev/null 2>&1 || fail_with_log "cupsd did not start"
 
 lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd"
 lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 lpadmin -d "$queue"
-[ "$(lpstat -d)" = "system default destination: $queue" ] || {
-  show_logs
-  echo "FAIL: $queue is not the default printer"
-  exit 1
-}
+[ "$(lpstat -d)" = "system default destination: $queue" ] || fail_with_log "$queue is not the default printer"
 
 export XDG_RUNTIME_DIR=$work/runtime
-timeout 60 "$job_program" "$work/expected.txt" ||
-  { show_logs; echo "FAIL: print_queue_job failed or did not end"; exit 1; }
+timeout 60 "$job_program" "$work/expected.txt" || fail_with_log "print_queue_job failed or did not end"
 
 # The job becomes a PDF shortly after the program has handed it over.
 pdf=
@@ -156,22 +158,19 @@ for _ in $(seq 600); do
   fi
   sleep 0.1
 done
-[ -n "$pdf" ] || { show_logs; echo "FAIL: the queue produced no PDF"; exit 1; }
+[ -n "$pdf" ] || fail_with_log "the queue produced no PDF"
 
 # A printed page reads back as its non-empty lines with runs of blanks
 # reduced to one.
 words() { tr '\f' '\n' | sed -e 's/[[:space:]]\+/ /g' -e 's/^ //' -e 's/ $//' | sed '/^$/d'; }
 
-if ! diff <(words <"$work/expected.txt") <(pdftotext -layout "$pdf" - | words); then
-  echo "FAIL: the printed text differs from the results text"
-  exit 1
-fi
+diff <(words <"$work/expected.txt") <(pdftotext -layout "$pdf" - | words) ||
+  fail "the printed text differs from the results text"
 
 fonts=$(pdffonts "$pdf" | tail -n +3)
 echo "$fonts"
 if ! grep -q 'LiberationMono' <<<"$fonts" || grep -q 'Type 3' <<<"$fonts"; then
-  echo "FAIL: the report is not printed in Courier New (Liberation Mono)"
-  exit 1
+  fail "the report is not printed in Courier New (Liberation Mono)"
 fi
 
 # 8 points in a fixed-pitch face: 0.6 x 8 = 4.8 points per character.
@@ -184,9 +183,6 @@ advance=$(pdftotext -bbox "$pdf" - | awk '
   }
   END { if (chars) printf "%.3f", width / chars; else print 0 }')
 echo "character advance: $advance pt"
-if ! awk -v a="$advance" 'BEGIN { exit !(a > 4.75 && a < 4.85) }'; then
-  echo "FAIL: the printed font is not 8 points"
-  exit 1
-fi
+awk -v a="$advance" 'BEGIN { exit !(a > 4.75 && a < 4.85) }' || fail "the printed font is not 8 points"
 
 echo "PASS: the report went through queue $queue to $(basename "$pdf")"
