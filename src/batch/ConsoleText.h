@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// The program's name, which starts every message.
+inline constexpr const char* ProgramName = "korvessa-batch";
+
 // How much of a piece of outside text a message shows.
 inline constexpr std::size_t OutsideTextShown = 60;
 // How much of a core message (which may quote a cell) a line shows.

@@ -1,11 +1,14 @@
 #include "batch/Progress.h"
 
+#include "batch/ConsoleText.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr const char* Prefix = "korvessa-batch: ";
+// What starts each line, as it starts every message.
+const std::string Prefix = std::string(ProgramName) + ": ";
 
 } // namespace
 

@@ -45,6 +45,3 @@ void scoreBlock(RowBlock& block, const ScoringSettings& settings, ConsoleDialogs
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".
 std::string rowName(std::int64_t line, std::string_view id);
-
-// The program's name, which starts every message.
-inline constexpr const char* ProgramName = "korvessa-batch";
