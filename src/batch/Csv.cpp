@@ -8,8 +8,7 @@ constexpr std::size_t BlockSize = 1 << 16;
 } // namespace
 
 CsvReader::CsvReader(InputSource& input, char delimiter)
-    : m_input(input), m_delimiter(delimiter), m_plainEnds{delimiter, '\r', '\n'},
-      m_buffer(BlockSize) {}
+    : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize) {}
 
 // Reads more of the input into the buffer, after its first `kept` bytes;
 // false at the end or on a read error (kept for the caller).
@@ -120,16 +119,16 @@ Result<bool> CsvReader::next(CsvRecord& record) {
     }
 }
 
+// A field up to the delimiter or the end of the line. Its bytes are compared
+// one by one: find_first_of would search the set of three for each byte.
 void CsvReader::readPlain(std::string& field) {
     while (more()) {
-        const std::string_view rest(m_buffer.data() + m_pos, m_size - m_pos);
-        const std::size_t end = rest.find_first_of(m_plainEnds);
-        field.append(rest.substr(0, end));
-        if (end != std::string_view::npos) {
-            m_pos += end;
+        const std::size_t start = m_pos;
+        while (m_pos < m_size && !endsPlainField(current()))
+            ++m_pos;
+        field.append(m_buffer.data() + start, m_pos - start);
+        if (m_pos < m_size)
             return;
-        }
-        m_pos = m_size;
     }
 }
 

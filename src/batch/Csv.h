@@ -38,6 +38,7 @@ private:
     bool refill();
     bool readAfter(std::size_t kept);
     char current() const { return m_buffer[m_pos]; }
+    bool endsPlainField(char c) const { return c == m_delimiter || c == '\r' || c == '\n'; }
     void skipByteOrderMark();
     void skipLineEnd();
     void skipEmptyLines();
@@ -48,7 +49,6 @@ private:
 
     InputSource& m_input;
     char m_delimiter;
-    std::string m_plainEnds;
     std::vector<char> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
