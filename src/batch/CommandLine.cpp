@@ -138,24 +138,27 @@ constexpr ValueOption ValueOptions[] = {
     {"-o", setOutputPath},
 };
 
+// The options that take no value, and the setting each turns on.
+struct FlagOption {
+    const char* name;
+    const char* shortName; // nullptr when there is none
+    bool CommandLine::*setting;
+};
+constexpr FlagOption FlagOptions[] = {
+    {"--help", "-h", &CommandLine::help},
+    {"--version", nullptr, &CommandLine::version},
+    {"--csv", nullptr, &CommandLine::csv},
+    {"--quiet", "-q", &CommandLine::quiet},
+};
+
 // Reads the option at args[i] and its value, if it takes one, into line.
 Result<void> parseOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& line) {
     const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-        line.help = true;
-        return {};
-    }
-    if (arg == "--version") {
-        line.version = true;
-        return {};
-    }
-    if (arg == "--csv") {
-        line.csv = true;
-        return {};
-    }
-    if (arg == "--quiet" || arg == "-q") {
-        line.quiet = true;
-        return {};
+    for (const FlagOption& option : FlagOptions) {
+        if (arg == option.name || (option.shortName && arg == option.shortName)) {
+            line.*option.setting = true;
+            return {};
+        }
     }
     for (const ValueOption& option : ValueOptions) {
         if (arg != option.name)
