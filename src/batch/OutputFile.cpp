@@ -10,7 +10,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -68,14 +67,12 @@ Result<void> ReplacementFile::open() {
 
 // The temporary file beside the target, registered for removal on a signal.
 Result<void> ReplacementFile::createTemporaryFile() {
-    const std::string pattern = m_target + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
+    std::string name = m_target + ".XXXXXX";
     const SignalsBlocked blocked;
     m_fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (m_fd < 0)
         return describe("cannot create a file beside", m_path, errno);
-    m_tempPath = name.data();
+    m_tempPath = std::move(name);
     registerTemporaryFile(m_tempPath.c_str());
     return {};
 }
