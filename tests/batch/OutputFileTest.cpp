@@ -4,6 +4,7 @@
 #include "TemporaryFolder.h"
 #include "batch/Batch.h"
 #include "support/Files.h"
+#include "support/OrdinaryUserFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -155,36 +155,18 @@ TEST_F(OutputFileTest, HardLinkKeepsTheOldContent) {
     EXPECT_EQ(fileContents(other.string()), "old results");
 }
 
-// Runs the command as a user who is not the superuser (who may write any
-// file): in a child process that becomes nobody when the test runs as root.
-// Returns the exit status and standard error.
+// Runs the command with the file rights of a user who is not the superuser
+// (who may write any file): when the test runs as root, the folder and its
+// files become nobody's, and files are opened as nobody.
 BatchOutcome RunAsUser(const std::vector<std::string>& args, const fs::path& folder) {
-    if (::geteuid() != 0)
-        return RunOn(args);
-    constexpr uid_t Nobody = 65534;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        EXPECT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
-    EXPECT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
-    int messages[2];
-    EXPECT_EQ(::pipe(messages), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(messages[0]);
-        if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)
-            ::_exit(99);
-        const BatchOutcome run = RunOn(args);
-        const ssize_t written = ::write(messages[1], run.err.data(), run.err.size());
-        ::_exit(written < 0 ? 98 : run.status);
+    if (::geteuid() == 0) {
+        constexpr uid_t Nobody = 65534;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            EXPECT_EQ(::chown(entry.path().c_str(), Nobody, Nobody), 0);
+        EXPECT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
     }
-    ::close(messages[1]);
-    std::string err;
-    char buffer[512];
-    for (ssize_t got; (got = ::read(messages[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, static_cast<std::size_t>(got));
-    ::close(messages[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, "", err};
+    const OrdinaryUserFiles asUser;
+    return RunOn(args);
 }
 
 TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
