@@ -25,10 +25,10 @@ public:
     // Takes the line away and, if it was ever drawn, writes the summary.
     void finish(std::int64_t casesScored, std::int64_t rowsSkipped);
 
+private:
     // The text of the line.
     std::string text(std::int64_t rows, std::uint64_t bytesRead, double now) const;
 
-private:
     static constexpr double FirstAfter = 1.0;
     static constexpr double Interval = 0.1;
 
