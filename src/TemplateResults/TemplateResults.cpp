@@ -3,6 +3,7 @@
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/RegionalSettings.h"
 #include "ProfileChart/ProfileChartWindow.h"
+#include "chart/ProfileChartModel.h"
 #include "platform/Controls.h"
 #include "platform/DocumentInfo.h"
 #include "platform/FileErrors.h"
@@ -223,10 +224,10 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
     end.movePosition(QTextCursor::End);
     end.insertText(plain);
     memoResults->moveCursor(QTextCursor::End);
-    m_lastChart = buildProfileChart(result, options, decimalSeparator);
+    m_lastCase = ComputedCase{result, options, decimalSeparator};
     mnuProfileChart->setEnabled(true);
-    if (m_chartWindow)
-        m_chartWindow->showChart(*m_lastChart);
+    if (m_chartWindow && m_chartWindow->isVisible())
+        showLastChart();
 }
 
 // Read from the document's end, whatever its length: the document always
@@ -314,12 +315,19 @@ void TfrmTemplateResults::mnuSaveAsPdfClick() {
     reportFileError(error);
 }
 
+// The chart is drawn up only where it is shown, so that a report is appended
+// no slower for the chart that may never be opened.
+void TfrmTemplateResults::showLastChart() {
+    m_chartWindow->showChart(
+        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+}
+
 void TfrmTemplateResults::mnuProfileChartClick() {
-    if (!m_lastChart)
+    if (!m_lastCase)
         return;
     if (!m_chartWindow)
         m_chartWindow = new ProfileChartWindow(this);
-    m_chartWindow->showChart(*m_lastChart);
+    showLastChart();
     m_chartWindow->show();
     m_chartWindow->raise();
     m_chartWindow->activateWindow();

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "analysis/Analysis.h"
-#include "chart/ProfileChartModel.h"
 #include "platform/FileDialogs.h"
 #include "report/Report.h"
 
@@ -86,11 +85,18 @@ private:
     QString wholeText() const;
     void printText(const QString& text);
     QFont printFont() const;
+    // Shows the chart of the case computed last in the chart window.
+    void showLastChart();
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
-    // The chart of the case computed last.
-    std::optional<ProfileChartModel> m_lastChart;
+    // The case computed last, which the profile chart shows.
+    struct ComputedCase {
+        AnalysisResult result;
+        AnalysisOptions options;
+        char decimalSeparator;
+    };
+    std::optional<ComputedCase> m_lastCase;
     ProfileChartWindow* m_chartWindow = nullptr;
 };
 
