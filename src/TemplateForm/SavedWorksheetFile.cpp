@@ -69,11 +69,9 @@ std::vector<QString> SavedWorksheetFile::loadScores() const {
 }
 
 bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
-    const QString filePath = path();
-    if (QFile::exists(filePath))
-        QFile::remove(filePath);
+    remove();
     QDir().mkpath(m_folder);
-    QFile file(filePath);
+    QFile file(path());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         reportFileError(file.errorString());
         return false;
@@ -89,9 +87,7 @@ bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
 }
 
 void SavedWorksheetFile::remove() const {
-    const QString filePath = path();
-    if (QFile::exists(filePath))
-        QFile::remove(filePath);
+    QFile::remove(path()); // false, and nothing done, when there is none
 }
 
 // A copy run from its build or a portable folder keeps its scores beside
