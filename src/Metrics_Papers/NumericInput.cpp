@@ -22,11 +22,6 @@ constexpr const char* WideRangeSentence =
 constexpr const char* NarrowRangeSentence =
     "The valid range for this WISC-IV Index score is 50 to 150 ";
 
-constexpr double WideLow = 45;
-constexpr double WideHigh = 155;
-constexpr double NarrowLow = 50;
-constexpr double NarrowHigh = 150;
-
 // Character codes a score input lets through: Backspace, Tab, Enter, "-",
 // "." and the digits.
 constexpr std::array<unsigned char, 15> AcceptedKeyCodes = {8,  9,  13, 45, 46, 48, 49, 50,
@@ -163,9 +158,9 @@ std::string TruncateInput(const std::string& text) {
 }
 
 bool CheckRangeWide(const std::string& fieldName, double value) {
-    return CheckRange(fieldName, value, WideLow, WideHigh, WideRangeSentence);
+    return CheckRange(fieldName, value, WideRangeLow, WideRangeHigh, WideRangeSentence);
 }
 
 bool CheckRangeNarrow(const std::string& fieldName, double value) {
-    return CheckRange(fieldName, value, NarrowLow, NarrowHigh, NarrowRangeSentence);
+    return CheckRange(fieldName, value, NarrowRangeLow, NarrowRangeHigh, NarrowRangeSentence);
 }

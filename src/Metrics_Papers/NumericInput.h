@@ -14,6 +14,11 @@ double ParseField(const std::string& text, const std::string& fieldName);
 char FilterNumericKey(char key);
 // Beeps, warns and returns the first six characters of a longer text.
 std::string TruncateInput(const std::string& text);
+// The ranges the checks accept: wide for VC and PR, narrow for WM and PS.
+inline constexpr double WideRangeLow = 45;
+inline constexpr double WideRangeHigh = 155;
+inline constexpr double NarrowRangeLow = 50;
+inline constexpr double NarrowRangeHigh = 150;
 bool CheckRangeWide(const std::string& fieldName, double value);
 bool CheckRangeNarrow(const std::string& fieldName, double value);
 

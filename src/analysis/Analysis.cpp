@@ -1,6 +1,7 @@
 #include "analysis/Analysis.h"
 
 #include "Metrics_Papers/NormalDistribution.h"
+#include "Metrics_Papers/NumericInput.h"
 
 #include <cassert>
 #include <cmath>
@@ -83,7 +84,7 @@ std::array<double, PairCount> PairwiseSd() {
 
 bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOptions& options) {
     for (const double score : scores)
-        if (!(score >= AnalysedScoreLowest && score <= AnalysedScoreHighest))
+        if (!(score >= WideRangeLow && score <= WideRangeHigh))
             return false;
     return options.criterion >= 0 && options.criterion < CriterionCount &&
            (options.differenceBasis == 0 || options.differenceBasis == 1);

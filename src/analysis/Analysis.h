@@ -60,14 +60,12 @@ inline long double PairDifference(const AnalysisResult& result, int pair) {
 }
 
 // What AnalyseScores is made for: every score finite and from 45 to 155, the
-// widest range the range checks accept (VC and PR 45 to 155, WM and PS 50 to
-// 150), so that every z lies within 11/3 of 0 and every argument of NormalCdf
+// wide range of the range checks (VC and PR 45 to 155, WM and PS 50 to 150),
+// so that every z lies within 11/3 of 0 and every argument of NormalCdf
 // below 10; a criterion from 0 to 6 and a basis of 0 or 1. Outside that the
 // results mean nothing (NaN, 1e8 or an infinity give percentages beyond 0 to
 // 100 and integrations that take seconds) and a criterion out of range reads
 // outside its table. Debug builds stop on such arguments.
-inline constexpr double AnalysedScoreLowest = 45;
-inline constexpr double AnalysedScoreHighest = 155;
 bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOptions& options);
 
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
