@@ -4,7 +4,6 @@
 #include "ProfileChart/ProfileChartPainter.h"
 #include "platform/Controls.h"
 #include "platform/DocumentInfo.h"
-#include "platform/FileErrors.h"
 #include "platform/Fonts.h"
 #include "platform/SafeFile.h"
 
@@ -90,9 +89,5 @@ void ProfileChartWindow::saveImage() {
     if (!m_saveDialog.execute(this))
         return;
     const ImageFormat format = imageFormatFor(m_saveDialog.fileName, m_saveDialog.selectedFilter);
-    const QByteArray bytes = profileChartImage(m_view->chart(), format);
-    QString error = QString::fromLatin1(NotDrawnText);
-    if (!bytes.isEmpty() && replaceFileSafely(m_saveDialog.fileName, bytes, error))
-        return;
-    reportFileError(error);
+    saveDocument(m_saveDialog.fileName, profileChartImage(m_view->chart(), format), NotDrawnText);
 }

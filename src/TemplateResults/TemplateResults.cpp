@@ -309,10 +309,7 @@ void TfrmTemplateResults::mnuSaveAsPdfClick() {
         return;
     const QByteArray pdf = plainTextPdf(text, printFont(), localePaperSize(QLocale::system()),
                                         QString::fromLatin1(PdfTitle), documentCreator());
-    QString error = QString::fromLatin1(PdfNotMadeText);
-    if (!pdf.isEmpty() && replaceFileSafely(SavePdfDialog.fileName, pdf, error))
-        return;
-    reportFileError(error);
+    saveDocument(SavePdfDialog.fileName, pdf, PdfNotMadeText);
 }
 
 // The chart is drawn up only where it is shown, so that a report is appended

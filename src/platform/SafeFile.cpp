@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileErrors.h"
+
 #include <QByteArray>
 #include <QSaveFile>
 
@@ -13,4 +15,11 @@ bool replaceFileSafely(const QString& path, const QByteArray& bytes, QString& er
     if (!written)
         error = file.errorString();
     return written;
+}
+
+void saveDocument(const QString& path, const QByteArray& bytes, const char* notMadeText) {
+    QString error = QString::fromLatin1(notMadeText);
+    if (!bytes.isEmpty() && replaceFileSafely(path, bytes, error))
+        return;
+    reportFileError(error);
 }
