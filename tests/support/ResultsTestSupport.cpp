@@ -18,6 +18,11 @@ QString runTool(const QString& tool, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The words of a PDF with their places, as pdftotext -bbox gives them.
+QString pdfBoundingBoxes(const QString& pdfPath) {
+    return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, "-"});
+}
+
 } // namespace
 
 bool PrintToPdfFile::aim(QPrinter& printer) {
@@ -70,8 +75,7 @@ QString pdfInfo(const QString& pdfPath) {
 }
 
 QStringList pdfWordBoxes(const QString& pdfPath) {
-    const QString boxes =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, "-"});
+    const QString boxes = pdfBoundingBoxes(pdfPath);
     static const QRegularExpression wordOrPage(QStringLiteral("<(word|page) [^>]*>[^<]*"));
     QStringList out;
     for (auto it = wordOrPage.globalMatch(boxes); it.hasNext();)
@@ -80,14 +84,13 @@ QStringList pdfWordBoxes(const QString& pdfPath) {
 }
 
 int pdfPageCount(const QString& pdfPath) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdfPath});
-    const auto match = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    static const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto match = pages.match(pdfInfo(pdfPath));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
 double pdfCharacterAdvance(const QString& pdfPath, int minLength) {
-    const QString boxes =
-        runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, "-"});
+    const QString boxes = pdfBoundingBoxes(pdfPath);
     static const QRegularExpression word(
         QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"[\\d.]+\" xMax=\"([\\d.]+)\" "
                        "yMax=\"[\\d.]+\">([^<]*)</word>"));
