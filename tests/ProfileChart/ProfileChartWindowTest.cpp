@@ -231,16 +231,9 @@ private slots:
     // A folder the user may not write to: the error report, and the old
     // file as it was, with no temporary file beside it.
     void unwritableFolderKeepsTheOldFile() {
-        QVERIFY(QDir(dir->path()).mkdir("locked"));
-        const QString old = path("locked/chart.png");
-        QFile file(old);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("old");
-        file.close();
-        const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        QVERIFY(QFile::setPermissions(dir->path(), readable | QFile::WriteOwner));
-        QVERIFY(QFile::setPermissions(path("locked"), readable));
+        const LockedFolder locked(dir->path(), "chart.png");
+        QVERIFY(locked.ready());
+        const QString old = locked.filePath();
         FakeDialogs fake;
         FakeSaveDialogs saves;
         saves.answers = {{old, "PNG image (*.png)"}};
@@ -248,7 +241,6 @@ private slots:
             OrdinaryUserFiles ordinaryUser;
             window->saveImageButton()->click();
         }
-        QFile::setPermissions(path("locked"), readable | QFile::WriteOwner);
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"Permission denied."}));
         QCOMPARE(fileContents(old), QByteArray("old"));

@@ -943,16 +943,9 @@ private slots:
     // A folder the user may not write to: the error report; the old file,
     // the folder and the window as they were.
     void saveAsPdfIntoAnUnwritableFolderKeepsTheOldFile() {
-        QVERIFY(QDir(dir->path()).mkdir("locked"));
-        const QString old = path("locked/report.pdf");
-        QFile file(old);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("old");
-        file.close();
-        const auto readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
-        QVERIFY(QFile::setPermissions(dir->path(), readable | QFile::WriteOwner));
-        QVERIFY(QFile::setPermissions(path("locked"), readable));
+        const LockedFolder locked(dir->path(), "report.pdf");
+        QVERIFY(locked.ready());
+        const QString old = locked.filePath();
         FakeDialogs fake;
         FakeSaveDialogs saves;
         appendSample(*window);
@@ -962,7 +955,6 @@ private slots:
             OrdinaryUserFiles ordinaryUser;
             window->mnuSaveAsPdf->trigger();
         }
-        QFile::setPermissions(path("locked"), readable | QFile::WriteOwner);
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"Permission denied."}));
         QCOMPARE(fileContents(old), QByteArray("old"));

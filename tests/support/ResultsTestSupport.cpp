@@ -3,6 +3,8 @@
 #include "support/Files.h"
 #include "support/Golden.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -23,7 +25,27 @@ QString pdfBoundingBoxes(const QString& pdfPath) {
     return runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, "-"});
 }
 
+constexpr QFile::Permissions Readable = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
 } // namespace
+
+LockedFolder::LockedFolder(const QString& parent, const QString& fileName)
+    : m_folder(QDir(parent).filePath(QStringLiteral("locked"))),
+      m_filePath(QDir(m_folder).filePath(fileName)) {
+    if (!QDir(parent).mkdir(QStringLiteral("locked")))
+        return;
+    QFile file(m_filePath);
+    if (!file.open(QIODevice::WriteOnly) || file.write("old") != 3)
+        return;
+    file.close();
+    m_ready = QFile::setPermissions(parent, Readable | QFile::WriteOwner) &&
+              QFile::setPermissions(m_folder, Readable);
+}
+
+LockedFolder::~LockedFolder() {
+    QFile::setPermissions(m_folder, Readable | QFile::WriteOwner);
+}
 
 bool PrintToPdfFile::aim(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);

@@ -59,6 +59,27 @@ private:
     Installed<PrintDestination> m_installed{*this};
 };
 
+// A folder "locked" in parent, holding one file with the text "old", that the
+// user of OrdinaryUserFiles may read but not write (parent opened for that
+// user to reach it). Writable again once the object goes, so that the test's
+// temporary folder can be removed.
+class LockedFolder {
+public:
+    LockedFolder(const QString& parent, const QString& fileName);
+    ~LockedFolder();
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+
+    // Whether the folder, the file and the permissions could all be set up.
+    bool ready() const { return m_ready; }
+    QString filePath() const { return m_filePath; }
+
+private:
+    QString m_folder;
+    QString m_filePath;
+    bool m_ready = false;
+};
+
 // goldenReport() (support/Golden.h) as bytes.
 QByteArray goldenReport(const QString& name);
 
