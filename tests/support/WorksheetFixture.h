@@ -5,6 +5,7 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "TemplateForm/TemplateForm.h"
 #include "support/FakeDialogs.h"
+#include "support/ResultsTestSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -32,12 +33,7 @@ public:
         QCOMPARE(file.write(bytes), bytes.size());
     }
 
-    QByteArray readDataFile() const {
-        QFile file(dataFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
-    }
+    QByteArray readDataFile() const { return fileContents(dataFile()); }
 
     TfrmTemplate& create() {
         form = std::make_unique<TfrmTemplate>(folder.path());
