@@ -4,7 +4,6 @@
 #include "Metrics_Papers/ModuleStrings.h"
 #include "Metrics_Papers/SavedWorksheetFormat.h"
 #include "ProgramIdentity.h"
-#include "platform/FileDialogs.h"
 #include "platform/FileErrors.h"
 
 #include <QCoreApplication>
@@ -17,6 +16,10 @@
 namespace {
 
 constexpr int SavedScores = 4;
+
+bool writePiece(QFile& file, const QByteArray& piece) {
+    return file.write(piece) == piece.size() && file.flush();
+}
 
 // Where paths use backslashes the folder is the text before the last one
 // ahead of the first ".exe"; elsewhere executables carry no ".exe" and the
@@ -66,16 +69,20 @@ std::vector<QString> SavedWorksheetFile::loadScores() const {
 }
 
 bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
-    QByteArray bytes;
-    for (const QString& text : texts)
-        bytes += text.toUtf8() + ' ';
     remove();
     QDir().mkpath(m_folder);
-    QString error;
-    if (!writeWholeFile(path(), bytes, error)) {
-        reportFileError(error);
+    QFile file(path());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        reportFileError(file.errorString());
         return false;
     }
+    for (const QString& text : texts) {
+        if (!writePiece(file, text.toUtf8() + ' ')) {
+            reportFileError(file.errorString());
+            return false;
+        }
+    }
+    file.close();
     return true;
 }
 
