@@ -17,6 +17,9 @@ namespace {
 
 constexpr int SavedScores = 4;
 
+// Each text reaches the system before the next is written, so that a save
+// that fails part way leaves the texts written before the failure in the
+// file; one write of the whole would lose them.
 bool writePiece(QFile& file, const QByteArray& piece) {
     return file.write(piece) == piece.size() && file.flush();
 }
