@@ -8,14 +8,16 @@
 #    with its caption and icon, and a Compute typed there saves the worksheet
 #    file in the user's data folder, not beside the executable;
 #  - apt-get remove removes every file of the package and leaves the user's
-#    saved worksheet alone.
+#    saved worksheet alone; a purge then leaves nothing of the package.
 #
 # Usage: check-package.sh [PACKAGE.deb]
 # Without an argument it builds the package first (scripts/package.sh).
 # Needs root: it installs and removes the package. The machine is left as it
 # was found: a copy of the package installed before is put back, packages
-# that installing it pulled in are removed again, and every process and
-# temporary file it made goes.
+# that installing it pulled in are purged again (or, if only their
+# configuration files were there before, removed back to that state), every
+# process and temporary file it made goes, and the check fails when dpkg's
+# list of packages is not the same at the end as at the start.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,12 +43,26 @@ source tests/support/xdesktop.sh
 
 work=$(mktemp -d /tmp/korvessa-package.XXXXXX)
 chmod 755 "$work"
+# The packages that installing it pulls in: those that were not there are
+# purged afterwards; those that had left only their configuration files are
+# removed, which puts them back in that state.
 pulled_in=()
+pulled_in_had_config=()
 export DEBIAN_FRONTEND=noninteractive
-# "installed", or another state or nothing when the package is not installed.
-package_status() { dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true; }
+# "installed", or another state ("config-files", "not-installed") or nothing
+# when the package is not installed.
+package_status() { dpkg-query -W -f='${db:Status-Status}' "${1:-$package}" 2>/dev/null || true; }
+
+# Every package dpkg knows of that is not "not-installed", with its state and
+# the version of an installed one, one a line, sorted. (A package removed back
+# to its configuration files keeps the version last installed.)
+dpkg_state() {
+  dpkg-query -W -f='${binary:Package} ${db:Status-Status} ${Version}\n' |
+    awk '$2 == "config-files" { print $1, $2; next } $2 != "not-installed"' | sort
+}
 
 installed_before=$(package_status)
+dpkg_state >"$work/dpkg-before"
 if [ "$installed_before" = installed ]; then
   # Kept to be put back at the end: the installed copy, as a package.
   (cd "$work" && dpkg-repack "$package" >/dev/null) ||
@@ -54,14 +70,22 @@ if [ "$installed_before" = installed ]; then
   mv "$work"/"$package"_*.deb "$work/installed-before.deb"
 fi
 
-# Removes the package and the packages its installation pulled in, then
-# puts back the copy that was installed before.
+# Removes the package (and purges it, unless its configuration files were
+# all there was of it before), takes the packages its installation pulled in
+# back to their state before, then puts back the copy that was installed
+# before.
 restore_machine() {
   if [ "$(package_status)" = installed ]; then
     apt-get remove -y -q "$package" >/dev/null || true
   fi
+  if [ "$installed_before" != config-files ] && [ "$(package_status)" = config-files ]; then
+    dpkg --purge "$package" >/dev/null || true
+  fi
   if [ ${#pulled_in[@]} -gt 0 ]; then
-    apt-get remove -y -q "${pulled_in[@]}" >/dev/null || true
+    apt-get purge -y -q "${pulled_in[@]}" >/dev/null || true
+  fi
+  if [ ${#pulled_in_had_config[@]} -gt 0 ]; then
+    apt-get remove -y -q "${pulled_in_had_config[@]}" >/dev/null || true
   fi
   if [ "$installed_before" = installed ]; then
     dpkg -i "$work/installed-before.deb" >/dev/null || echo "could not put back $package"
@@ -73,6 +97,12 @@ cleanup() {
   stop_watchdog
   stop_started
   restore_machine
+  dpkg_state >"$work/dpkg-after"
+  if ! diff -u "$work/dpkg-before" "$work/dpkg-after" >"$work/dpkg-changes"; then
+    echo "FAIL: the packages are not as they were found (- before, + after):"
+    tail -n +3 "$work/dpkg-changes" | grep '^[-+]' || true
+    [ "$status" -ne 0 ] || status=1
+  fi
   rm -rf "$work"
   exit "$status"
 }
@@ -101,9 +131,18 @@ echo "== apt-get install"
 cp "$deb" "$work/"
 local_deb=$work/$(basename "$deb")
 chmod 644 "$local_deb"
-# The packages that installing it pulls in, to remove them again afterwards.
-mapfile -t pulled_in < <(apt-get install -s -q "$local_deb" 2>/dev/null |
-  awk '$1 == "Inst" && $2 != "'"$package"'" { print $2 }')
+# The packages that installing it pulls in, to take them back afterwards.
+# An upgrade ("Inst name [old version] ...") is of a package that was there
+# already; apt cannot take it back, and the final comparison reports it.
+mapfile -t to_install < <(apt-get install -s -q "$local_deb" 2>/dev/null |
+  awk '$1 == "Inst" && $2 != "'"$package"'" && $3 !~ /^\[/ { print $2 }')
+for name in "${to_install[@]}"; do
+  if [ "$(package_status "$name")" = config-files ]; then
+    pulled_in_had_config+=("$name")
+  else
+    pulled_in+=("$name")
+  fi
+done
 apt-get install -y -q "$local_deb" >"$work/apt-install.log" 2>&1 ||
   { cat "$work/apt-install.log"; fail "apt-get install failed"; }
 [ "$(package_status)" = installed ] || fail "$package is not installed"
@@ -114,6 +153,7 @@ echo "== The installed korvessa-batch against the build folder's"
   fail "korvessa-batch --version: $(korvessa-batch --version)"
 installed_example=/usr/share/doc/$package/examples/cases.csv
 cmp "$installed_example" examples/cases.csv || fail "the installed example differs from examples/cases.csv"
+compared=0
 for batch in "$build_batch" build/src/batch/korvessa-batch; do
   [ -x "$batch" ] || continue
   for format in report csv; do
@@ -125,7 +165,11 @@ for batch in "$build_batch" build/src/batch/korvessa-batch; do
       fail "the installed korvessa-batch and $batch give different ${format}s"
   done
   echo "same report and CSV as $batch ($(wc -c <"$work/installed.report") and $(wc -c <"$work/installed.csv") bytes)"
+  compared=$((compared + 1))
 done
+# Without a build folder's copy the installed one would be compared with nothing.
+[ "$compared" -gt 0 ] ||
+  fail "no korvessa-batch in a build folder ($build_batch or build/src/batch/korvessa-batch) to compare the installed one with"
 
 echo "== The installed korvessa in a real X server"
 # The sizes of the icon a window offers the window manager, as "16x16 32x32 ...".
@@ -178,4 +222,19 @@ for path in "${package_files[@]}"; do
   [ ! -e "$path" ] || fail "$path is left after apt-get remove"
 done
 [ "$(cat "$saved" 2>/dev/null)" = "${scores[*]}     " ] || fail "apt-get remove touched $saved"
-echo "PASS: removed ${#package_files[@]} files; the user's saved worksheet stays"
+echo "removed ${#package_files[@]} files; the user's saved worksheet stays"
+
+# Configuration files found before installing stay for the final comparison.
+if [ "$installed_before" != config-files ]; then
+  echo "== Purge"
+  if [ "$(package_status)" = config-files ]; then
+    apt-get purge -y -q "$package" >"$work/apt-purge.log" 2>&1 ||
+      { cat "$work/apt-purge.log"; fail "apt-get purge failed"; }
+  fi
+  case "$(package_status)" in
+  "" | not-installed) ;;
+  *) fail "$package is left in state '$(package_status)' after the purge" ;;
+  esac
+  [ "$(cat "$saved" 2>/dev/null)" = "${scores[*]}     " ] || fail "the purge touched $saved"
+fi
+echo "PASS: the package installs, works and goes; the user's saved worksheet stays"
