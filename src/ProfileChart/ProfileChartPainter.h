@@ -12,12 +12,14 @@ class QPainter;
 
 // The colours of the marks, from a palette that colour-blind readers tell
 // apart; the two marker shapes (a circle, a larger diamond) tell them apart
-// in grey too.
+// in grey too. The bars differ in lightness as well (grey about 214 and
+// 158), so that a black-and-white printout shows an abnormal bar as darker;
+// black lines and outlines stay clear on both.
 namespace ChartColours {
 inline const QColor NormalMarker{0x00, 0x72, 0xb2};   // blue
 inline const QColor AbnormalMarker{0xd5, 0x5e, 0x00}; // vermilion
-inline const QColor NormalBar{0xa6, 0xc8, 0xe0};
-inline const QColor AbnormalBar{0xf2, 0xb8, 0x94};
+inline const QColor NormalBar{0xc6, 0xdb, 0xef};      // light blue
+inline const QColor AbnormalBar{0xe6, 0x9f, 0x00};    // orange
 inline const QColor Band{0xe6, 0xe6, 0xe6};
 inline const QColor Grid{0xc8, 0xc8, 0xc8};
 inline const QColor Guide{0x20, 0x20, 0x20}; // cut-off and critical sizes

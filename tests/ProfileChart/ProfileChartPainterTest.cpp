@@ -97,8 +97,18 @@ private slots:
         QVERIFY(!chart.differences[PR].abnormal && !chart.differences[WM].abnormal);
         // VC's bar runs left from zero to -22.5, PS's right to 22.5.
         const DifferenceBar& vc = chart.differences[VC];
-        QCOMPARE(pixel(image, (vc.zeroX + vc.endX) / 2, vc.y), ChartColours::AbnormalBar);
+        const QColor abnormalFill = pixel(image, (vc.zeroX + vc.endX) / 2, vc.y);
+        QCOMPARE(abnormalFill, ChartColours::AbnormalBar);
         QVERIFY(vc.endX < vc.zeroX);
+        // In a black-and-white printout an abnormal bar still stands out: its
+        // fill is clearly darker than a normal bar's.
+        const DifferenceBar& pr = chart.differences[PR];
+        const QColor normalFill = pixel(image, (pr.zeroX + pr.endX) / 2, pr.y);
+        QCOMPARE(normalFill, ChartColours::NormalBar);
+        QVERIFY2(qGray(normalFill.rgb()) - qGray(abnormalFill.rgb()) >= 40,
+                 qPrintable(QStringLiteral("grey %1 and %2")
+                                .arg(qGray(normalFill.rgb()))
+                                .arg(qGray(abnormalFill.rgb()))));
     }
 
     // The same drawing on a device twice the size: every mark where it was,
