@@ -186,12 +186,21 @@ double drawLegendItem(QPainter& painter, double x, const std::string& label, Sam
     return textLeft + QFontMetricsF(painter.font()).horizontalAdvance(text(label)) + LegendItemGap;
 }
 
+// A short bar ending in its marker, as a difference is drawn; the marker
+// alone stands for a score.
+void drawMarkSample(QPainter& painter, QRectF box, bool abnormal) {
+    const double end = box.right() - ChartLayout::MarkerRadius * DiamondReach;
+    painter.fillRect(QRectF(box.left(), box.top(), end - box.left(), box.height()),
+                     abnormal ? ChartColours::AbnormalBar : ChartColours::NormalBar);
+    drawMarker(painter, QPointF(end, box.center().y()), abnormal);
+}
+
 void drawLegend(QPainter& painter, const ProfileChartModel& chart) {
     double x = ChartLayout::Margin;
     x = drawLegendItem(painter, x, chart.normalLegend,
-                       [&](QRectF box) { drawMarker(painter, box.center(), false); });
+                       [&](QRectF box) { drawMarkSample(painter, box, false); });
     x = drawLegendItem(painter, x, chart.abnormalLegend,
-                       [&](QRectF box) { drawMarker(painter, box.center(), true); });
+                       [&](QRectF box) { drawMarkSample(painter, box, true); });
     x = drawLegendItem(painter, x, chart.criterionLegend, [&](QRectF box) {
         drawHorizontalDash(painter, box.left(), box.right(), box.center().y());
     });
