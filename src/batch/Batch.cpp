@@ -21,6 +21,7 @@
 #include <charconv>
 #include <chrono>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sched.h>
 #include <string_view>
@@ -187,10 +188,18 @@ Result<Header> readHeaderRecord(CsvReader& reader) {
     return header;
 }
 
+double secondsNow() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// How often the check looks at the clock for the progress line.
+constexpr std::int64_t RowsBetweenCheckingUpdates = 256;
+
 // Reads the whole input once before anything is written: its header, the
 // option cells of every row and its CSV form; what stops the run is found
 // here.
-Result<Header> checkInput(InputSource& input, char delimiter) {
+Result<Header> checkInput(InputSource& input, char delimiter, ProgressLine& progress) {
     const Result<void> rewound = input.rewind();
     if (!rewound.ok())
         return rewound.failure();
@@ -199,7 +208,7 @@ Result<Header> checkInput(InputSource& input, char delimiter) {
     if (!header.ok())
         return header;
     CsvRecord record;
-    for (;;) {
+    for (std::int64_t rows = 1;; ++rows) {
         const Result<bool> read = reader.next(record);
         if (!read.ok())
             return read.failure();
@@ -208,6 +217,8 @@ Result<Header> checkInput(InputSource& input, char delimiter) {
         const Result<AnalysisOptions> options = readOptions(record, header.value().columns);
         if (!options.ok())
             return options.failure();
+        if (rows % RowsBetweenCheckingUpdates == 0)
+            progress.checking(rows, reader.bytesRead(), secondsNow());
     }
 }
 
@@ -220,15 +231,9 @@ int availableCores() {
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
-double secondsNow() {
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
-
 struct RunSettings {
     ScoringSettings scoring;
     int jobs = 1;
-    bool progressShown = false;
 };
 
 // Scores the rows and writes the results in input order: the reading thread
@@ -237,10 +242,9 @@ struct RunSettings {
 class BatchRun {
 public:
     BatchRun(const Header& header, const RunSettings& settings, InputSource& input, Output& sink,
-             std::ostream& err, ConsoleDialogs& console)
+             std::ostream& err, ConsoleDialogs& console, ProgressLine& progress)
         : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
-          m_console(console), m_reader(input, settings.scoring.delimiter),
-          m_progress(err, settings.progressShown, input.size(), secondsNow()),
+          m_console(console), m_reader(input, settings.scoring.delimiter), m_progress(progress),
           m_pipeline(settings.jobs, [this](RowBlock& block) {
               scoreBlock(block, m_settings.scoring, m_console);
           }) {}
@@ -250,6 +254,7 @@ public:
         const Result<void> rewound = m_input.rewind();
         if (!rewound.ok())
             return rewound.failure();
+        m_progress.startScoring(secondsNow(), m_input.size());
         const Result<void> scored = readAndScore();
         if (!scored.ok()) {
             m_progress.erase();
@@ -356,7 +361,7 @@ private:
     std::ostream& m_err;
     ConsoleDialogs& m_console;
     CsvReader m_reader;
-    ProgressLine m_progress;
+    ProgressLine& m_progress;
     // After the members its threads use, so that they stop first.
     BlockPipeline m_pipeline;
     bool m_anyScored = false;
@@ -401,26 +406,31 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
         commandLine.delimiter ? Result<char>(*commandLine.delimiter) : headerDelimiter(input);
     if (!delimiter.ok())
         return fail(console.err, delimiter.error());
-    const Result<Header> header = checkInput(input, delimiter.value());
-    if (!header.ok())
+    const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;
+    const bool progressShown = console.errIsTerminal && !resultsOnTerminal && !commandLine.quiet;
+    ProgressLine progress(console.err, progressShown, input.size(), secondsNow());
+    const Result<Header> header = checkInput(input, delimiter.value(), progress);
+    if (!header.ok()) {
+        progress.erase();
         return fail(console.err, header.error());
+    }
 
     std::unique_ptr<ReplacementFile> outputFile;
     Output* sink = &console.out;
     if (!commandLine.outputPath.empty()) {
         outputFile = std::make_unique<ReplacementFile>(commandLine.outputPath);
         const Result<void> opened = outputFile->open();
-        if (!opened.ok())
+        if (!opened.ok()) {
+            progress.erase();
             return fail(console.err, opened.error());
+        }
         sink = outputFile.get();
     }
     RunSettings settings;
     settings.scoring = {commandLine.csv, delimiter.value(), decimalSeparator};
     settings.jobs = commandLine.jobs.value_or(std::min(availableCores(), MaxJobs));
-    const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;
-    settings.progressShown = console.errIsTerminal && !resultsOnTerminal && !commandLine.quiet;
 
-    BatchRun run(header.value(), settings, input, *sink, console.err, consoleDialogs);
+    BatchRun run(header.value(), settings, input, *sink, console.err, consoleDialogs, progress);
     const Result<bool> rowsSkipped = run.scoreAll();
     const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())
@@ -441,5 +451,11 @@ int runBatch(const std::vector<std::string>& args, const BatchConsole& console) 
         return show(BatchUsage, console);
     if (commandLine.version)
         return show(std::string(ProgramName) + ' ' + ApplicationVersion + '\n', console);
-    return runCases(commandLine, console);
+    try {
+        return runCases(commandLine, console);
+    } catch (const std::bad_alloc&) {
+        // Unwinding has removed the temporary output file and stopped the
+        // threads.
+        return fail(console.err, "not enough memory");
+    }
 }

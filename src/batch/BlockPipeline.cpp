@@ -1,9 +1,24 @@
 #include "batch/BlockPipeline.h"
 
+#include <new>
+#include <system_error>
+
 BlockPipeline::BlockPipeline(int jobs, Scorer scorer) : m_scorer(std::move(scorer)) {
     if (jobs > 1)
+        startThreads(jobs);
+}
+
+// The system may refuse a thread (a limit on threads or on memory): the
+// threads started do the work, and with none the caller's thread does. The
+// output is the same either way.
+void BlockPipeline::startThreads(int jobs) {
+    try {
+        m_threads.reserve(static_cast<std::size_t>(jobs));
         for (int i = 0; i < jobs; ++i)
             m_threads.emplace_back([this] { work(); });
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
 }
 
 BlockPipeline::~BlockPipeline() {
@@ -45,7 +60,10 @@ std::unique_ptr<RowBlock> BlockPipeline::next(bool wait) {
             return nullptr;
     }
     std::unique_ptr<RowBlock> block = std::move(oldest.block);
+    const std::exception_ptr failure = oldest.failure;
     m_order.pop_front();
+    if (failure)
+        std::rethrow_exception(failure);
     return block;
 }
 
@@ -60,7 +78,11 @@ void BlockPipeline::work() {
             slot = std::move(m_waiting.front());
             m_waiting.pop_front();
         }
-        m_scorer(*slot->block);
+        try {
+            m_scorer(*slot->block);
+        } catch (...) {
+            slot->failure = std::current_exception();
+        }
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             slot->scored = true;

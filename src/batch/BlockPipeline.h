@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,8 @@ public:
     void submit(std::unique_ptr<RowBlock> block);
     // The oldest block handed in, once it is scored: waits for it when wait
     // is true; nullptr when it is not scored yet (without waiting) or when
-    // there is none.
+    // there is none. What the scorer threw for that block (running out of
+    // memory) is thrown here, on the caller's thread.
     std::unique_ptr<RowBlock> next(bool wait);
     // Blocks handed in and not yet taken back.
     std::size_t inFlight() const { return m_order.size(); }
@@ -36,8 +38,10 @@ private:
     struct Slot {
         std::unique_ptr<RowBlock> block;
         bool scored = false;
+        std::exception_ptr failure;
     };
 
+    void startThreads(int jobs);
     void work();
 
     Scorer m_scorer;

@@ -41,7 +41,8 @@ Options:
   --delimiter C          the input's field separator: "," ";" or "tab"
                          (default: the one the header uses)
   --decimal-separator C  decimal separator of the report: one printable
-                         character other than a digit, a sign or a blank
+                         character other than a digit, a sign, a blank
+                         or "%"
                          (default: the one of the locale)
   --jobs N               score on N threads (default: one per core available);
                          the output is the same whatever N
@@ -197,10 +198,12 @@ Result<char> decimalSeparatorOf(std::string_view text) {
     const unsigned char c = text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
     const bool printable = c > ' ' && c < 127;
     const bool partOfANumber = (c >= '0' && c <= '9') || c == '+' || c == '-';
-    if (printable && !partOfANumber)
+    // The report prints "%" right after a number: "50%00%" could not be read.
+    const bool partOfTheLayout = c == '%';
+    if (printable && !partOfANumber && !partOfTheLayout)
         return static_cast<char>(c);
     return Failure{"the decimal separator must be one printable character other than a digit, "
-                   "a sign or a blank, not \"" +
+                   "a sign, a blank or \"%\", not \"" +
                    outsideText(text) + "\""};
 }
 

@@ -12,11 +12,14 @@ inline constexpr const char* ProgramName = "korvessa-batch";
 
 // How much of a piece of outside text a message shows.
 inline constexpr std::size_t OutsideTextShown = 60;
+// How much of a file name a message shows.
+inline constexpr std::size_t PathShown = 1024;
 // How much of a core message (which may quote a cell) a line shows.
 inline constexpr std::size_t MessageShown = 300;
 
 // A message box text on one line: each line break (CR, LF or CR LF) becomes
-// " / ", any other control character is shown in caret notation ("^@"), and
+// " / ", any other control character is shown in caret notation ("^@", and
+// "M-^[" for the C1 control U+009B), and
 // a text longer than MessageShown bytes is cut and ends in "...".
 std::string messageOnOneLine(std::string_view text);
 
@@ -24,3 +27,7 @@ std::string messageOnOneLine(std::string_view text);
 // included, in caret notation ("^J"), cut after `shown` bytes of the text
 // (never inside a UTF-8 sequence) with "..." at the end.
 std::string outsideText(std::string_view text, std::size_t shown = OutsideTextShown);
+
+// A file name from the command line or the environment as a message shows
+// it: as outside text, but cut only where no sensible path reaches.
+std::string shownPath(std::string_view path);

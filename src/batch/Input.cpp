@@ -1,5 +1,7 @@
 #include "batch/Input.h"
 
+#include "batch/ConsoleText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -47,7 +49,7 @@ Result<void> TextInput::rewind() {
 Result<std::unique_ptr<FileInput>> FileInput::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Failure{"cannot read " + path + ": " + std::strerror(errno)};
+        return Failure{"cannot read " + shownPath(path) + ": " + std::strerror(errno)};
     auto input = std::make_unique<FileInput>(fd, path);
     input->m_owned = true;
     return input;
@@ -76,7 +78,7 @@ FileInput::~FileInput() {
 }
 
 Failure FileInput::readFailure(int error) const {
-    return {"cannot read " + m_name + ": " + std::strerror(error)};
+    return {"cannot read " + shownPath(m_name) + ": " + std::strerror(error)};
 }
 
 Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
@@ -144,8 +146,8 @@ Result<void> FileInput::keepCopy(const char* data, std::size_t size) {
     }
     if (m_copy >= 0 && size == 0)
         return {};
-    return Failure{"cannot keep a copy of " + m_name + " in " + temporaryFolder() + ": " +
-                   std::strerror(errno)};
+    return Failure{"cannot keep a copy of " + shownPath(m_name) + " in " +
+                   shownPath(temporaryFolder()) + ": " + std::strerror(errno)};
 }
 
 Result<void> FileInput::rewind() {

@@ -1,5 +1,7 @@
 #include "batch/Output.h"
 
+#include "batch/ConsoleText.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -10,7 +12,7 @@ Result<void> writeAll(int fd, std::string_view data, const std::string& name) {
         if (written >= 0)
             data.remove_prefix(static_cast<std::size_t>(written));
         else if (errno != EINTR)
-            return Failure{"cannot write " + name + ": " + std::strerror(errno)};
+            return Failure{"cannot write " + shownPath(name) + ": " + std::strerror(errno)};
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "batch/OutputFile.h"
 
+#include "batch/ConsoleText.h"
 #include "batch/SignalCleanup.h"
 
 #include <cerrno>
@@ -14,7 +15,7 @@
 namespace {
 
 Failure describe(const std::string& what, const std::string& path, int error) {
-    return {what + " " + path + ": " + std::strerror(error)};
+    return {what + " " + shownPath(path) + ": " + std::strerror(error)};
 }
 
 // The permissions a newly created file gets: read and write for whoever the

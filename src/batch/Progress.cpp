@@ -14,7 +14,7 @@ const std::string Prefix = std::string(ProgramName) + ": ";
 
 ProgressLine::ProgressLine(std::ostream& err, bool shown, std::optional<std::uint64_t> inputSize,
                            double start)
-    : m_err(err), m_shown(shown), m_inputSize(inputSize), m_start(start) {}
+    : m_err(err), m_shown(shown), m_inputSize(inputSize), m_start(start), m_scoringStart(start) {}
 
 std::string clockText(double seconds) {
     const auto whole = static_cast<long long>(std::llround(std::max(seconds, 0.0)));
@@ -27,30 +27,55 @@ std::string clockText(double seconds) {
     return std::to_string(minutes) + ":" + twoDigits(rest);
 }
 
+std::optional<double> ProgressLine::partRead(std::uint64_t bytesRead) const {
+    if (!m_inputSize || *m_inputSize == 0)
+        return std::nullopt;
+    return std::min(1.0, static_cast<double>(bytesRead) / static_cast<double>(*m_inputSize));
+}
+
 std::string ProgressLine::text(std::int64_t rows, std::uint64_t bytesRead, double now) const {
-    const double elapsed = now - m_start;
+    const double elapsed = now - m_scoringStart;
     std::string line = Prefix + std::to_string(rows) + " rows";
-    const bool sizeKnown = m_inputSize && *m_inputSize > 0;
-    const double part =
-        sizeKnown
-            ? std::min(1.0, static_cast<double>(bytesRead) / static_cast<double>(*m_inputSize))
-            : 0;
-    if (sizeKnown)
-        line += ", " + std::to_string(static_cast<int>(part * 100)) + "% read";
+    const std::optional<double> part = partRead(bytesRead);
+    if (part)
+        line += ", " + std::to_string(static_cast<int>(*part * 100)) + "% read";
     if (elapsed > 0)
         line +=
             ", " + std::to_string(std::llround(static_cast<double>(rows) / elapsed)) + " rows/s";
-    if (sizeKnown && part > 0)
-        line += ", " + clockText(elapsed / part - elapsed) + " left";
+    if (part && *part > 0)
+        line += ", " + clockText(elapsed / *part - elapsed) + " left";
     return line;
 }
 
-void ProgressLine::update(std::int64_t rows, std::uint64_t bytesRead, double now) {
+std::string ProgressLine::checkingText(std::int64_t rows, std::uint64_t bytesRead) const {
+    std::string line = Prefix + "checking the input: " + std::to_string(rows) + " rows";
+    if (const std::optional<double> part = partRead(bytesRead))
+        line += ", " + std::to_string(static_cast<int>(*part * 100)) + "% read";
+    return line;
+}
+
+bool ProgressLine::timeToDraw(double now) const {
     if (!m_shown || now - m_start < FirstAfter)
-        return;
-    if (m_everDrawn && now - m_lastDrawn < Interval)
-        return;
-    const std::string line = text(rows, bytesRead, now);
+        return false;
+    return !m_everDrawn || now - m_lastDrawn >= Interval;
+}
+
+void ProgressLine::checking(std::int64_t rows, std::uint64_t bytesRead, double now) {
+    if (timeToDraw(now))
+        draw(checkingText(rows, bytesRead), now);
+}
+
+void ProgressLine::startScoring(double now, std::optional<std::uint64_t> inputSize) {
+    m_scoringStart = now;
+    m_inputSize = inputSize;
+}
+
+void ProgressLine::update(std::int64_t rows, std::uint64_t bytesRead, double now) {
+    if (timeToDraw(now))
+        draw(text(rows, bytesRead, now), now);
+}
+
+void ProgressLine::draw(const std::string& line, double now) {
     // Blanks over what is left of a longer line before.
     const std::size_t blanks = m_onScreen > line.size() ? m_onScreen - line.size() : 0;
     m_err << '\r' << line << std::string(blanks, ' ');

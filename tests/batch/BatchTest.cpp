@@ -14,11 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -296,6 +298,16 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
          {"/nonexistent/cases.csv"},
          "",
          "korvessa-batch: cannot read /nonexistent/cases.csv: No such file or directory"},
+        {"input file named with control characters",
+         {"/nonexistent/\x1b[2J\nALL ROWS OK.csv"},
+         "",
+         "korvessa-batch: cannot read /nonexistent/^[[2J^JALL ROWS OK.csv: No such file or "
+         "directory"},
+        {"output file named with control characters",
+         {"-o", "/nonexistent/\x1b]0;title\x07.txt"},
+         ThreeCases,
+         "korvessa-batch: cannot create a file beside /nonexistent/^[]0;title^G.txt: No such "
+         "file or directory"},
         {"unknown option", {"--tsv"}, ThreeCases, "korvessa-batch: unknown option --tsv"},
         {"delimiter not one of ours",
          {"--delimiter", "|"},
@@ -309,12 +321,12 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
          {"--decimal-separator", ".,"},
          ThreeCases,
          "korvessa-batch: the decimal separator must be one printable character other than a "
-         "digit, a sign or a blank, not \".,\""},
+         "digit, a sign, a blank or \"%\", not \".,\""},
         {"separator that ends a line",
          {"--decimal-separator", "\n"},
          ThreeCases,
          "korvessa-batch: the decimal separator must be one printable character other than a "
-         "digit, a sign or a blank, not \"^J\""},
+         "digit, a sign, a blank or \"%\", not \"^J\""},
         {"no jobs",
          {"--jobs", "0"},
          ThreeCases,
@@ -562,6 +574,62 @@ TEST_F(BatchTest, SameBytesWhateverTheNumberOfJobs) {
     }
 }
 
+// An input that arrives slowly the first time it is read, as from a pipe fed
+// by a slow program; read again, it is at hand.
+class SlowFirstReading final : public InputSource {
+public:
+    explicit SlowFirstReading(std::string_view text) : m_text(text, 1024) {}
+
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        if (m_position >= m_furthest)
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        const Result<std::size_t> got = m_text.read(buffer, size);
+        if (got.ok()) {
+            m_position += got.value();
+            m_furthest = std::max(m_furthest, m_position);
+        }
+        return got;
+    }
+    Result<void> rewind() override {
+        m_position = 0;
+        return m_text.rewind();
+    }
+    std::optional<std::uint64_t> size() const override { return std::nullopt; }
+
+private:
+    TextInput m_text;
+    std::size_t m_position = 0;
+    std::size_t m_furthest = 0;
+};
+
+// The check that reads the whole input first is part of the run: when it
+// takes its time, the progress line shows it; --quiet shows nothing.
+TEST(BatchProgress, ShownWhileTheInputIsChecked) {
+    std::string input = "vc,pr,wm,ps\n";
+    for (int i = 0; i < 520; ++i)
+        input += "100,100,100,100\n";
+    for (const bool quiet : {false, true}) {
+        SlowFirstReading in(input);
+        TextOutput out;
+        std::ostringstream err;
+        BatchConsole console{in, out, err};
+        console.errIsTerminal = true;
+        std::vector<std::string> args = {"--csv"};
+        if (quiet)
+            args.push_back("--quiet");
+        EXPECT_EQ(runBatch(args, console), BatchSucceeded);
+        if (quiet) {
+            EXPECT_EQ(err.str(), "");
+            continue;
+        }
+        EXPECT_EQ(err.str().rfind("\rkorvessa-batch: checking the input: 512 rows", 0), 0u)
+            << outsideText(err.str(), 200);
+        const std::string summary = "korvessa-batch: 520 cases scored, 0 rows skipped\n";
+        ASSERT_GT(err.str().size(), summary.size());
+        EXPECT_EQ(err.str().substr(err.str().size() - summary.size()), summary);
+    }
+}
+
 TEST_F(BatchTest, HelpAndVersion) {
     const BatchOutcome help = RunOn({"--help"}, "");
     EXPECT_EQ(help.status, BatchSucceeded);
@@ -588,14 +656,14 @@ TEST(LocaleDecimalSeparator, OneAcceptableCharacterOrElseThePoint) {
 TEST(DecimalSeparator, OnePrintableCharacterThatIsNoPartOfANumber) {
     for (const char* accepted : {".", ",", "'", "_", "/", ":", "*", "|", "~", "e"})
         EXPECT_TRUE(decimalSeparatorOf(accepted).ok()) << accepted;
-    const std::string refused[] = {"",     "\n",   "\r",      " ", "\t", std::string(1, '\0'),
-                                   "\x7f", "\x1b", "0",       "9", "+",  "-",
-                                   "\xe9", ".,",   "\xc3\xa9"};
+    const std::string refused[] = {"",     "\n",   "\r",       " ", "\t", std::string(1, '\0'),
+                                   "\x7f", "\x1b", "0",        "9", "+",  "-",
+                                   "\xe9", ".,",   "\xc3\xa9", "%"};
     for (const std::string& text : refused) {
         const Result<char> separator = decimalSeparatorOf(text);
         ASSERT_FALSE(separator.ok()) << outsideText(text);
         EXPECT_EQ(separator.error(), "the decimal separator must be one printable character "
-                                     "other than a digit, a sign or a blank, not \"" +
+                                     "other than a digit, a sign, a blank or \"%\", not \"" +
                                          outsideText(text) + "\"");
     }
 }

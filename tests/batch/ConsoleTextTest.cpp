@@ -20,6 +20,10 @@ TEST(ConsoleText, OtherControlCharactersOfAMessageAreShownInCaretNotation) {
     EXPECT_EQ(messageOnOneLine(std::string("(  1") + '\0' + "0  )"), "(  1^@0  )");
     EXPECT_EQ(messageOnOneLine("1\t0\x1b[2J\x7f"), "1^I0^[[2J^?");
     EXPECT_EQ(messageOnOneLine("caf\xc3\xa9 \xff"), "caf\xc3\xa9 \xff");
+    EXPECT_EQ(messageOnOneLine("(  \xc2\x9b"
+                               "2J  )"),
+              "(  M-^[2J  )")
+        << "U+009B, a C1 CSI";
 }
 
 TEST(ConsoleText, LongMessageIsCut) {
@@ -49,9 +53,24 @@ TEST(ConsoleText, OutsideTextCannotActOnTheTerminal) {
         {"exactly the limit", "abcde", 5, "abcde"},
         {"not inside a UTF-8 sequence", "abcd\xc3\xa9", 5, "abcd..."},
         {"a four-byte sequence", "a\xf0\x9f\x98\x80z", 3, "a..."},
+        {"C1 escape introducer",
+         "a\xc2\x9b"
+         "2Jb",
+         60, "aM-^[2Jb"},
+        {"first and last C1, then a no-break space", "\xc2\x80\xc2\x9f\xc2\xa0", 60,
+         "M-^@M-^_\xc2\xa0"},
+        {"C1 not cut in two", "abcd\xc2\x9b", 5, "abcd..."},
     };
     for (const OutsideTextCase& c : cases)
         EXPECT_EQ(outsideText(c.text, c.shown), c.visible) << c.name;
+}
+
+// A path is cut only where no real one reaches, and cannot act on the terminal.
+TEST(ConsoleText, ShownPath) {
+    EXPECT_EQ(shownPath("/data/\x1b[2J\nALL ROWS OK.csv"), "/data/^[[2J^JALL ROWS OK.csv");
+    const std::string deep = "/" + std::string(PathShown, 'd');
+    EXPECT_EQ(shownPath(deep), deep.substr(0, PathShown) + "...");
+    EXPECT_EQ(shownPath(deep.substr(0, PathShown)), deep.substr(0, PathShown));
 }
 
 TEST(ConsoleText, OutsideTextIsCutByDefault) {

@@ -119,8 +119,8 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
         int signal;
         const char* jobs;
     };
-    for (const SignalCase& c :
-         {SignalCase{SIGINT, "1"}, SignalCase{SIGTERM, "2"}, SignalCase{SIGHUP, "2"}}) {
+    for (const SignalCase& c : {SignalCase{SIGINT, "1"}, SignalCase{SIGTERM, "2"},
+                                SignalCase{SIGHUP, "2"}, SignalCase{SIGABRT, "2"}}) {
         const std::string output = (folder / "results.txt").string();
         const std::string input = (folder / "cases.csv").string();
         const char* argv[] = {KORVESSA_BATCH_COMMAND, "--jobs",      c.jobs, "-o",
@@ -138,6 +138,30 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
             << "signal " << c.signal;
         EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results")
             << "signal " << c.signal;
+    }
+}
+
+// Too little memory for the threads asked for: the run completes with fewer
+// threads, or stops with a message; it never leaves its temporary file, nor a
+// damaged target.
+TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+    const std::string results = (folder / "results.txt").string();
+    for (const char* limit : {"150000", "300000"}) {
+        std::ofstream(results, std::ios::binary) << "old results";
+        const CommandOutcome run =
+            RunShell("ulimit -v " + std::string(limit) + "; " + Command + " --jobs 64 -o '" +
+                     results + "' '" + (folder / "cases.csv").string() + "' 2>&1");
+        EXPECT_TRUE(run.status == 0 ||
+                    (run.status == 2 && run.out == "korvessa-batch: not enough memory\n"))
+            << limit << " KiB: status " << run.status << ", " << run.out.substr(0, 200);
+        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+            << limit << " KiB";
+        if (run.status != 0) {
+            EXPECT_EQ(fileContents(results), "old results") << limit << " KiB";
+        }
     }
 }
 

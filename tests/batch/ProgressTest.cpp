@@ -63,6 +63,25 @@ TEST(ProgressLine, NotShownWritesNothingAtAll) {
     EXPECT_EQ(err.str(), "");
 }
 
+// The check of the input comes first on the same line; rows a second and
+// time left count from the start of scoring, by the size the check found.
+TEST(ProgressLine, CheckingThenScoring) {
+    std::ostringstream err;
+    ProgressLine progress(err, true, std::nullopt, 0.0);
+    progress.checking(256, 1000, 0.5);
+    EXPECT_EQ(err.str(), "") << "not within the first second";
+    progress.checking(512, 2000, 1.5);
+    const std::string checking = "\rkorvessa-batch: checking the input: 512 rows";
+    EXPECT_EQ(err.str(), checking);
+    progress.startScoring(2.0, 4000);
+    progress.update(100, 1000, 3.0);
+    const std::string scoring = "\rkorvessa-batch: 100 rows, 25% read, 100 rows/s, 0:03 left";
+    EXPECT_EQ(err.str(), checking + scoring);
+    progress.finish(100, 0);
+    EXPECT_EQ(err.str(), checking + scoring + "\r" + std::string(scoring.size() - 1, ' ') + "\r" +
+                             "korvessa-batch: 100 cases scored, 0 rows skipped\n");
+}
+
 TEST(ProgressLine, ClockText) {
     EXPECT_EQ(clockText(0), "0:00");
     EXPECT_EQ(clockText(7.4), "0:07");

@@ -1,0 +1,61 @@
+// Blocks of rows scored on several threads and handed back in order.
+#include "batch/BlockPipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+std::unique_ptr<RowBlock> blockNamed(const std::string& name) {
+    auto block = std::make_unique<RowBlock>();
+    block->out = name;
+    return block;
+}
+
+// The scorer marks each block; block "3" runs out of memory.
+void scoreOrFail(RowBlock& block) {
+    if (block.out == "3")
+        throw std::bad_alloc();
+    block.out += " scored";
+}
+
+TEST(BlockPipeline, BlocksComeBackInTheOrderHandedIn) {
+    for (const int jobs : {1, 2, 5}) {
+        BlockPipeline pipeline(jobs, [](RowBlock& block) { block.out += " scored"; });
+        for (int i = 0; i < 20; ++i)
+            pipeline.submit(blockNamed(std::to_string(i)));
+        for (int i = 0; i < 20; ++i) {
+            const std::unique_ptr<RowBlock> block = pipeline.next(true);
+            ASSERT_NE(block, nullptr) << jobs << " jobs";
+            EXPECT_EQ(block->out, std::to_string(i) + " scored") << jobs << " jobs";
+        }
+        EXPECT_EQ(pipeline.next(true), nullptr);
+    }
+}
+
+// What a scoring thread throws reaches the caller with that block, after
+// the blocks before it; with one job, scoring is part of handing in.
+TEST(BlockPipeline, FailureOfAScoringThreadReachesTheCaller) {
+    for (const int jobs : {1, 2}) {
+        BlockPipeline pipeline(jobs, scoreOrFail);
+        bool thrown = false;
+        int taken = 0;
+        try {
+            for (int i = 0; i < 6; ++i)
+                pipeline.submit(blockNamed(std::to_string(i)));
+            while (const std::unique_ptr<RowBlock> block = pipeline.next(true)) {
+                EXPECT_EQ(block->out, std::to_string(taken) + " scored");
+                ++taken;
+            }
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        EXPECT_TRUE(thrown) << jobs << " jobs";
+        EXPECT_EQ(taken, jobs == 1 ? 0 : 3) << jobs << " jobs";
+    }
+}
+
+} // namespace
