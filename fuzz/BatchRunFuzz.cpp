@@ -6,6 +6,7 @@
 // bytes as one.
 #include "FuzzCheck.h"
 #include "batch/Batch.h"
+#include "batch/Columns.h"
 #include "batch/Csv.h"
 #include "batch/CsvOutput.h"
 
@@ -53,13 +54,29 @@ void CheckMessages(const std::vector<std::string>& lines) {
         FUZZ_CHECK(line.size() < 1000);
         for (const char c : line)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= ' ' && c != 127);
+        // Nor a C1 control character (U+0080 to U+009F) in UTF-8.
+        for (std::size_t at = 0; (at = line.find('\xc2', at)) != std::string::npos; ++at)
+            FUZZ_CHECK(at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80 ||
+                       static_cast<unsigned char>(line[at + 1]) > 0x9f);
     }
+}
+
+// The delimiter a run left to the header must have taken: the first that
+// splits the header into fields naming the four score columns.
+char DelimiterNamingTheScores(const std::string& input) {
+    for (const char delimiter : CsvDelimiters) {
+        TextInput in(input);
+        const Result<std::vector<std::string>> header = readHeader(in, delimiter);
+        if (header.ok() && namesScoreColumns(header.value()))
+            return delimiter;
+    }
+    return 0;
 }
 
 } // namespace
 
-// The first byte chooses the delimiter, --csv and the size of the pieces in
-// which the input arrives.
+// The first byte chooses the delimiter (or leaves it to the header), --csv
+// and the size of the pieces in which the input arrives.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0 || size > 4096)
         return 0;
@@ -67,12 +84,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool csv = data[0] / 3 % 2 == 1;
     const std::size_t piece = 1 + data[0] / 6 % 32;
     const std::string input(reinterpret_cast<const char*>(data + 1), size - 1);
-    std::vector<std::string> args = {
-        "--delimiter", delimiter == '\t' ? "tab" : std::string(1, delimiter), "--jobs", "1"};
+    const bool delimiterFromHeader = data[0] >= 192;
+    std::vector<std::string> args = {"--jobs", "1"};
+    if (!delimiterFromHeader)
+        args.insert(args.end(),
+                    {"--delimiter", delimiter == '\t' ? "tab" : std::string(1, delimiter)});
     if (csv)
         args.push_back("--csv");
     const Run one = RunBatch(args, input, piece);
-    args[3] = "2";
+    args[1] = "2";
     const Run two = RunBatch(args, input, input.size() + 1);
     FUZZ_CHECK(two.status == one.status && two.out == one.out && two.err == one.err);
 
@@ -83,7 +103,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(messages.size() == 1);
         return 0;
     }
-    const Result<std::vector<CsvRecord>> records = readCsv(input, delimiter);
+    const char used = delimiterFromHeader ? DelimiterNamingTheScores(input) : delimiter;
+    FUZZ_CHECK(used != 0);
+    const Result<std::vector<CsvRecord>> records = readCsv(input, used);
     FUZZ_CHECK(records.ok() && !records.value().empty());
     const std::vector<CsvRecord>& rows = records.value();
     const std::size_t dataRows = rows.size() - 1;
@@ -102,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    scored);
         return 0;
     }
-    const Result<std::vector<CsvRecord>> written = readCsv(one.out, delimiter);
+    const Result<std::vector<CsvRecord>> written = readCsv(one.out, used);
     FUZZ_CHECK(written.ok());
     const std::vector<CsvRecord>& outRows = written.value();
     FUZZ_CHECK(outRows.size() == 1 + scored);
