@@ -82,7 +82,6 @@ public:
     // Replaces the file with the texts of the eight inputs; false (after the
     // error report) when it could not be written.
     bool SaveCurrentData();
-    const SavedWorksheetFile& dataFile() const { return m_dataFile; }
 
     // The lines of the notes as the field displays them.
     std::vector<std::string> NotesLines() const;
