@@ -33,6 +33,6 @@ void TfrmTemplate::cmdComputeClick() {
     hide();
     frmTemplateResults->setWindowTitle(QString::fromLatin1(ResultsCaptionPrefix) +
                                        QString::fromStdString(ApplicationTitle));
-    frmTemplateResults->appendReport(result, options, NotesLines(),
+    frmTemplateResults->appendReport(result, options, notesLines(),
                                      lblComments->text().toStdString());
 }

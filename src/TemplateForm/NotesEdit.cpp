@@ -15,7 +15,7 @@ constexpr char16_t OtherLineBreaks[] = {u'\r', u'\u2028', u'\u2029'};
 
 // Focus changes that the window sees as entering or leaving the field; a
 // popup menu or another window taking the focus for a while is neither.
-bool MovesFocusWithinWindow(Qt::FocusReason reason) {
+bool movesFocusWithinWindow(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
@@ -23,7 +23,7 @@ bool MovesFocusWithinWindow(Qt::FocusReason reason) {
 // with Shift), or a printable character with any modifiers but exactly Ctrl
 // or Ctrl+Shift, which are the shortcuts' (Alt, Meta, AltGr and Ctrl with a
 // keypad key still type).
-bool InsertsText(const QKeyEvent& e) {
+bool insertsText(const QKeyEvent& e) {
     const Qt::KeyboardModifiers modifiers = e.modifiers();
     if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter)
         return !(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -38,12 +38,12 @@ bool InsertsText(const QKeyEvent& e) {
     return first.isPrint() && !shortcut;
 }
 
-bool IsShiftEnter(const QKeyEvent& e) {
+bool isShiftEnter(const QKeyEvent& e) {
     const bool enter = e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter;
     return enter && (e.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
-void AppendBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout,
+void appendBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layout,
                       QStringList& lines) {
     layout.blockBoundingRect(block); // lays the block out
     const QTextLayout* blockLayout = block.layout();
@@ -60,12 +60,12 @@ void AppendBlockLines(const QTextBlock& block, QAbstractTextDocumentLayout& layo
 
 } // namespace
 
-QStringList DisplayedLines(const QPlainTextEdit& field) {
+QStringList displayedLines(const QPlainTextEdit& field) {
     QStringList lines;
     QTextDocument* document = field.document();
     QAbstractTextDocumentLayout* layout = document->documentLayout();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        AppendBlockLines(block, *layout, lines);
+        appendBlockLines(block, *layout, lines);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -85,11 +85,11 @@ int NotesEdit::room() const {
 }
 
 void NotesEdit::keyPressEvent(QKeyEvent* e) {
-    if (InsertsText(*e) && room() < 1) {
+    if (insertsText(*e) && room() < 1) {
         e->accept();
         return;
     }
-    if (IsShiftEnter(*e)) {
+    if (isShiftEnter(*e)) {
         // A line end like Enter's, not a break inside the line.
         QKeyEvent enter(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
                         e->isAutoRepeat(), e->count());
@@ -136,12 +136,12 @@ void NotesEdit::insertFromMimeData(const QMimeData* source) {
 
 void NotesEdit::focusInEvent(QFocusEvent* e) {
     QPlainTextEdit::focusInEvent(e);
-    if (MovesFocusWithinWindow(e->reason()) && onEnter)
+    if (movesFocusWithinWindow(e->reason()) && onEnter)
         onEnter();
 }
 
 void NotesEdit::focusOutEvent(QFocusEvent* e) {
     QPlainTextEdit::focusOutEvent(e);
-    if (MovesFocusWithinWindow(e->reason()) && onExit)
+    if (movesFocusWithinWindow(e->reason()) && onExit)
         onExit();
 }

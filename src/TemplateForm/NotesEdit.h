@@ -11,7 +11,7 @@
 // field wraps counts as several (each keeps its trailing blank), and an
 // empty last line is not counted. The field wraps at its real width only
 // once it has been shown.
-QStringList DisplayedLines(const QPlainTextEdit& field);
+QStringList displayedLines(const QPlainTextEdit& field);
 
 class NotesEdit : public QPlainTextEdit {
     Q_OBJECT

@@ -10,7 +10,7 @@ constexpr int NoCharacter = -1;
 constexpr int UnrepresentableCharacter = '?';
 
 // Keys whose character does not depend on the text the event carries.
-int EditingKeyCharacter(int key) {
+int editingKeyCharacter(int key) {
     switch (key) {
     case Qt::Key_Backspace:
         return 8;
@@ -29,13 +29,13 @@ int EditingKeyCharacter(int key) {
     }
 }
 
-bool HoldsControlOnly(Qt::KeyboardModifiers modifiers) {
+bool holdsControlOnly(Qt::KeyboardModifiers modifiers) {
     return (modifiers & Qt::ControlModifier) && !(modifiers & (Qt::AltModifier | Qt::MetaModifier));
 }
 
-int ControlLetterCharacter(const QKeyEvent& event) {
+int controlLetterCharacter(const QKeyEvent& event) {
     const int key = event.key();
-    if (!HoldsControlOnly(event.modifiers()))
+    if (!holdsControlOnly(event.modifiers()))
         return 0;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return key - Qt::Key_A + 1;
@@ -43,28 +43,28 @@ int ControlLetterCharacter(const QKeyEvent& event) {
 }
 
 // The 8-bit code of a character; one beyond 255 is typed as "?".
-int CharacterCode(char32_t character) {
+int characterCode(char32_t character) {
     return character > 0xff ? UnrepresentableCharacter : static_cast<int>(character);
 }
 
-int TextCharacter(const QKeyEvent& event) {
+int textCharacter(const QKeyEvent& event) {
     const QString text = event.text();
     if (text.isEmpty())
         return NoCharacter;
     const char16_t code = text.at(0).unicode();
     if (code == 0x7f)
         return NoCharacter;
-    return CharacterCode(code);
+    return characterCode(code);
 }
 
 } // namespace
 
-int TypedCharacter(const QKeyEvent& event) {
-    if (const int editing = EditingKeyCharacter(event.key()))
+int typedCharacter(const QKeyEvent& event) {
+    if (const int editing = editingKeyCharacter(event.key()))
         return editing;
-    if (const int control = ControlLetterCharacter(event))
+    if (const int control = controlLetterCharacter(event))
         return control;
-    return TextCharacter(event);
+    return textCharacter(event);
 }
 
 NumericEdit::NumericEdit(QWidget* parent) : QLineEdit(parent) {}
@@ -77,7 +77,7 @@ void NumericEdit::focusAndSelectAll() {
 bool NumericEdit::event(QEvent* e) {
     // Tab reaches the key-press handler too, before the focus moves on.
     if (e->type() == QEvent::KeyPress && onKeyPress) {
-        const int typed = TypedCharacter(*static_cast<QKeyEvent*>(e));
+        const int typed = typedCharacter(*static_cast<QKeyEvent*>(e));
         if (typed != NoCharacter && onKeyPress(static_cast<char>(typed)) == '\0') {
             e->accept();
             return true;
@@ -96,7 +96,7 @@ void NumericEdit::inputMethodEvent(QInputMethodEvent* e) {
     }
     QList<char32_t> kept;
     for (const char32_t character : e->commitString().toUcs4())
-        if (onKeyPress(static_cast<char>(CharacterCode(character))) != '\0')
+        if (onKeyPress(static_cast<char>(characterCode(character))) != '\0')
             kept.push_back(character);
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
     if (!kept.isEmpty())

@@ -15,7 +15,7 @@ class QKeyEvent;
 // event carries them as text or as a letter with the Control modifier.
 // Characters beyond 255 are typed as "?". -1 for keys that type nothing
 // (arrows, Delete, Home, End, Shift, function keys).
-int TypedCharacter(const QKeyEvent& event);
+int typedCharacter(const QKeyEvent& event);
 
 class NumericEdit : public QLineEdit {
     Q_OBJECT

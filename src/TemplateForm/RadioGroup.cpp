@@ -12,7 +12,7 @@ constexpr int ButtonIndent = 8;
 
 // +1 for the keys that go to the next item, -1 for those that go to the
 // previous one, 0 for any other key. Keypad arrows count too.
-int ArrowStep(const QKeyEvent& e) {
+int arrowStep(const QKeyEvent& e) {
     if (e.modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier))
         return 0;
     switch (e.key()) {
@@ -36,7 +36,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override {
-        if (const int step = ArrowStep(*e)) {
+        if (const int step = arrowStep(*e)) {
             m_group->stepSelection(this, step);
             e->accept();
             return;

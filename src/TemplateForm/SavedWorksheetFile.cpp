@@ -98,16 +98,16 @@ void SavedWorksheetFile::remove() const {
 // whose folder it may not write, and one in the folder the program is
 // installed to even when it may write there (root), since a user's file in
 // a system folder outlives the package that put the program there.
-QString DataFolderFor(const QString& folder, bool writable, const QString& installFolder) {
+QString dataFolderFor(const QString& folder, bool writable, const QString& installFolder) {
     if (writable && QDir::cleanPath(folder) != QDir::cleanPath(installFolder))
         return folder;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-QString WorksheetDataFolder() {
+QString worksheetDataFolder() {
     const QString folder = executableFolder();
     const QFileInfo installFolder(QString::fromUtf8(InstalledProgramFolder));
-    return DataFolderFor(folder, QFileInfo(folder).isWritable(),
+    return dataFolderFor(folder, QFileInfo(folder).isWritable(),
                          installFolder.exists() ? installFolder.canonicalFilePath()
                                                 : installFolder.filePath());
 }

@@ -1,6 +1,6 @@
 // The saved worksheet file: the texts of the worksheet's eight inputs, each
 // followed by one blank, restored into the four score inputs at the next
-// start. The file lies in a folder it is given; WorksheetDataFolder() is the
+// start. The file lies in a folder it is given; worksheetDataFolder() is the
 // program's rule for that folder.
 #pragma once
 
@@ -32,5 +32,5 @@ private:
 // Where the program keeps the file: the folder of the running executable, or
 // the user's data folder for the program when that folder cannot be written
 // or is the one the program is installed to.
-QString WorksheetDataFolder();
-QString DataFolderFor(const QString& executableFolder, bool writable, const QString& installFolder);
+QString worksheetDataFolder();
+QString dataFolderFor(const QString& executableFolder, bool writable, const QString& installFolder);

@@ -23,14 +23,14 @@ TfrmTemplate* frmTemplate = nullptr;
 
 namespace {
 
-QLabel* CreateLabel(QWidget* parent, const ControlRect& rect, const QString& caption) {
+QLabel* createLabel(QWidget* parent, const ControlRect& rect, const QString& caption) {
     auto* label = new QLabel(caption, parent);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeControl(label, rect);
     return label;
 }
 
-QStringList ToStringList(const char* const* items, int count) {
+QStringList toStringList(const char* const* items, int count) {
     QStringList list;
     for (int i = 0; i < count; ++i)
         list << QString::fromLatin1(items[i]);
@@ -39,7 +39,7 @@ QStringList ToStringList(const char* const* items, int count) {
 
 } // namespace
 
-std::string WorksheetDescription() {
+std::string worksheetDescription() {
     std::string text = DescriptionOpening;
     text += std::string(MethodReference[0]) + " " + MethodReference[1] + " " + MethodReference[2];
     for (const DescriptionSentence& sentence : DescriptionSentences)
@@ -116,7 +116,7 @@ void TfrmTemplate::createDescription() {
 
 void TfrmTemplate::createNotes() {
     Panel3 = createPanel(this, Panel3Rect, QFrame::Raised);
-    lblComments = CreateLabel(Panel3, lblCommentsRect, QString());
+    lblComments = createLabel(Panel3, lblCommentsRect, QString());
     lblComments->setFont(sansSerifFont(DefaultFontPixels, true));
     lblComments->setText(QString::fromLatin1(NotesCaptionText));
 
@@ -138,7 +138,7 @@ void TfrmTemplate::createScorePanel() {
     Panel1 = createPanel(this, Panel1Rect, QFrame::Raised);
     RadioGroup3 =
         new RadioGroup(QString::fromLatin1(DifferenceBasisCaption),
-                       ToStringList(DifferenceBasisItems, 2), DifferenceBasisDefault, Panel1);
+                       toStringList(DifferenceBasisItems, 2), DifferenceBasisDefault, Panel1);
     placeControl(RadioGroup3, RadioGroup3Rect);
 
     const ControlRect labelRects[4] = {Label1Rect, Label2Rect, Label3Rect, Label4Rect};
@@ -146,7 +146,7 @@ void TfrmTemplate::createScorePanel() {
     QLabel* labels[4];
     NumericEdit* scores[4];
     for (int i = 0; i < 4; ++i) {
-        labels[i] = CreateLabel(Panel1, labelRects[i], QString());
+        labels[i] = createLabel(Panel1, labelRects[i], QString());
         scores[i] = createInput(Panel1);
         placeControl(scores[i], inputRects[i]);
         scores[i]->raise(); // over the right end of the wide labels
@@ -155,7 +155,7 @@ void TfrmTemplate::createScorePanel() {
     txtInput1 = scores[0], txtInput2 = scores[1], txtInput3 = scores[2], txtInput4 = scores[3];
 
     RadioGroup1 = new RadioGroup(QString::fromLatin1(CriterionCaption),
-                                 ToStringList(CriterionItems, 7), CriterionDefault, Panel1);
+                                 toStringList(CriterionItems, 7), CriterionDefault, Panel1);
     placeControl(RadioGroup1, RadioGroup1Rect);
 }
 
@@ -211,7 +211,7 @@ void TfrmTemplate::FormCreate() {
     for (NumericEdit* input : inputs())
         input->clear();
     setWindowTitle(QString::fromStdString(ApplicationTitle));
-    DescripFld->setPlainText(QString::fromStdString(WorksheetDescription()));
+    DescripFld->setPlainText(QString::fromStdString(worksheetDescription()));
     for (int i = 0; i < 4; ++i)
         scoreLabels()[i]->setText(QString::fromLatin1(ScoreFields[i].caption));
     LoadPreviousData();
@@ -261,12 +261,12 @@ void TfrmTemplate::setNotesHeight(int height) {
 
 void TfrmTemplate::memoCommentsKeyUp(int key) {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    if (enter || DisplayedLines(*memoComments).size() > 1)
+    if (enter || displayedLines(*memoComments).size() > 1)
         setNotesHeight(NotesExpandedHeight);
 }
 
 void TfrmTemplate::memoCommentsEnter() {
-    if (DisplayedLines(*memoComments).size() > 1)
+    if (displayedLines(*memoComments).size() > 1)
         setNotesHeight(NotesExpandedHeight);
 }
 
@@ -289,9 +289,9 @@ void TfrmTemplate::txtInputKeyUp(NumericEdit& input) {
     input.selectAll();
 }
 
-std::vector<std::string> TfrmTemplate::NotesLines() const {
+std::vector<std::string> TfrmTemplate::notesLines() const {
     std::vector<std::string> lines;
-    for (const QString& line : DisplayedLines(*memoComments))
+    for (const QString& line : displayedLines(*memoComments))
         lines.push_back(line.toStdString());
     return lines;
 }

@@ -22,7 +22,7 @@ class QPushButton;
 class TfrmTemplate : public QWidget {
     Q_OBJECT
 public:
-    // The saved worksheet file lies in dataFolder (WorksheetDataFolder() for
+    // The saved worksheet file lies in dataFolder (worksheetDataFolder() for
     // the program).
     explicit TfrmTemplate(const QString& dataFolder, QWidget* parent = nullptr);
 
@@ -84,7 +84,7 @@ public:
     bool SaveCurrentData();
 
     // The lines of the notes as the field displays them.
-    std::vector<std::string> NotesLines() const;
+    std::vector<std::string> notesLines() const;
 
     // Places the window in the middle of its screen.
     void centreOnScreen();
@@ -111,7 +111,7 @@ private:
 };
 
 // The fixed description shown at the top of the worksheet.
-std::string WorksheetDescription();
+std::string worksheetDescription();
 
 // The one worksheet window, created at start-up.
 extern TfrmTemplate* frmTemplate;

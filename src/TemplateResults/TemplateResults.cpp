@@ -117,7 +117,7 @@ void TfrmTemplateResults::createMenu() {
     mnuChart = MainMenu1->addMenu(QStringLiteral("Chart"));
     mnuProfileChart = mnuChart->addAction(QStringLiteral("Profile chart..."));
     mnuProfileChart->setEnabled(false);
-    EnableMenuBarKeyboard(MainMenu1);
+    enableMenuBarKeyboard(MainMenu1);
 }
 
 void TfrmTemplateResults::createControls(QWidget* client) {

@@ -47,7 +47,7 @@ int main(int argc, char* argv[]) {
     QtRegionalSettings desktopSettings;
     Installed<RegionalSettings> useDesktopSettings(desktopSettings);
 
-    frmTemplate = new TfrmTemplate(WorksheetDataFolder());
+    frmTemplate = new TfrmTemplate(worksheetDataFolder());
     frmTemplateResults = new TfrmTemplateResults;
     frmTemplateResults->setWorksheet(frmTemplate);
     frmTemplateResults->hide();

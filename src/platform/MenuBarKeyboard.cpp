@@ -86,6 +86,6 @@ private:
 
 } // namespace
 
-void EnableMenuBarKeyboard(QMenuBar* bar) {
+void enableMenuBarKeyboard(QMenuBar* bar) {
     new MenuBarKeyboard(bar);
 }

@@ -11,4 +11,4 @@ class QMenuBar;
 
 // Gives bar this behaviour for as long as it lives; menus added to it later
 // take part as well. The bar must already belong to its window.
-void EnableMenuBarKeyboard(QMenuBar* bar);
+void enableMenuBarKeyboard(QMenuBar* bar);

@@ -9,7 +9,7 @@ constexpr const char* WarningCaption = "Warning";
 constexpr const char* ConfirmCaption = "Confirm";
 constexpr const char* ErrorCaption = "Error";
 
-QMessageBox::StandardButton ShowBox(QMessageBox::Icon icon, const char* caption,
+QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const char* caption,
                                     const std::string& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, QString::fromLatin1(caption), messageBoxText(text), buttons,
@@ -29,16 +29,16 @@ QString messageBoxText(const std::string& text) {
 }
 
 void QtDialogs::warning(const std::string& text) {
-    ShowBox(QMessageBox::Warning, WarningCaption, text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(QMessageBox::Warning, WarningCaption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool QtDialogs::confirm(const std::string& text) {
-    return ShowBox(QMessageBox::Question, ConfirmCaption, text, QMessageBox::Yes | QMessageBox::No,
+    return showBox(QMessageBox::Question, ConfirmCaption, text, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 void QtDialogs::errorReport(const std::string& text) {
-    ShowBox(QMessageBox::Critical, ErrorCaption, text, QMessageBox::Ok, QMessageBox::Ok);
+    showBox(QMessageBox::Critical, ErrorCaption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogs::beep() {

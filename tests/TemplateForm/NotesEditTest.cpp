@@ -34,8 +34,8 @@ void leaveNotes(TfrmTemplate& w) {
 class NotesEditTest : public QObject {
     Q_OBJECT
 private slots:
-    void displayedLines_data();
-    void displayedLines();
+    void displayedLinesOfText_data();
+    void displayedLinesOfText();
     void wrappedLineCountsAsSeveral();
     void enterExpandsAtOnceOtherKeysDoNot();
     void leavingShrinksAndEnteringWithSeveralLinesExpands();
@@ -53,7 +53,7 @@ private slots:
     void tabMovesOnWithoutInsertingATab();
 };
 
-void NotesEditTest::displayedLines_data() {
+void NotesEditTest::displayedLinesOfText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty") << "" << QStringList{};
@@ -64,17 +64,17 @@ void NotesEditTest::displayedLines_data() {
     QTest::newRow("blanks kept") << "  x  " << QStringList{"  x  "};
 }
 
-void NotesEditTest::displayedLines() {
+void NotesEditTest::displayedLinesOfText() {
     QFETCH(QString, text);
     QFETCH(QStringList, lines);
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
     w.memoComments->setPlainText(text);
-    QCOMPARE(DisplayedLines(*w.memoComments), lines);
+    QCOMPARE(displayedLines(*w.memoComments), lines);
     std::vector<std::string> expected;
     for (const QString& line : lines)
         expected.push_back(line.toStdString());
-    QCOMPARE(w.NotesLines(), expected);
+    QCOMPARE(w.notesLines(), expected);
 }
 
 void NotesEditTest::wrappedLineCountsAsSeveral() {
@@ -82,7 +82,7 @@ void NotesEditTest::wrappedLineCountsAsSeveral() {
     TfrmTemplate& w = f.createShown();
     const QString text = QString(QStringLiteral("word ")).repeated(40).trimmed(); // 199 chars
     w.memoComments->setPlainText(text);
-    const QStringList lines = DisplayedLines(*w.memoComments);
+    const QStringList lines = displayedLines(*w.memoComments);
     QVERIFY2(lines.size() >= 2, qPrintable(QString::number(lines.size())));
     QCOMPARE(lines.join(QString()), text);
     for (int i = 0; i + 1 < lines.size(); ++i)
@@ -101,7 +101,7 @@ void NotesEditTest::enterExpandsAtOnceOtherKeysDoNot() {
     QCOMPARE(w.memoComments->height(), Collapsed);
     QTest::keyClick(w.memoComments, Qt::Key_Return);
     QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("one line\n"));
-    QCOMPARE(DisplayedLines(*w.memoComments).size(), 1); // the new line is still empty
+    QCOMPARE(displayedLines(*w.memoComments).size(), 1); // the new line is still empty
     QCOMPARE(w.memoComments->height(), Expanded);
     QCOMPARE(w.memoComments->geometry(), QRect(112, 110, 666, Expanded));
 }
@@ -165,7 +165,7 @@ void NotesEditTest::lineBreaksAreLineEndsWhateverTheirRoute() {
     QTest::keyClicks(w.memoComments, QStringLiteral("cd"));
     const QStringList expected =
         route == QLatin1String("paste") ? QStringList{"abx", "y", "cd"} : QStringList{"ab", "cd"};
-    QCOMPARE(DisplayedLines(*w.memoComments), expected);
+    QCOMPARE(displayedLines(*w.memoComments), expected);
     QCOMPARE(w.memoComments->document()->blockCount(), int(expected.size()));
     QCOMPARE(w.memoComments->height(), Expanded);
 }
@@ -177,7 +177,7 @@ void NotesEditTest::wrappingExpandsOnTheNextKeyRelease() {
     bool wrapped = false;
     for (int i = 0; i < 200 && !wrapped; ++i) {
         QTest::keyClick(w.memoComments, Qt::Key_X);
-        wrapped = DisplayedLines(*w.memoComments).size() > 1;
+        wrapped = displayedLines(*w.memoComments).size() > 1;
         QCOMPARE(w.memoComments->height(), wrapped ? Expanded : Collapsed);
     }
     QVERIFY(wrapped);

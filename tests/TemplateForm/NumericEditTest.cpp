@@ -39,8 +39,8 @@ Q_DECLARE_METATYPE(Outcome)
 class NumericEditTest : public QObject {
     Q_OBJECT
 private slots:
-    void typedCharacter_data();
-    void typedCharacter();
+    void typedCharacterOfKey_data();
+    void typedCharacterOfKey();
     void keyFilter_data();
     void keyFilter();
     void rejectedKeyDoesNotCopyCutOrPaste();
@@ -54,7 +54,7 @@ private slots:
     void focusFromMouseDoesNotSelectAll();
 };
 
-void NumericEditTest::typedCharacter_data() {
+void NumericEditTest::typedCharacterOfKey_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<QString>("text");
@@ -83,13 +83,13 @@ void NumericEditTest::typedCharacter_data() {
     QTest::newRow("ctrl alone") << int(Qt::Key_Control) << ctrl << "" << -1;
 }
 
-void NumericEditTest::typedCharacter() {
+void NumericEditTest::typedCharacterOfKey() {
     QFETCH(int, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(QString, text);
     QFETCH(int, typed);
     const QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
-    QCOMPARE(TypedCharacter(event), typed);
+    QCOMPARE(typedCharacter(event), typed);
 }
 
 void NumericEditTest::keyFilter_data() {

@@ -153,8 +153,8 @@ void SavedWorksheetFileTest::saveThatFailsIsReported() {
 
 void SavedWorksheetFileTest::fileLiesBesideTheExecutable() {
     SetModuleStrings();
-    QCOMPARE(WorksheetDataFolder(), QCoreApplication::applicationDirPath());
-    QCOMPARE(SavedWorksheetFile(WorksheetDataFolder()).path(),
+    QCOMPARE(worksheetDataFolder(), QCoreApplication::applicationDirPath());
+    QCOMPARE(SavedWorksheetFile(worksheetDataFolder()).path(),
              QCoreApplication::applicationDirPath() + QStringLiteral("/wisc4_index.txt"));
 }
 
@@ -176,7 +176,7 @@ void SavedWorksheetFileTest::folderRule() {
     QFETCH(bool, writable);
     QFETCH(QString, folder);
     QVERIFY(!folder.isEmpty());
-    QCOMPARE(DataFolderFor(executableFolder, writable, QStringLiteral("/usr/bin")), folder);
+    QCOMPARE(dataFolderFor(executableFolder, writable, QStringLiteral("/usr/bin")), folder);
 }
 
 void SavedWorksheetFileTest::focusWithoutSavedFileGoesToFirstScore() {

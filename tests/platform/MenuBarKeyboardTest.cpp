@@ -27,7 +27,7 @@ struct MenuWindow {
         menu = window.menuBar()->addMenu("Printer options...");
         first = menu->addAction("Print All");
         second = menu->addAction("Print Selection");
-        EnableMenuBarKeyboard(window.menuBar());
+        enableMenuBarKeyboard(window.menuBar());
         auto* client = new QWidget(&window);
         auto* layout = new QVBoxLayout(client);
         text = new QPlainTextEdit("first line\nsecond line", client);
