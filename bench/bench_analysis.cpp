@@ -14,7 +14,7 @@ using Scores = std::array<double, IndexCount>;
 
 // Cases as clinicians enter them: scores spread like the population, mostly
 // whole numbers, some with one or two decimals, within the accepted ranges.
-std::vector<Scores> RealisticCases(int count) {
+std::vector<Scores> realisticCases(int count) {
     std::mt19937 generator(20240611);
     std::normal_distribution<double> population(100, 15);
     std::uniform_int_distribution<int> decimals(0, 9);
@@ -31,7 +31,7 @@ std::vector<Scores> RealisticCases(int count) {
 }
 
 void BM_AnalyseScoresRealistic(benchmark::State& state) {
-    const std::vector<Scores> cases = RealisticCases(4096);
+    const std::vector<Scores> cases = realisticCases(4096);
     const AnalysisOptions options{4, 1};
     std::size_t next = 0;
     for (auto _ : state) {

@@ -71,7 +71,7 @@ private:
     std::uniform_int_distribution<int> m_decimals{0, 9};
 };
 
-std::vector<Scores> GenerateScores(ScoreKind kind, int count, unsigned seed) {
+std::vector<Scores> generateScores(ScoreKind kind, int count, unsigned seed) {
     ScoreGenerator generator(kind, seed);
     std::vector<Scores> cases(static_cast<std::size_t>(count));
     for (Scores& scores : cases)
@@ -90,7 +90,7 @@ struct GeneratedFiles {
 
 // The input file of a million rows of one kind, written once per run of the
 // benchmarks into the temporary folder.
-const std::string& MillionRowFile(ScoreKind kind) {
+const std::string& millionRowFile(ScoreKind kind) {
     static GeneratedFiles files;
     std::string& path = files.paths[kind];
     if (!path.empty())
@@ -125,7 +125,7 @@ struct CommandRun {
 };
 
 // Runs the command with its output thrown away; its time and peak memory.
-CommandRun RunCommand(const std::vector<std::string>& args) {
+CommandRun runCommand(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -147,7 +147,7 @@ CommandRun RunCommand(const std::vector<std::string>& args) {
     return {ok, elapsed.count(), usage.ru_maxrss};
 }
 
-std::string BatchCommand() {
+std::string batchCommand() {
     const char* other = std::getenv("KORVESSA_BATCH");
     return other && *other ? other : KORVESSA_BATCH_COMMAND;
 }
@@ -157,16 +157,16 @@ void BM_BatchMillionRows(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
     const bool csv = state.range(1) == 1;
     const auto jobs = state.range(2);
-    std::vector<std::string> args = {BatchCommand()};
+    std::vector<std::string> args = {batchCommand()};
     if (csv)
         args.push_back("--csv");
     if (jobs > 0 && !std::getenv("KORVESSA_BATCH"))
         args.insert(args.end(), {"--jobs", std::to_string(jobs)});
-    args.push_back(MillionRowFile(kind));
+    args.push_back(millionRowFile(kind));
     long peak = 0;
     double seconds = 0;
     for (auto _ : state) {
-        const CommandRun run = RunCommand(args);
+        const CommandRun run = runCommand(args);
         if (!run.ok) {
             state.SkipWithError("korvessa-batch failed");
             return;
@@ -193,7 +193,7 @@ BENCHMARK(BM_BatchMillionRows)
 // The arguments of NormalCdf that the analysis of the cases passes, in its
 // order: each z, the pairs' |d / s| and the deviations' |d / s| (computed as
 // the analysis computes them), skipping the differences of exactly 0.
-std::vector<double> CdfArguments(const std::vector<Scores>& cases) {
+std::vector<double> cdfArguments(const std::vector<Scores>& cases) {
     std::vector<double> arguments;
     const std::array<double, PairCount> pairwiseSd = PairwiseSd();
     for (const Scores& scores : cases) {
@@ -223,7 +223,7 @@ std::vector<double> CdfArguments(const std::vector<Scores>& cases) {
 void BM_NormalCdfOfTheAnalysis(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
     const bool table = state.range(1) == 1;
-    const std::vector<double> arguments = CdfArguments(GenerateScores(kind, AnalysedCases, 2985));
+    const std::vector<double> arguments = cdfArguments(generateScores(kind, AnalysedCases, 2985));
     const std::set<double> distinct(arguments.begin(), arguments.end());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -252,7 +252,7 @@ BENCHMARK(BM_NormalCdfOfTheAnalysis)
 // The whole analysis per case, with the table, on the same sets.
 void BM_AnalyseScoresOfTheSet(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
-    const std::vector<Scores> cases = GenerateScores(kind, AnalysedCases, 2985);
+    const std::vector<Scores> cases = generateScores(kind, AnalysedCases, 2985);
     for (auto _ : state)
         for (const Scores& scores : cases)
             benchmark::DoNotOptimize(AnalyseScores(scores, AnalysisOptions{}));

@@ -31,7 +31,7 @@ struct GeneratedCase {
 
 // Scores spread like the population, with up to two decimals, within the
 // ranges the worksheet accepts; every criterion and both bases.
-std::vector<GeneratedCase> GenerateCases(int count) {
+std::vector<GeneratedCase> generateCases(int count) {
     std::mt19937 generator(61125);
     std::normal_distribution<double> population(100, 15);
     std::uniform_int_distribution<int> criterion(0, CriterionCount - 1);
@@ -54,7 +54,7 @@ std::vector<GeneratedCase> GenerateCases(int count) {
     return cases;
 }
 
-std::string CasesCsv(const std::vector<GeneratedCase>& cases) {
+std::string casesCsv(const std::vector<GeneratedCase>& cases) {
     std::string csv = "vc,pr,wm,ps,criterion,basis,notes\r\n";
     for (const GeneratedCase& c : cases) {
         for (const std::string& cell : c.cells)
@@ -73,7 +73,7 @@ struct ParsedCase {
 };
 
 // The scores as the worksheet's parser reads the cells.
-std::vector<ParsedCase> ParseCases(const std::vector<GeneratedCase>& cases) {
+std::vector<ParsedCase> parseCases(const std::vector<GeneratedCase>& cases) {
     std::vector<ParsedCase> parsed;
     for (const GeneratedCase& c : cases) {
         ParsedCase p{};
@@ -98,14 +98,14 @@ public:
     std::size_t written = 0;
 };
 
-const std::vector<GeneratedCase>& Cases() {
-    static const std::vector<GeneratedCase> cases = GenerateCases(BatchCases);
+const std::vector<GeneratedCase>& generatedCases() {
+    static const std::vector<GeneratedCase> cases = generateCases(BatchCases);
     return cases;
 }
 
 void BM_AnalyseAndReport(benchmark::State& state) {
     SetModuleStrings();
-    const std::vector<ParsedCase> cases = ParseCases(Cases());
+    const std::vector<ParsedCase> cases = parseCases(generatedCases());
     const std::vector<std::string> notes = {"Seen at school", "referred by the teacher"};
     std::string text;
     std::size_t next = 0;
@@ -139,7 +139,7 @@ BENCHMARK(BM_ReportOnly);
 
 // The floor for the batch: the bare analysis of the same 10,000 cases.
 void BM_BareAnalysis10k(benchmark::State& state) {
-    const std::vector<ParsedCase> cases = ParseCases(Cases());
+    const std::vector<ParsedCase> cases = parseCases(generatedCases());
     for (auto _ : state)
         for (const ParsedCase& c : cases)
             benchmark::DoNotOptimize(AnalyseScores(c.scores, c.options));
@@ -148,7 +148,7 @@ void BM_BareAnalysis10k(benchmark::State& state) {
 BENCHMARK(BM_BareAnalysis10k)->Unit(benchmark::kMillisecond);
 
 void BM_Batch10k(benchmark::State& state, std::vector<std::string> args) {
-    const std::string csv = CasesCsv(Cases());
+    const std::string csv = casesCsv(generatedCases());
     for (auto _ : state) {
         TextInput in(csv);
         DiscardOutput discard;

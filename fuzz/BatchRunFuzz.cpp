@@ -23,7 +23,8 @@ struct Run {
     std::string err;
 };
 
-Run RunBatch(const std::vector<std::string>& args, const std::string& input, std::size_t piece) {
+Run runFuzzedBatch(const std::vector<std::string>& args, const std::string& input,
+                   std::size_t piece) {
     TextInput in(input, piece);
     TextOutput out;
     std::ostringstream err;
@@ -31,7 +32,7 @@ Run RunBatch(const std::vector<std::string>& args, const std::string& input, std
     return {status, out.text(), err.str()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -40,7 +41,7 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::size_t Count(const std::string& text, const std::string& what) {
+std::size_t countOf(const std::string& text, const std::string& what) {
     std::size_t count = 0;
     for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
         ++count;
@@ -48,7 +49,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 }
 
 // Every message is one line of text that cannot act on a terminal.
-void CheckMessages(const std::vector<std::string>& lines) {
+void checkMessages(const std::vector<std::string>& lines) {
     for (const std::string& line : lines) {
         FUZZ_CHECK(line.rfind("korvessa-batch: ", 0) == 0);
         FUZZ_CHECK(line.size() < 1000);
@@ -63,7 +64,7 @@ void CheckMessages(const std::vector<std::string>& lines) {
 
 // The delimiter a run left to the header must have taken: the first that
 // splits the header into fields naming the four score columns.
-char DelimiterNamingTheScores(const std::string& input) {
+char delimiterNamingTheScores(const std::string& input) {
     for (const char delimiter : CsvDelimiters) {
         TextInput in(input);
         const Result<std::vector<std::string>> header = readHeader(in, delimiter);
@@ -91,19 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     {"--delimiter", delimiter == '\t' ? "tab" : std::string(1, delimiter)});
     if (csv)
         args.push_back("--csv");
-    const Run one = RunBatch(args, input, piece);
+    const Run one = runFuzzedBatch(args, input, piece);
     args[1] = "2";
-    const Run two = RunBatch(args, input, input.size() + 1);
+    const Run two = runFuzzedBatch(args, input, input.size() + 1);
     FUZZ_CHECK(two.status == one.status && two.out == one.out && two.err == one.err);
 
-    const std::vector<std::string> messages = Lines(one.err);
-    CheckMessages(messages);
+    const std::vector<std::string> messages = linesOf(one.err);
+    checkMessages(messages);
     if (one.status == BatchFailed) {
         FUZZ_CHECK(one.out.empty());
         FUZZ_CHECK(messages.size() == 1);
         return 0;
     }
-    const char used = delimiterFromHeader ? DelimiterNamingTheScores(input) : delimiter;
+    const char used = delimiterFromHeader ? delimiterNamingTheScores(input) : delimiter;
     FUZZ_CHECK(used != 0);
     const Result<std::vector<CsvRecord>> records = readCsv(input, used);
     FUZZ_CHECK(records.ok() && !records.value().empty());
@@ -120,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t scored = dataRows - skipped;
     if (!csv) {
         // A report's title starts a line; notes lines are indented.
-        FUZZ_CHECK(Count(one.out, "\r\nKorvessa.EXE: Analysis of WISC-IV Index Scores\r\n") ==
+        FUZZ_CHECK(countOf(one.out, "\r\nKorvessa.EXE: Analysis of WISC-IV Index Scores\r\n") ==
                    scored);
         return 0;
     }

@@ -16,7 +16,7 @@ struct Reading {
     std::string error;
 };
 
-Reading ReadAll(const std::string& text, char delimiter, std::size_t piece) {
+Reading readAll(const std::string& text, char delimiter, std::size_t piece) {
     TextInput input(text, piece);
     CsvReader reader(input, delimiter);
     Reading reading;
@@ -36,7 +36,7 @@ Reading ReadAll(const std::string& text, char delimiter, std::size_t piece) {
 }
 
 // Every field quoted, each quote doubled; CR LF after each record.
-std::string Written(const std::vector<CsvRecord>& records, char delimiter) {
+std::string writtenText(const std::vector<CsvRecord>& records, char delimiter) {
     std::string text;
     for (const CsvRecord& record : records) {
         for (std::size_t i = 0; i < record.fields.size(); ++i) {
@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char delimiter = CsvDelimiters[data[0] % 3];
     const std::size_t piece = 1 + data[0] / 3 % 16;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    const Reading whole = ReadAll(text, delimiter, text.size() + 1);
-    const Reading pieces = ReadAll(text, delimiter, piece);
+    const Reading whole = readAll(text, delimiter, text.size() + 1);
+    const Reading pieces = readAll(text, delimiter, piece);
     FUZZ_CHECK(pieces.error == whole.error);
     FUZZ_CHECK(pieces.records.size() == whole.records.size());
     for (std::size_t i = 0; i < whole.records.size(); ++i) {
@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(pieces.records[i].fields == whole.records[i].fields);
     }
     FUZZ_CHECK(whole.error.empty() || whole.error.rfind("line ", 0) == 0);
-    const Reading again = ReadAll(Written(whole.records, delimiter), delimiter, piece);
+    const Reading again = readAll(writtenText(whole.records, delimiter), delimiter, piece);
     FUZZ_CHECK(again.error.empty());
     FUZZ_CHECK(again.records.size() == whole.records.size());
     for (std::size_t i = 0; i < whole.records.size(); ++i)

@@ -15,18 +15,18 @@ namespace {
 constexpr int RestoredScores = 4;
 constexpr char EndOfFile = 26;
 
-bool IsSeparator(char c) {
+bool isSeparator(char c) {
     return static_cast<unsigned char>(c) <= ' ' && c != EndOfFile;
 }
 
 // The texts the program restores into the score inputs from a file's bytes,
 // as its start-up reads them: up to the first run that is not a number.
-std::vector<std::string> RestoredTexts(const std::string& bytes) {
+std::vector<std::string> restoredTexts(const std::string& bytes) {
     std::vector<std::string> texts;
     std::size_t position = 0;
     for (int i = 0; i < RestoredScores; ++i) {
         std::size_t start = position;
-        while (start < bytes.size() && IsSeparator(bytes[start]))
+        while (start < bytes.size() && isSeparator(bytes[start]))
             ++start;
         const SavedNumber number = ReadSavedNumber(bytes, position);
         FUZZ_CHECK(position >= start || start == bytes.size() || bytes[start] == EndOfFile);
@@ -49,12 +49,12 @@ std::vector<std::string> RestoredTexts(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> texts = RestoredTexts(bytes);
+    const std::vector<std::string> texts = restoredTexts(bytes);
     // The file the program writes from the restored texts: each and a blank.
     std::string rewritten;
     for (const std::string& text : texts)
         rewritten += text + " ";
-    const std::vector<std::string> again = RestoredTexts(rewritten);
+    const std::vector<std::string> again = restoredTexts(rewritten);
     FUZZ_CHECK(again.size() == RestoredScores);
     for (std::size_t i = 0; i < again.size(); ++i)
         FUZZ_CHECK(again[i] == (i < texts.size() ? texts[i] : "0"));

@@ -30,7 +30,7 @@ public:
 // The number the text stands for, read independently of the parser: blanks
 // are ignored, "-" only as the very first character, one "." at most, digits
 // otherwise. False when the text has no such form.
-bool ReferenceNumber(const std::string& text, long double& value, int& digits) {
+bool referenceNumber(const std::string& text, long double& value, int& digits) {
     std::string plain;
     bool point = false;
     bool negative = false;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Installed<Dialogs> useCounting(dialogs);
     long double reference = 0;
     int digits = 0;
-    const bool numberForm = !text.empty() && ReferenceNumber(text, reference, digits);
+    const bool numberForm = !text.empty() && referenceNumber(text, reference, digits);
     for (const ScoreField& field : ScoreFields) {
         dialogs.messages = 0;
         const double value = ParseField(text, field.caption);

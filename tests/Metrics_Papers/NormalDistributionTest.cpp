@@ -220,11 +220,11 @@ TEST(NormalCdf, ErrorStaysBelowThreeTenMillionthsAndNoMessageAppears) {
 }
 
 // NormalCdf without the table of earlier results: a fresh integration.
-double FreshCdf(double x) {
+double freshCdf(double x) {
     return static_cast<double>(SimpsonIntegral(0, x) + 0.5L);
 }
 
-bool SameBits(double a, double b) {
+bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
@@ -236,7 +236,7 @@ TEST(NormalCdf, RepeatedArgumentGivesTheFreshIntegrationsBits) {
         arguments.push_back((i % 2 ? 1 : -1) * i * 0.000109);
     for (int round = 0; round < 2; ++round)
         for (double x : arguments)
-            ASSERT_TRUE(SameBits(NormalCdf(x), FreshCdf(x))) << x << " round " << round;
+            ASSERT_TRUE(sameBits(NormalCdf(x), freshCdf(x))) << x << " round " << round;
 }
 
 TEST(NormalCdf, AnIntegrationThatDoesNotConvergeWarnsOnEveryCall) {
@@ -257,7 +257,7 @@ TEST(NormalCdf, ThreadsIntegrateWithTheirOwnState) {
         for (int i = 1; i <= 3000; ++i) {
             const double x = (t + 1) * 0.37 - i * 0.00271 * (t % 2 ? 1 : -1);
             arguments[t].push_back(x);
-            expected[t].push_back(FreshCdf(x));
+            expected[t].push_back(freshCdf(x));
         }
     std::vector<int> mismatches(Threads, 0);
     std::vector<std::thread> threads;
@@ -266,8 +266,8 @@ TEST(NormalCdf, ThreadsIntegrateWithTheirOwnState) {
             for (int round = 0; round < 2; ++round)
                 for (std::size_t i = 0; i < arguments[t].size(); ++i) {
                     const double x = arguments[t][i];
-                    const double p = round == 0 ? FreshCdf(x) : NormalCdf(x);
-                    mismatches[t] += !SameBits(p, expected[t][i]);
+                    const double p = round == 0 ? freshCdf(x) : NormalCdf(x);
+                    mismatches[t] += !sameBits(p, expected[t][i]);
                 }
         });
     for (std::thread& thread : threads)

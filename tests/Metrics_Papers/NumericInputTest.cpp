@@ -15,7 +15,7 @@ using Kind = FakeDialogs::Kind;
 const std::string VcName = "Verbal Comprehension Index score:";
 const std::string WmName = "Working Memory Index score:";
 
-std::string RejectedTextMessage(const std::string& field, const std::string& text) {
+std::string rejectedTextMessage(const std::string& field, const std::string& text) {
     return "INPUT ERROR\r(  " + field + "  " + text + "  )\r\rEnter numeric data only.";
 }
 
@@ -84,7 +84,7 @@ TEST_P(ParseFieldTest, AcceptsOrRejectsWithMessage) {
     } else {
         ASSERT_EQ(fake.events.size(), 1u);
         EXPECT_EQ(fake.events[0].kind, Kind::Warning);
-        EXPECT_EQ(fake.events[0].text, RejectedTextMessage(WmName, c.text));
+        EXPECT_EQ(fake.events[0].text, rejectedTextMessage(WmName, c.text));
     }
 }
 

@@ -46,7 +46,7 @@ QString expectedDescription() {
            "exhibit this number or more of abnormal differences.";
 }
 
-QWidget* ControlByName(const TfrmTemplate& w, const QString& name) {
+QWidget* controlByName(const TfrmTemplate& w, const QString& name) {
     const std::pair<QWidget*, const char*> controls[] = {
         {w.DescripFld, "DescripFld"},   {w.Panel3, "Panel3"},
         {w.lblComments, "lblComments"}, {w.memoComments, "memoComments"},
@@ -151,7 +151,7 @@ void TemplateFormTest::captions() {
     QFETCH(QString, caption);
     WorksheetFixture f;
     TfrmTemplate& w = f.create();
-    QWidget* widget = ControlByName(w, control);
+    QWidget* widget = controlByName(w, control);
     QVERIFY(widget);
     QCOMPARE(captionOf(widget), caption);
 }
@@ -206,9 +206,9 @@ void TemplateFormTest::geometry() {
     QFETCH(QRect, rect);
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    QWidget* widget = ControlByName(w, control);
+    QWidget* widget = controlByName(w, control);
     QVERIFY(widget);
-    QWidget* expectedParent = parent == QLatin1String("window") ? &w : ControlByName(w, parent);
+    QWidget* expectedParent = parent == QLatin1String("window") ? &w : controlByName(w, parent);
     QCOMPARE(widget->parentWidget(), expectedParent);
     QCOMPARE(widget->geometry(), rect);
     QVERIFY(widget->isVisible());
@@ -417,14 +417,14 @@ void TemplateFormTest::accessibleNames() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
     QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(ControlByName(w, control));
+        QAccessible::queryAccessibleInterface(controlByName(w, control));
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), name);
     if (label.isEmpty())
         return;
     const auto labelledBy = accessible->relations(QAccessible::Label);
     QCOMPARE(labelledBy.size(), 1);
-    QCOMPARE(labelledBy.first().first->object(), static_cast<QObject*>(ControlByName(w, label)));
+    QCOMPARE(labelledBy.first().first->object(), static_cast<QObject*>(controlByName(w, label)));
 }
 
 void TemplateFormTest::clearDataEmptiesFieldsAndNotesAndDeletesFile() {

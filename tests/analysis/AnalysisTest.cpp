@@ -98,7 +98,7 @@ struct ExampleRow {
     std::vector<FigureCheck> figures;
 };
 
-const std::vector<ExampleRow>& ExampleRows() {
+const std::vector<ExampleRow>& exampleRows() {
     static const std::vector<ExampleRow> rows = {
         {"15.87%: VC exactly one SD below is not abnormally low",
          {85, 100, 100, 100},
@@ -155,7 +155,7 @@ const std::vector<ExampleRow>& ExampleRows() {
 }
 
 TEST(AnalyseScores, WorkedExamples) {
-    for (const ExampleRow& row : ExampleRows()) {
+    for (const ExampleRow& row : exampleRows()) {
         SCOPED_TRACE(row.name);
         const AnalysisResult r = analyse(row.scores, row.criterion);
         EXPECT_EQ(r.scores, row.scores);
@@ -197,7 +197,7 @@ TEST(AnalyseScores, WholeStepsGiveExactZScores) {
 }
 
 // A spread of cases across the accepted ranges, fractional scores included.
-std::vector<Scores> SpreadOfCases() {
+std::vector<Scores> spreadOfCases() {
     std::vector<Scores> cases;
     const double wide[] = {45, 58.25, 71.5, 84.9, 99.999, 100, 113.37, 126.5, 140.02, 155};
     const double narrow[] = {50, 62.5, 76.125, 88.8, 100, 100.001, 111.11, 124.6, 137.5, 150};
@@ -213,7 +213,7 @@ std::vector<Scores> SpreadOfCases() {
 // the result's own z scores: the integration is good to 3e-7.
 TEST(AnalyseScores, PercentagesFollowTheNormalDistributionWithoutMessages) {
     FakeDialogs fake;
-    for (const Scores& scores : SpreadOfCases()) {
+    for (const Scores& scores : spreadOfCases()) {
         const AnalysisResult r = analyse(scores, 4);
         for (int i = 0; i < IndexCount; ++i) {
             ASSERT_NEAR(r.percentLower[i], 100 * exactCdf(r.z[i]), 3e-5) << scores[i];
@@ -233,7 +233,7 @@ TEST(AnalyseScores, PercentagesFollowTheNormalDistributionWithoutMessages) {
 }
 
 TEST(AnalyseScores, ZScoresAndMeans) {
-    for (const Scores& scores : SpreadOfCases()) {
+    for (const Scores& scores : spreadOfCases()) {
         const AnalysisResult r = analyse(scores, 0);
         double zSum = 0;
         for (int i = 0; i < IndexCount; ++i) {

@@ -36,7 +36,7 @@ struct ExpectedCase {
 class BatchTest : public ReportFixture {
 protected:
     // The results text after computing the cases in turn from an empty text.
-    std::string ResultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
+    std::string resultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
         fake.separator = separator;
         std::string text;
         for (const ExpectedCase& c : cases) {
@@ -53,10 +53,10 @@ const std::string ThreeCases = "vc,pr,wm,ps,criterion,basis,notes\n"
                                "70,85,100,115,2,1,\"Two lines\nof notes\"\n";
 
 TEST_F(BatchTest, WritesTheResultsTextOfEveryRow) {
-    const BatchOutcome run = RunOn({}, ThreeCases);
+    const BatchOutcome run = runOn({}, ThreeCases);
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, ResultsText({{{100, 95, 110, 87}, 4, 1, {"Example case"}},
+    EXPECT_EQ(run.out, resultsText({{{100, 95, 110, 87}, 4, 1, {"Example case"}},
                                     {{126, 100, 100, 100}, 4, 0, {}},
                                     {{70, 85, 100, 115}, 2, 1, {"Two lines", "of notes"}}}));
 }
@@ -72,14 +72,14 @@ TEST_F(BatchTest, ManyRowsGiveOneResultsText) {
                  std::to_string(i % 2) + "\n";
         expected.push_back({{vc, 100, 95, ps}, i % 7, i % 2, {}});
     }
-    const BatchOutcome run = RunOn({}, input);
+    const BatchOutcome run = runOn({}, input);
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_GT(run.out.size(), 300000u);
-    EXPECT_EQ(run.out, ResultsText(expected));
+    EXPECT_EQ(run.out, resultsText(expected));
 }
 
 TEST_F(BatchTest, LeavesTheInstalledDialogsInPlace) {
-    RunOn({}, ThreeCases);
+    runOn({}, ThreeCases);
     EXPECT_EQ(&dialogs(), &fake);
 }
 
@@ -90,8 +90,8 @@ TEST_F(BatchTest, ByteOrderMarkAndCrLfReadAsPlainLf) {
             crlf += '\r';
         crlf += c;
     }
-    const BatchOutcome plain = RunOn({}, ThreeCases);
-    const BatchOutcome marked = RunOn({}, crlf);
+    const BatchOutcome plain = runOn({}, ThreeCases);
+    const BatchOutcome marked = runOn({}, crlf);
     EXPECT_EQ(marked.status, BatchSucceeded);
     EXPECT_EQ(marked.err, "");
     // Only the notes keep their own line end inside the quotes, and the report
@@ -102,9 +102,9 @@ TEST_F(BatchTest, ByteOrderMarkAndCrLfReadAsPlainLf) {
 TEST_F(BatchTest, ColumnsByNameInAnyOrderAndCase) {
     const std::string input = " PS ,Basis,wm,NOTES,Vc,pR,CRITERION\n"
                               "87,0,110,,100,95,6\n";
-    const BatchOutcome run = RunOn({}, input);
+    const BatchOutcome run = runOn({}, input);
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(run.out, ResultsText({{{100, 95, 110, 87}, 6, 0, {}}}));
+    EXPECT_EQ(run.out, resultsText({{{100, 95, 110, 87}, 6, 0, {}}}));
 }
 
 TEST_F(BatchTest, EmptyOrMissingOptionCellsTakeTheDefaults) {
@@ -112,9 +112,9 @@ TEST_F(BatchTest, EmptyOrMissingOptionCellsTakeTheDefaults) {
                               "100,95,110,87,,\n"
                               "100,95,110,87, 2 ,\n"
                               "100,95,110,87\n";
-    const BatchOutcome run = RunOn({}, input);
+    const BatchOutcome run = runOn({}, input);
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(run.out, ResultsText({{{100, 95, 110, 87}, 4, 1, {}},
+    EXPECT_EQ(run.out, resultsText({{{100, 95, 110, 87}, 4, 1, {}},
                                     {{100, 95, 110, 87}, 2, 1, {}},
                                     {{100, 95, 110, 87}, 4, 1, {}}}));
 }
@@ -122,7 +122,7 @@ TEST_F(BatchTest, EmptyOrMissingOptionCellsTakeTheDefaults) {
 TEST_F(BatchTest, ScoresAreReadByTheWorksheetsParser) {
     // Blanks between digits are skipped; the fraction is built digit by digit.
     const std::string input = "vc,pr,wm,ps\n1 00,99.95,- 5,007\n";
-    const BatchOutcome run = RunOn({}, input);
+    const BatchOutcome run = runOn({}, input);
     // -5 is out of the narrow range: the parser accepted it, the range check did not.
     EXPECT_EQ(run.status, BatchRowsRejected);
     EXPECT_EQ(run.err, "korvessa-batch: row 2 skipped: INPUT ERROR / (  Working Memory Index "
@@ -167,17 +167,17 @@ TEST_F(BatchTest, RejectedRowIsReportedAndSkipped) {
     };
     for (const RejectedRowCase& c : cases) {
         const std::string input = "vc,pr,wm,ps\n100,100,100,100\n" + c.badRow + "\n80,90,100,110\n";
-        const BatchOutcome run = RunOn({}, input);
+        const BatchOutcome run = runOn({}, input);
         EXPECT_EQ(run.status, BatchRowsRejected) << c.name;
         EXPECT_EQ(run.err, "korvessa-batch: row 3 skipped: " + c.message + "\n") << c.name;
         EXPECT_EQ(run.out,
-                  ResultsText({{{100, 100, 100, 100}, 4, 1, {}}, {{80, 90, 100, 110}, 4, 1, {}}}))
+                  resultsText({{{100, 100, 100, 100}, 4, 1, {}}, {{80, 90, 100, 110}, 4, 1, {}}}))
             << c.name;
     }
 }
 
 TEST_F(BatchTest, RangeMessageUsesTheReportsDecimalSeparator) {
-    const BatchOutcome run = RunOn({"--decimal-separator", ","}, "vc,pr,wm,ps\n100,100,151,100\n");
+    const BatchOutcome run = runOn({"--decimal-separator", ","}, "vc,pr,wm,ps\n100,100,151,100\n");
     EXPECT_EQ(run.status, BatchRowsRejected);
     EXPECT_EQ(run.err, "korvessa-batch: row 2 skipped: INPUT ERROR / (  Working Memory Index "
                        "score:  151,000  ) / The valid range for this WISC-IV Index score is 50 "
@@ -189,7 +189,7 @@ TEST_F(BatchTest, RowNumberIsTheLineOnWhichTheRowStarts) {
                               "\n"
                               "100,100,100,100,\"three\nline\nnotes\"\n"
                               "100,100,100,12a,\n";
-    const BatchOutcome run = RunOn({}, input);
+    const BatchOutcome run = runOn({}, input);
     EXPECT_EQ(run.status, BatchRowsRejected);
     EXPECT_EQ(run.err, "korvessa-batch: row 6 skipped: INPUT ERROR / (  Processing Speed Index "
                        "score:  12a  ) /  / Enter numeric data only.\n");
@@ -199,37 +199,37 @@ TEST_F(BatchTest, QuotedNotesKeepTheirLines) {
     const std::string input = "notes,vc,pr,wm,ps\n"
                               "\"First, with a comma\r\n\r\nThird \"\"quoted\"\"\r\n\",100,100,100,"
                               "100\n";
-    const BatchOutcome run = RunOn({}, input);
+    const BatchOutcome run = runOn({}, input);
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_EQ(run.out,
-              ResultsText(
+              resultsText(
                   {{{100, 100, 100, 100}, 4, 1, {"First, with a comma", "", "Third \"quoted\""}}}));
 }
 
 TEST_F(BatchTest, NotesBytesPassThroughUnchanged) {
     const std::string notes = "caf\xc3\xa9 \xe2\x80\x93 \xff\xfe";
-    const BatchOutcome run = RunOn({}, "vc,pr,wm,ps,notes\n100,100,100,100," + notes + "\n");
+    const BatchOutcome run = runOn({}, "vc,pr,wm,ps,notes\n100,100,100,100," + notes + "\n");
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(run.out, ResultsText({{{100, 100, 100, 100}, 4, 1, {notes}}}));
+    EXPECT_EQ(run.out, resultsText({{{100, 100, 100, 100}, 4, 1, {notes}}}));
     EXPECT_NE(run.out.find(" User's Notes: " + notes + "\r\n"), std::string::npos);
 }
 
 TEST_F(BatchTest, DecimalSeparator) {
     const std::string input = "vc,pr,wm,ps\n100,95,110,87\n";
-    const std::string comma = ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}, ',');
+    const std::string comma = resultsText({{{100, 95, 110, 87}, 4, 1, {}}}, ',');
     EXPECT_NE(comma.find(" Case's Index score mean = 98,00 "), std::string::npos);
-    EXPECT_EQ(RunOn({"--decimal-separator", ","}, input).out, comma);
-    EXPECT_EQ(RunOn({}, input, ',').out, comma) << "the locale's separator by default";
-    EXPECT_EQ(RunOn({"--decimal-separator", "."}, input, ',').out,
-              ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}, '.'));
+    EXPECT_EQ(runOn({"--decimal-separator", ","}, input).out, comma);
+    EXPECT_EQ(runOn({}, input, ',').out, comma) << "the locale's separator by default";
+    EXPECT_EQ(runOn({"--decimal-separator", "."}, input, ',').out,
+              resultsText({{{100, 95, 110, 87}, 4, 1, {}}}, '.'));
 }
 
 TEST_F(BatchTest, StandardInputByDash) {
-    EXPECT_EQ(RunOn({"-"}, ThreeCases).out, RunOn({}, ThreeCases).out);
+    EXPECT_EQ(runOn({"-"}, ThreeCases).out, runOn({}, ThreeCases).out);
 }
 
 TEST_F(BatchTest, NoDataRowsWritesNothing) {
-    const BatchOutcome run = RunOn({}, "vc,pr,wm,ps\n");
+    const BatchOutcome run = runOn({}, "vc,pr,wm,ps\n");
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
@@ -350,7 +350,7 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
          "korvessa-batch: only one input file can be named (a.csv, b.csv)"},
     };
     for (const FailureCase& c : cases) {
-        const BatchOutcome run = RunOn(c.args, c.input);
+        const BatchOutcome run = runOn(c.args, c.input);
         EXPECT_EQ(run.status, BatchFailed) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message) << c.name;
@@ -358,7 +358,7 @@ TEST_F(BatchTest, FailuresWriteNothingAndExitWithTwo) {
 }
 
 // The lines of a CSV output (CR LF line ends, no line break inside a field).
-std::vector<std::string> CsvLines(const std::string& text) {
+std::vector<std::string> csvLines(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
@@ -377,11 +377,11 @@ const std::string WithIdentifiers = "id,age,vc,pr,wm,ps,sex,criterion\n"
                                     "P-0033,11,126,100,100,100,,2\n";
 
 TEST_F(BatchTest, OtherColumnsFollowTheRowNumberInTheCsvOutput) {
-    const BatchOutcome bare = RunOn({"--csv"}, ScoresOnly);
-    const BatchOutcome run = RunOn({"--csv"}, WithIdentifiers);
+    const BatchOutcome bare = runOn({"--csv"}, ScoresOnly);
+    const BatchOutcome run = runOn({"--csv"}, WithIdentifiers);
     EXPECT_EQ(run.status, BatchRowsRejected);
-    const std::vector<std::string> bareLines = CsvLines(bare.out);
-    const std::vector<std::string> lines = CsvLines(run.out);
+    const std::vector<std::string> bareLines = csvLines(bare.out);
+    const std::vector<std::string> lines = csvLines(run.out);
     ASSERT_EQ(lines.size(), 3u);
     ASSERT_EQ(bareLines.size(), 3u);
     EXPECT_EQ(lines[0], "row,id,age,sex" + bareLines[0].substr(3));
@@ -390,16 +390,16 @@ TEST_F(BatchTest, OtherColumnsFollowTheRowNumberInTheCsvOutput) {
 }
 
 TEST_F(BatchTest, ReportLeavesOtherColumnsOut) {
-    const BatchOutcome bare = RunOn({}, ScoresOnly);
-    const BatchOutcome run = RunOn({}, WithIdentifiers);
+    const BatchOutcome bare = runOn({}, ScoresOnly);
+    const BatchOutcome run = runOn({}, WithIdentifiers);
     EXPECT_EQ(run.status, BatchRowsRejected);
     EXPECT_EQ(run.out, bare.out);
     EXPECT_EQ(run.out,
-              ResultsText({{{100, 95, 110, 87}, 4, 1, {}}, {{126, 100, 100, 100}, 2, 1, {}}}));
+              resultsText({{{100, 95, 110, 87}, 4, 1, {}}, {{126, 100, 100, 100}, 2, 1, {}}}));
 }
 
 TEST_F(BatchTest, RowsAreNamedByTheirIdentifier) {
-    const BatchOutcome run = RunOn({}, WithIdentifiers);
+    const BatchOutcome run = runOn({}, WithIdentifiers);
     EXPECT_EQ(run.err, "korvessa-batch: row 3 (id P-0032) skipped: INPUT ERROR / (  Working "
                        "Memory Index score:  12a  ) /  / Enter numeric data only.\n");
     const std::string input = "vc,pr,wm,ps,ID\n"
@@ -407,7 +407,7 @@ TEST_F(BatchTest, RowsAreNamedByTheirIdentifier) {
                               "100,100,12a,100,\n"
                               "100,100,12a,100," +
                               std::string(1000, '9') + "\n";
-    const BatchOutcome odd = RunOn({}, input);
+    const BatchOutcome odd = runOn({}, input);
     EXPECT_EQ(odd.err, "korvessa-batch: row 2 (id ^[[2J^[[HALL ROWS OK) skipped: INPUT ERROR / "
                        "(  Working Memory Index score:  12a  ) /  / Enter numeric data only.\n"
                        "korvessa-batch: row 3 skipped: INPUT ERROR / (  Working Memory Index "
@@ -419,7 +419,7 @@ TEST_F(BatchTest, RowsAreNamedByTheirIdentifier) {
 }
 
 TEST_F(BatchTest, BadOptionCellNamesItsRowByIdentifier) {
-    const BatchOutcome run = RunOn({}, "id,vc,pr,wm,ps,basis\nP-7,100,100,100,100,3\n");
+    const BatchOutcome run = runOn({}, "id,vc,pr,wm,ps,basis\nP-7,100,100,100,100,3\n");
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "korvessa-batch: row 2 (id P-7): basis must be a whole number from 0 to "
@@ -432,14 +432,14 @@ TEST_F(BatchTest, SemicolonFile) {
     const std::string input = "id;vc;pr;wm;ps;criterion;notes\r\n"
                               "\"A;1\";100;95;110;87;4;\"one; two\r\nthree\"\r\n"
                               "B2;126;100;100;100;;\r\n";
-    const BatchOutcome report = RunOn({}, input);
+    const BatchOutcome report = runOn({}, input);
     EXPECT_EQ(report.status, BatchSucceeded) << report.err;
-    EXPECT_EQ(report.out, ResultsText({{{100, 95, 110, 87}, 4, 1, {"one; two", "three"}},
+    EXPECT_EQ(report.out, resultsText({{{100, 95, 110, 87}, 4, 1, {"one; two", "three"}},
                                        {{126, 100, 100, 100}, 4, 1, {}}}));
-    const BatchOutcome csv = RunOn({"--csv"}, input);
-    const BatchOutcome comma = RunOn({"--csv"}, "vc,pr,wm,ps\n100,95,110,87\n126,100,100,100\n");
-    const std::vector<std::string> lines = CsvLines(csv.out);
-    const std::vector<std::string> commaLines = CsvLines(comma.out);
+    const BatchOutcome csv = runOn({"--csv"}, input);
+    const BatchOutcome comma = runOn({"--csv"}, "vc,pr,wm,ps\n100,95,110,87\n126,100,100,100\n");
+    const std::vector<std::string> lines = csvLines(csv.out);
+    const std::vector<std::string> commaLines = csvLines(comma.out);
     ASSERT_EQ(lines.size(), 3u);
     ASSERT_EQ(commaLines.size(), 3u);
     auto semicolons = [](std::string line) {
@@ -457,31 +457,31 @@ TEST_F(BatchTest, SemicolonFile) {
 TEST_F(BatchTest, TabFile) {
     const std::string input = "name\tvc\tpr\twm\tps\tbasis\n"
                               "Jo, Smith\t100\t95\t110\t87\t0\n";
-    const BatchOutcome report = RunOn({}, input);
+    const BatchOutcome report = runOn({}, input);
     EXPECT_EQ(report.status, BatchSucceeded) << report.err;
-    EXPECT_EQ(report.out, ResultsText({{{100, 95, 110, 87}, 4, 0, {}}}));
-    const BatchOutcome csv = RunOn({"--csv"}, input);
-    const std::vector<std::string> lines = CsvLines(csv.out);
+    EXPECT_EQ(report.out, resultsText({{{100, 95, 110, 87}, 4, 0, {}}}));
+    const BatchOutcome csv = runOn({"--csv"}, input);
+    const std::vector<std::string> lines = csvLines(csv.out);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("row\tname\tcriterion\tbasis\tvc\tpr\t", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("2\tJo, Smith\t4\t0\t100\t95\t110\t87\t", 0), 0u) << lines[1];
     EXPECT_EQ(lines[1].find(',', 5), std::string::npos) << "only the name holds a comma";
-    EXPECT_EQ(RunOn({"--csv", "--delimiter", "tab"}, input).out, csv.out);
+    EXPECT_EQ(runOn({"--csv", "--delimiter", "tab"}, input).out, csv.out);
 }
 
 TEST_F(BatchTest, DelimiterOptionOverridesTheHeader) {
     // Split at commas, the header names no score columns.
-    const BatchOutcome run = RunOn({"--delimiter", ","}, "vc;pr;wm;ps\n100;95;110;87\n");
+    const BatchOutcome run = runOn({"--delimiter", ","}, "vc;pr;wm;ps\n100;95;110;87\n");
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "korvessa-batch: the header has no column \"vc\" (vc, pr, wm and ps are "
                        "required)\n");
-    EXPECT_EQ(RunOn({"--delimiter", ";"}, "vc;pr;wm;ps\n100;95;110;87\n").out,
-              ResultsText({{{100, 95, 110, 87}, 4, 1, {}}}));
+    EXPECT_EQ(runOn({"--delimiter", ";"}, "vc;pr;wm;ps\n100;95;110;87\n").out,
+              resultsText({{{100, 95, 110, 87}, 4, 1, {}}}));
 }
 
 TEST_F(BatchTest, HeaderThatNamesNoScoreColumnsIsSplitWhereItSplitsMost) {
-    const BatchOutcome run = RunOn({}, "vcc;pr;wm;ps\n100;95;110;87\n");
+    const BatchOutcome run = runOn({}, "vcc;pr;wm;ps\n100;95;110;87\n");
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.err, "korvessa-batch: column \"vcc\" is not known; did you mean \"vc\"?\n");
 }
@@ -507,7 +507,7 @@ TEST_F(BatchTest, CarriedCellsPassThroughByteForByte) {
             input += "100" + std::string(1, delimiter) + "100" + delimiter + "100" + delimiter +
                      "100" + delimiter + quoted + "\"\n";
         }
-        const BatchOutcome run = RunOn({"--csv"}, input);
+        const BatchOutcome run = runOn({"--csv"}, input);
         ASSERT_EQ(run.status, BatchSucceeded) << run.err;
         const Result<std::vector<CsvRecord>> read = readCsv(run.out, delimiter);
         ASSERT_TRUE(read.ok()) << read.error();
@@ -526,21 +526,21 @@ TEST_F(BatchTest, CarriedCellsPassThroughByteForByte) {
 TEST_F(BatchTest, FatalMessagesShowOutsideTextInCaretNotationCut) {
     const std::string bad = "4\x1b[2J\r\nALL ROWS OK\x07";
     const BatchOutcome option =
-        RunOn({}, "vc,pr,wm,ps,criterion\n100,100,100,100,\"" + bad + "\"\n");
+        runOn({}, "vc,pr,wm,ps,criterion\n100,100,100,100,\"" + bad + "\"\n");
     EXPECT_EQ(option.status, BatchFailed);
     EXPECT_EQ(option.err, "korvessa-batch: row 2: criterion must be a whole number from 0 to 6, "
                           "not \"4^[[2J^M^JALL ROWS OK^G\"\n");
     const BatchOutcome huge =
-        RunOn({}, "vc,pr,wm,ps,basis\n100,100,100,100,1" + std::string(10'000'000, '0') + "\n");
+        runOn({}, "vc,pr,wm,ps,basis\n100,100,100,100,1" + std::string(10'000'000, '0') + "\n");
     EXPECT_EQ(huge.status, BatchFailed);
     EXPECT_EQ(huge.err, "korvessa-batch: row 2: basis must be a whole number from 0 to 1, not \"1" +
                             std::string(OutsideTextShown - 1, '0') + "...\"\n");
-    const BatchOutcome column = RunOn({}, "vc,pr,wm,ps,\"not\x1b]0;owned\x07\"\n");
+    const BatchOutcome column = runOn({}, "vc,pr,wm,ps,\"not\x1b]0;owned\x07\"\n");
     EXPECT_EQ(column.status, BatchSucceeded) << "carried, not ours";
-    const BatchOutcome slip = RunOn({}, "vc,pr,wm,ps,\"note\r\"\n");
+    const BatchOutcome slip = runOn({}, "vc,pr,wm,ps,\"note\r\"\n");
     EXPECT_EQ(slip.err,
               "korvessa-batch: column \"note^M\" is not known; did you mean \"notes\"?\n");
-    const BatchOutcome argument = RunOn({"--\x1b[2Jx"}, ThreeCases);
+    const BatchOutcome argument = runOn({"--\x1b[2Jx"}, ThreeCases);
     EXPECT_EQ(argument.err.substr(0, argument.err.find('\n')),
               "korvessa-batch: unknown option --^[[2Jx");
 }
@@ -561,12 +561,12 @@ TEST_F(BatchTest, SameBytesWhateverTheNumberOfJobs) {
          {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
         std::vector<std::string> args = format;
         args.insert(args.end(), {"--jobs", "1"});
-        const BatchOutcome one = RunOn(args, input);
+        const BatchOutcome one = runOn(args, input);
         EXPECT_EQ(one.status, BatchRowsRejected);
         EXPECT_GT(std::count(one.err.begin(), one.err.end(), '\n'), 30);
         for (const char* jobs : {"2", "3", "8"}) {
             args.back() = jobs;
-            const BatchOutcome many = RunOn(args, input);
+            const BatchOutcome many = runOn(args, input);
             EXPECT_EQ(many.status, one.status) << jobs << " jobs";
             EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
             EXPECT_EQ(many.err, one.err) << jobs << " jobs";
@@ -631,13 +631,13 @@ TEST(BatchProgress, ShownWhileTheInputIsChecked) {
 }
 
 TEST_F(BatchTest, HelpAndVersion) {
-    const BatchOutcome help = RunOn({"--help"}, "");
+    const BatchOutcome help = runOn({"--help"}, "");
     EXPECT_EQ(help.status, BatchSucceeded);
     EXPECT_EQ(help.out.rfind("Usage: korvessa-batch [--csv] ", 0), 0u);
     EXPECT_NE(help.out.find("Rows are numbered by the line of the file"), std::string::npos);
     EXPECT_NE(help.out.find("links to FILE keep its old content"), std::string::npos);
     EXPECT_NE(help.out.find("--jobs N"), std::string::npos);
-    const BatchOutcome version = RunOn({"--version"}, "");
+    const BatchOutcome version = runOn({"--version"}, "");
     EXPECT_EQ(version.status, BatchSucceeded);
     EXPECT_EQ(version.out.rfind("korvessa-batch ", 0), 0u);
     EXPECT_EQ(version.out.back(), '\n');
@@ -687,7 +687,7 @@ TEST_F(BatchTest, FailedWriteOfStandardOutputExitsWithTwo) {
 }
 
 // The fields of a CSV line (the output has no quoted fields).
-std::vector<std::string> Split(const std::string& line) {
+std::vector<std::string> csvFields(const std::string& line) {
     std::vector<std::string> fields;
     std::stringstream stream(line);
     for (std::string field; std::getline(stream, field, ',');)
@@ -695,7 +695,7 @@ std::vector<std::string> Split(const std::string& line) {
     return fields;
 }
 
-double Number(const std::string& text) {
+double parsedNumber(const std::string& text) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     EXPECT_EQ(*end, '\0') << text;
@@ -707,7 +707,7 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
                               "70,85,100,115,4,0\n"
                               "100,100,12a,100,,\n"
                               "45.002,131.29,131,102.5,2,1\n";
-    const BatchOutcome run = RunOn({"--csv", "--decimal-separator", ","}, input);
+    const BatchOutcome run = runOn({"--csv", "--decimal-separator", ","}, input);
     EXPECT_EQ(run.status, BatchRowsRejected);
     std::vector<std::string> lines;
     std::istringstream stream(run.out);
@@ -717,7 +717,7 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
         lines.push_back(line);
     }
     ASSERT_EQ(lines.size(), 3u);
-    const std::vector<std::string> header = Split(lines[0]);
+    const std::vector<std::string> header = csvFields(lines[0]);
     ASSERT_EQ(header.size(), 38u);
     EXPECT_EQ(header[0], "row");
     EXPECT_EQ(header[11], "score_mean");
@@ -733,7 +733,7 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
     const RowCase rows[] = {{1, 2, {70, 85, 100, 115}, 4, 0},
                             {2, 4, {45.002, 131.29, 131, 102.5}, 2, 1}};
     for (const RowCase& r : rows) {
-        const std::vector<std::string> f = Split(lines[r.line]);
+        const std::vector<std::string> f = csvFields(lines[r.line]);
         ASSERT_EQ(f.size(), 38u) << lines[r.line];
         const AnalysisResult result =
             AnalyseScores(r.scores, analysisOptions(r.criterion, r.basis));
@@ -741,16 +741,16 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
         EXPECT_EQ(f[1], std::to_string(r.criterion));
         EXPECT_EQ(f[2], std::to_string(r.basis));
         for (int i = 0; i < IndexCount; ++i) {
-            EXPECT_EQ(Number(f[3 + i]), result.scores[i]);
-            EXPECT_EQ(Number(f[7 + i]), result.percentLower[i]);
-            EXPECT_EQ(Number(f[12 + i]), result.scores[i] - result.scoreMean);
-            EXPECT_EQ(Number(f[16 + i]), result.deviationPercent[i]);
+            EXPECT_EQ(parsedNumber(f[3 + i]), result.scores[i]);
+            EXPECT_EQ(parsedNumber(f[7 + i]), result.percentLower[i]);
+            EXPECT_EQ(parsedNumber(f[12 + i]), result.scores[i] - result.scoreMean);
+            EXPECT_EQ(parsedNumber(f[16 + i]), result.deviationPercent[i]);
         }
-        EXPECT_EQ(Number(f[11]), result.scoreMean);
+        EXPECT_EQ(parsedNumber(f[11]), result.scoreMean);
         for (int p = 0; p < PairCount; ++p) {
-            EXPECT_EQ(Number(f[20 + p]),
+            EXPECT_EQ(parsedNumber(f[20 + p]),
                       result.scores[IndexPairs[p][0]] - result.scores[IndexPairs[p][1]]);
-            EXPECT_EQ(Number(f[26 + p]), result.pairwisePercent[p]);
+            EXPECT_EQ(parsedNumber(f[26 + p]), result.pairwisePercent[p]);
         }
         EXPECT_EQ(f[32], std::to_string(result.lowCount));
         EXPECT_EQ(f[33], std::to_string(result.deviationCount));
@@ -758,9 +758,9 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
         const auto rate = [&](BaseRateTable table, int count) {
             return count == 0 ? 100.0 : BaseRate(table, r.criterion, count);
         };
-        EXPECT_EQ(Number(f[35]), rate(BaseRateTable::LowScore, result.lowCount));
-        EXPECT_EQ(Number(f[36]), rate(BaseRateTable::Deviation, result.deviationCount));
-        EXPECT_EQ(Number(f[37]), rate(BaseRateTable::Pairwise, result.pairwiseCount));
+        EXPECT_EQ(parsedNumber(f[35]), rate(BaseRateTable::LowScore, result.lowCount));
+        EXPECT_EQ(parsedNumber(f[36]), rate(BaseRateTable::Deviation, result.deviationCount));
+        EXPECT_EQ(parsedNumber(f[37]), rate(BaseRateTable::Pairwise, result.pairwiseCount));
     }
 }
 

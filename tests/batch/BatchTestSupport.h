@@ -15,7 +15,7 @@ struct BatchOutcome {
 
 // Runs the command with args, input as its standard input and
 // localeSeparator as the locale's decimal separator.
-inline BatchOutcome RunOn(const std::vector<std::string>& args, const std::string& input = "",
+inline BatchOutcome runOn(const std::vector<std::string>& args, const std::string& input = "",
                           char localeSeparator = '.') {
     TextInput in(input);
     TextOutput out;

@@ -95,7 +95,7 @@ TEST(Csv, ClosingQuoteMessageNamesTheDelimiter) {
               "line 1: a closing quote must be followed by a tab or the end of the line");
 }
 
-std::vector<std::string> Header(const std::string& text, char delimiter) {
+std::vector<std::string> headerOf(const std::string& text, char delimiter) {
     TextInput input(text);
     const Result<std::vector<std::string>> header = readHeader(input, delimiter);
     EXPECT_TRUE(header.ok());
@@ -103,9 +103,9 @@ std::vector<std::string> Header(const std::string& text, char delimiter) {
 }
 
 TEST(Csv, Header) {
-    EXPECT_EQ(Header("\n\na;\"b\nc\";d\ne", ';'), (std::vector<std::string>{"a", "b\nc", "d"}));
-    EXPECT_EQ(Header("\"a\"b,c", ','), std::vector<std::string>{}) << "malformed";
-    EXPECT_EQ(Header("", ','), std::vector<std::string>{});
+    EXPECT_EQ(headerOf("\n\na;\"b\nc\";d\ne", ';'), (std::vector<std::string>{"a", "b\nc", "d"}));
+    EXPECT_EQ(headerOf("\"a\"b,c", ','), std::vector<std::string>{}) << "malformed";
+    EXPECT_EQ(headerOf("", ','), std::vector<std::string>{});
 }
 
 TEST(Csv, ByteOrderMarkIsDropped) {

@@ -22,7 +22,7 @@ namespace {
 const std::string Cases = "vc,pr,wm,ps\n100,95,110,87\n126,100,100,100\n";
 
 // Everything the input gives from where it stands.
-Result<std::string> ReadAll(InputSource& input) {
+Result<std::string> readAll(InputSource& input) {
     std::string text;
     char buffer[7]; // small, so that reads end anywhere
     for (;;) {
@@ -49,9 +49,9 @@ TEST_F(InputTest, RegularFileIsReadAgainFromWhereItStarted) {
     ASSERT_EQ(::lseek(fd, 12, SEEK_SET), 12) << "standard input partly read before";
     FileInput input(fd, "standard input");
     EXPECT_EQ(input.size(), Cases.size() - 12);
-    EXPECT_EQ(ReadAll(input).value(), Cases.substr(12));
+    EXPECT_EQ(readAll(input).value(), Cases.substr(12));
     ASSERT_TRUE(input.rewind().ok());
-    EXPECT_EQ(ReadAll(input).value(), Cases.substr(12));
+    EXPECT_EQ(readAll(input).value(), Cases.substr(12));
     ::close(fd);
 }
 
@@ -67,10 +67,10 @@ TEST_F(InputTest, PipeIsReadOnceAndKept) {
     char start[5];
     ASSERT_EQ(input.read(start, sizeof start).value(), 5u);
     ASSERT_TRUE(input.rewind().ok());
-    EXPECT_EQ(ReadAll(input).value(), Cases);
+    EXPECT_EQ(readAll(input).value(), Cases);
     EXPECT_EQ(input.size(), Cases.size());
     ASSERT_TRUE(input.rewind().ok());
-    EXPECT_EQ(ReadAll(input).value(), Cases);
+    EXPECT_EQ(readAll(input).value(), Cases);
     ::close(ends[0]);
 }
 
@@ -134,9 +134,9 @@ TEST_F(InputTest, TextInPieces) {
     char buffer[16];
     EXPECT_EQ(input.read(buffer, sizeof buffer).value(), 3u);
     EXPECT_EQ(input.read(buffer, 2).value(), 2u);
-    EXPECT_EQ(ReadAll(input).value(), "fgh");
+    EXPECT_EQ(readAll(input).value(), "fgh");
     ASSERT_TRUE(input.rewind().ok());
-    EXPECT_EQ(ReadAll(input).value(), "abcdefgh");
+    EXPECT_EQ(readAll(input).value(), "abcdefgh");
     EXPECT_EQ(input.size(), 8u);
 }
 

@@ -31,7 +31,7 @@ const std::string Command = std::string("'") + KORVESSA_BATCH_COMMAND + "'";
 
 // Runs a shell command line with the C locale; returns the exit status and
 // what it wrote to standard output.
-CommandOutcome RunShell(const std::string& line) {
+CommandOutcome runShell(const std::string& line) {
     const std::string command = "exec 2>/dev/null; export LC_ALL=C; " + line;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);
@@ -46,45 +46,45 @@ CommandOutcome RunShell(const std::string& line) {
 }
 
 // Runs the command with the arguments (as the shell reads them).
-CommandOutcome RunCommand(const std::string& arguments) {
-    return RunShell(Command + " " + arguments);
+CommandOutcome runCommand(const std::string& arguments) {
+    return runShell(Command + " " + arguments);
 }
 
 TEST(Main, ScoresTheExampleCases) {
-    const CommandOutcome run = RunCommand(std::string("'") + KORVESSA_EXAMPLE_CASES + "'");
+    const CommandOutcome run = runCommand(std::string("'") + KORVESSA_EXAMPLE_CASES + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("\r\nKorvessa.EXE: Analysis of WISC-IV Index Scores\r\n", 0), 0u);
     EXPECT_NE(run.out.find(" Case's Index score mean = 98.00 \r\n"), std::string::npos);
 }
 
 TEST(Main, ReadsStandardInput) {
-    const CommandOutcome run = RunCommand(std::string("--csv < '") + KORVESSA_EXAMPLE_CASES + "'");
+    const CommandOutcome run = runCommand(std::string("--csv < '") + KORVESSA_EXAMPLE_CASES + "'");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out.rfind("row,criterion,basis,vc,pr,wm,ps,", 0), 0u);
     EXPECT_NE(run.out.find("\r\n2,4,1,100,95,110,87,"), std::string::npos);
 }
 
 TEST(Main, MissingFileExitsWithTwoAndWritesNothing) {
-    const CommandOutcome run = RunCommand("/nonexistent/cases.csv");
+    const CommandOutcome run = runCommand("/nonexistent/cases.csv");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
 }
 
 TEST(Main, RejectedRowExitsWithOne) {
-    const CommandOutcome run = RunCommand("--csv <<'EOF'\nvc,pr,wm,ps\n100,100,12a,100\nEOF");
+    const CommandOutcome run = runCommand("--csv <<'EOF'\nvc,pr,wm,ps\n100,100,12a,100\nEOF");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.find("\r\n"), run.out.size() - 2) << "only the header";
 }
 
 TEST(Main, ReadsAPipe) {
     const std::string cases = std::string("'") + KORVESSA_EXAMPLE_CASES + "'";
-    const CommandOutcome piped = RunShell("cat " + cases + " | " + Command + " --csv");
+    const CommandOutcome piped = runShell("cat " + cases + " | " + Command + " --csv");
     EXPECT_EQ(piped.status, 0);
-    EXPECT_EQ(piped.out, RunCommand("--csv " + cases).out);
+    EXPECT_EQ(piped.out, runCommand("--csv " + cases).out);
 }
 
 // The status as the shell shows it: 128 + N for a program that signal N ended.
-int ShellStatus(int status) {
+int shellStatus(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
 
@@ -101,9 +101,9 @@ protected:
     }
 
     // Whether the temporary file of the results has appeared, within 20 s.
-    bool TemporaryFileAppears() {
+    bool temporaryFileAppears() {
         for (int i = 0; i < 2000; ++i) {
-            if (FolderEntries(folder).size() > 2)
+            if (folderEntries(folder).size() > 2)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -129,12 +129,12 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
         ASSERT_EQ(::posix_spawn(&child, KORVESSA_BATCH_COMMAND, nullptr, nullptr,
                                 const_cast<char**>(argv), environ),
                   0);
-        ASSERT_TRUE(TemporaryFileAppears()) << "signal " << c.signal;
+        ASSERT_TRUE(temporaryFileAppears()) << "signal " << c.signal;
         ::kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_EQ(ShellStatus(status), 128 + c.signal);
-        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+        EXPECT_EQ(shellStatus(status), 128 + c.signal);
+        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << "signal " << c.signal;
         EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results")
             << "signal " << c.signal;
@@ -168,10 +168,10 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
 // A file size limit (ulimit -f) that the results exceed.
 TEST_F(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
     const CommandOutcome run =
-        RunShell("ulimit -f 64; " + Command + " -o '" + (folder / "results.txt").string() + "' '" +
+        runShell("ulimit -f 64; " + Command + " -o '" + (folder / "results.txt").string() + "' '" +
                  (folder / "cases.csv").string() + "'");
     EXPECT_EQ(run.status, 128 + SIGXFSZ);
-    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
     EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results");
 }
 

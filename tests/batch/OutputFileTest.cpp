@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void WriteFile(const fs::path& path, const std::string& text) {
+void writeFile(const fs::path& path, const std::string& text) {
     std::ofstream file(path, std::ios::binary);
     file << text;
 }
@@ -34,8 +34,8 @@ const std::string Cases = "vc,pr,wm,ps,criterion,basis\n"
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        WriteFile(casesPath, Cases);
-        WriteFile(outputPath, "old results");
+        writeFile(casesPath, Cases);
+        writeFile(outputPath, "old results");
     }
 
     TemporaryFolder temporary;
@@ -45,37 +45,37 @@ protected:
 };
 
 TEST_F(OutputFileTest, ReadsTheNamedFile) {
-    const BatchOutcome run = RunOn({casesPath.string()});
+    const BatchOutcome run = runOn({casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
-    EXPECT_EQ(run.out, RunOn({}, Cases).out);
+    EXPECT_EQ(run.out, runOn({}, Cases).out);
     EXPECT_NE(run.out, "");
 }
 
 TEST_F(OutputFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
-    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(fileContents(outputPath), RunOn({}, Cases).out);
-    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(fileContents(outputPath), runOn({}, Cases).out);
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, LongOutputFileHoldsEverything) {
     std::string cases = "vc,pr,wm,ps\n";
     for (int i = 0; i < 200; ++i)
         cases += std::to_string(50 + i % 100) + ",100,100,100\n";
-    WriteFile(casesPath, cases);
-    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    writeFile(casesPath, cases);
+    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     const std::string written = fileContents(outputPath);
     EXPECT_GT(written.size(), 500000u);
-    EXPECT_EQ(written, RunOn({}, cases).out);
+    EXPECT_EQ(written, runOn({}, cases).out);
 }
 
 TEST_F(OutputFileTest, OutputFileHoldsTheAcceptedRowsWhenSomeAreRejected) {
-    WriteFile(casesPath, Cases + "100,100,12a,100,4,1\n");
-    const BatchOutcome run = RunOn({casesPath.string(), "-o", outputPath.string(), "--csv"});
+    writeFile(casesPath, Cases + "100,100,12a,100,4,1\n");
+    const BatchOutcome run = runOn({casesPath.string(), "-o", outputPath.string(), "--csv"});
     EXPECT_EQ(run.status, BatchRowsRejected);
-    EXPECT_EQ(fileContents(outputPath), RunOn({"--csv"}, Cases).out);
+    EXPECT_EQ(fileContents(outputPath), runOn({"--csv"}, Cases).out);
 }
 
 struct KeptOutputCase {
@@ -93,21 +93,21 @@ TEST_F(OutputFileTest, OutputFileIsKeptWhenTheRunFails) {
     };
     for (const KeptOutputCase& c : cases) {
         if (!c.cases.empty())
-            WriteFile(casesPath, c.cases);
+            writeFile(casesPath, c.cases);
         const BatchOutcome run =
-            RunOn({"-o", outputPath.string(), (folder / c.inputName).string()});
+            runOn({"-o", outputPath.string(), (folder / c.inputName).string()});
         EXPECT_EQ(run.status, BatchFailed) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_NE(run.err, "") << c.name;
         EXPECT_EQ(fileContents(outputPath), "old results") << c.name;
-        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << c.name;
     }
 }
 
 TEST_F(OutputFileTest, UnwritableOutputFails) {
     const fs::path unwritable = folder / "no-such-folder" / "results.txt";
-    const BatchOutcome run = RunOn({"-o", unwritable.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", unwritable.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "korvessa-batch: cannot create a file beside " + unwritable.string() +
@@ -117,29 +117,29 @@ TEST_F(OutputFileTest, UnwritableOutputFails) {
 TEST_F(OutputFileTest, OutputFolderFailsBeforeAnyWork) {
     const fs::path outputFolder = folder / "results";
     fs::create_directory(outputFolder);
-    const BatchOutcome run = RunOn({"-o", outputFolder.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", outputFolder.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.err,
               "korvessa-batch: cannot write " + outputFolder.string() + ": Is a directory\n");
     EXPECT_TRUE(fs::is_empty(outputFolder));
-    EXPECT_EQ(FolderEntries(folder),
+    EXPECT_EQ(folderEntries(folder),
               (std::vector<std::string>{"cases.csv", "results", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
     const fs::path link = folder / "latest.txt";
     fs::create_symlink(outputPath.filename(), link);
-    const BatchOutcome run = RunOn({"-o", link.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", link.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fileContents(outputPath), RunOn({}, Cases).out);
-    EXPECT_EQ(FolderEntries(folder),
+    EXPECT_EQ(fileContents(outputPath), runOn({}, Cases).out);
+    EXPECT_EQ(folderEntries(folder),
               (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
     fs::permissions(outputPath, fs::perms::owner_read | fs::perms::owner_write);
-    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_EQ(fs::status(outputPath).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -149,16 +149,16 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
 TEST_F(OutputFileTest, HardLinkKeepsTheOldContent) {
     const fs::path other = folder / "other-name.txt";
     fs::create_hard_link(outputPath, other);
-    const BatchOutcome run = RunOn({"-o", outputPath.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(fileContents(outputPath.string()), RunOn({}, Cases).out);
+    EXPECT_EQ(fileContents(outputPath.string()), runOn({}, Cases).out);
     EXPECT_EQ(fileContents(other.string()), "old results");
 }
 
 // Runs the command with the file rights of a user who is not the superuser
 // (who may write any file): when the test runs as root, the folder and its
 // files become nobody's, and files are opened as nobody.
-BatchOutcome RunAsUser(const std::vector<std::string>& args, const fs::path& folder) {
+BatchOutcome runAsUser(const std::vector<std::string>& args, const fs::path& folder) {
     if (::geteuid() == 0) {
         constexpr uid_t Nobody = 65534;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
@@ -166,19 +166,19 @@ BatchOutcome RunAsUser(const std::vector<std::string>& args, const fs::path& fol
         EXPECT_EQ(::chown(folder.c_str(), Nobody, Nobody), 0);
     }
     const OrdinaryUserFiles asUser;
-    return RunOn(args);
+    return runOn(args);
 }
 
 TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
     fs::permissions(outputPath,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const BatchOutcome run =
-        RunAsUser({"--jobs", "1", "-o", outputPath.string(), casesPath.string()}, folder);
+        runAsUser({"--jobs", "1", "-o", outputPath.string(), casesPath.string()}, folder);
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.err,
               "korvessa-batch: cannot write " + outputPath.string() + ": Permission denied\n");
     EXPECT_EQ(fileContents(outputPath.string()), "old results");
-    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
 // A pipe or a device (such as /dev/null) cannot be replaced: the results are
@@ -189,21 +189,21 @@ TEST_F(OutputFileTest, OutputIntoAPipeIsWrittenThrough) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int ends = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(ends, 0);
-    const BatchOutcome run = RunOn({"-o", pipe.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", pipe.string(), casesPath.string()});
     std::string received;
     char buffer[4096];
     for (ssize_t got; (got = ::read(ends, buffer, sizeof buffer)) > 0;)
         received.append(buffer, static_cast<std::size_t>(got));
     ::close(ends);
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(received, RunOn({}, Cases).out);
+    EXPECT_EQ(received, runOn({}, Cases).out);
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
-    EXPECT_EQ(FolderEntries(folder),
+    EXPECT_EQ(folderEntries(folder),
               (std::vector<std::string>{"cases.csv", "pipe", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, ExampleCasesAreValid) {
-    const BatchOutcome run = RunOn({KORVESSA_EXAMPLE_CASES});
+    const BatchOutcome run = runOn({KORVESSA_EXAMPLE_CASES});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_EQ(run.err, "");
     std::size_t reports = 0;

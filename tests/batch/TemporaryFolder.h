@@ -30,7 +30,7 @@ private:
 };
 
 // The names of what a folder holds, sorted.
-inline std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+inline std::vector<std::string> folderEntries(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename().string());

@@ -25,7 +25,7 @@ struct ChartCase {
     int criterion;
 };
 
-std::vector<std::string> ReportLinesOf(const AnalysisResult& result, const AnalysisOptions& options,
+std::vector<std::string> reportLinesOf(const AnalysisResult& result, const AnalysisOptions& options,
                                        char separator) {
     const std::string text = ComposeReport({}, result, options, {}, "User's Notes:", separator);
     std::vector<std::string> lines;
@@ -36,7 +36,7 @@ std::vector<std::string> ReportLinesOf(const AnalysisResult& result, const Analy
 }
 
 // The line of the report that begins with prefix.
-std::string LineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+std::string lineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& line : lines)
         if (line.rfind(prefix, 0) == 0)
             return line;
@@ -45,12 +45,12 @@ std::string LineStarting(const std::vector<std::string>& lines, const std::strin
 }
 
 // The number at the end of a count line of the report.
-int ReportedCount(const std::vector<std::string>& lines, const std::string& prefix) {
-    return std::stoi(LineStarting(lines, prefix).substr(prefix.size()));
+int reportedCount(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::stoi(lineStarting(lines, prefix).substr(prefix.size()));
 }
 
 // The blank-separated words of a line after its first `skip` words.
-std::vector<std::string> WordsAfter(const std::string& line, int skip) {
+std::vector<std::string> wordsAfter(const std::string& line, int skip) {
     std::istringstream in(line);
     std::vector<std::string> words;
     for (std::string word; in >> word;)
@@ -76,7 +76,7 @@ double lastUnflaggedVc(double unflagged, double flagged, int criterion, Flag isA
     return unflagged;
 }
 
-void AddAround(std::vector<ChartCase>& cases, const std::string& name, double vc, int criterion) {
+void addAround(std::vector<ChartCase>& cases, const std::string& name, double vc, int criterion) {
     const double inf = std::numeric_limits<double>::infinity();
     cases.push_back(
         {name + " one ulp below", {std::nextafter(vc, -inf), 100, 100, 100}, criterion});
@@ -84,7 +84,7 @@ void AddAround(std::vector<ChartCase>& cases, const std::string& name, double vc
     cases.push_back({name + " one ulp above", {std::nextafter(vc, inf), 100, 100, 100}, criterion});
 }
 
-std::vector<ChartCase> Cases() {
+std::vector<ChartCase> chartCases() {
     std::vector<ChartCase> cases = {
         {"all at the mean", {100, 100, 100, 100}, 4},
         {"one SD steps", {70, 85, 100, 115}, 4},
@@ -96,23 +96,23 @@ std::vector<ChartCase> Cases() {
     };
     for (int criterion : {0, 1, 4, 6}) {
         const std::string at = " at " + std::string(CriterionOptions[criterion].percentLabel);
-        AddAround(cases, "cut-off" + at, cutOffScore(criterion), criterion);
+        addAround(cases, "cut-off" + at, cutOffScore(criterion), criterion);
         // VC - PR equal to its critical size, and VC's deviation from the
         // mean (three quarters of VC - 100) equal to its own.
-        AddAround(cases, "VC-PR critical size" + at, 100 + criticalPairDifferences(criterion)[0],
+        addAround(cases, "VC-PR critical size" + at, 100 + criticalPairDifferences(criterion)[0],
                   criterion);
-        AddAround(cases, "VC deviation critical size" + at,
+        addAround(cases, "VC deviation critical size" + at,
                   100 + criticalDeviations(criterion)[VC] * 4 / 3, criterion);
         // Where the analysis itself changes its mind.
-        AddAround(cases, "last VC not abnormally low" + at,
+        addAround(cases, "last VC not abnormally low" + at,
                   lastUnflaggedVc(100, 40, criterion,
                                   [](const AnalysisResult& r) { return r.abnormallyLow[VC]; }),
                   criterion);
-        AddAround(cases, "last VC-PR not abnormal" + at,
+        addAround(cases, "last VC-PR not abnormal" + at,
                   lastUnflaggedVc(100, 160, criterion,
                                   [](const AnalysisResult& r) { return r.abnormalPair[0]; }),
                   criterion);
-        AddAround(cases, "last VC deviation not abnormal" + at,
+        addAround(cases, "last VC deviation not abnormal" + at,
                   lastUnflaggedVc(100, 160, criterion,
                                   [](const AnalysisResult& r) { return r.abnormalDeviation[VC]; }),
                   criterion);
@@ -135,25 +135,25 @@ int flaggedRows(const ProfileChartModel& chart) {
 }
 
 TEST(ProfileChartModel, FlagsAreWhatTheReportCounts) {
-    for (const ChartCase& c : Cases()) {
+    for (const ChartCase& c : chartCases()) {
         for (int basis : {0, 1}) {
             SCOPED_TRACE(c.name + (basis ? ", deviations" : ", pairs"));
             const AnalysisOptions options{c.criterion, basis};
             const AnalysisResult result = AnalyseScores(c.scores, options);
             const ProfileChartModel chart = buildProfileChart(result, options, '.');
-            const std::vector<std::string> report = ReportLinesOf(result, options, '.');
+            const std::vector<std::string> report = reportLinesOf(result, options, '.');
 
-            EXPECT_EQ(flagged(chart), ReportedCount(report, LowCountPrefix));
+            EXPECT_EQ(flagged(chart), reportedCount(report, LowCountPrefix));
             for (int i = 0; i < IndexCount; ++i)
                 EXPECT_EQ(chart.scores[i].abnormallyLow, result.abnormallyLow[i]) << i;
             if (basis == 1) {
                 ASSERT_EQ(chart.differences.size(), std::size_t(IndexCount));
-                EXPECT_EQ(flaggedRows(chart), ReportedCount(report, DeviationCountPrefix));
+                EXPECT_EQ(flaggedRows(chart), reportedCount(report, DeviationCountPrefix));
                 for (int i = 0; i < IndexCount; ++i)
                     EXPECT_EQ(chart.differences[i].abnormal, result.abnormalDeviation[i]) << i;
             } else {
                 ASSERT_EQ(chart.differences.size(), std::size_t(PairCount));
-                EXPECT_EQ(flaggedRows(chart), ReportedCount(report, PairwiseCountPrefix));
+                EXPECT_EQ(flaggedRows(chart), reportedCount(report, PairwiseCountPrefix));
                 for (int p = 0; p < PairCount; ++p)
                     EXPECT_EQ(chart.differences[p].abnormal, result.abnormalPair[p]) << p;
             }
@@ -184,10 +184,10 @@ TEST(ProfileChartModel, TextsAreTheReportsFigures) {
                 const AnalysisOptions options{3, basis};
                 const AnalysisResult result = AnalyseScores(scores, options);
                 const ProfileChartModel chart = buildProfileChart(result, options, separator);
-                const std::vector<std::string> report = ReportLinesOf(result, options, separator);
+                const std::vector<std::string> report = reportLinesOf(result, options, separator);
                 const char* scoreRows[] = {"  Verbal", "  Perceptual", "  Working", "  Processing"};
                 for (int i = 0; i < IndexCount; ++i)
-                    EXPECT_EQ(WordsAfter(LineStarting(report, scoreRows[i]), 4),
+                    EXPECT_EQ(wordsAfter(lineStarting(report, scoreRows[i]), 4),
                               (std::vector<std::string>{chart.scores[i].scoreText,
                                                         chart.scores[i].lowerText}));
                 const char* indices[] = {"VC", "PR", "WM", "PS"};
@@ -196,7 +196,7 @@ TEST(ProfileChartModel, TextsAreTheReportsFigures) {
                     std::string row = std::string(" ") +
                                       indices[basis == 1 ? k : IndexPairs[k][0]] + " minus " +
                                       (basis == 1 ? "mean" : indices[IndexPairs[k][1]]);
-                    EXPECT_EQ(WordsAfter(LineStarting(report, row), 3),
+                    EXPECT_EQ(wordsAfter(lineStarting(report, row), 3),
                               (std::vector<std::string>{bar.valueText, bar.largerText}));
                 }
             }

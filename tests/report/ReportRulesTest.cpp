@@ -18,7 +18,7 @@
 namespace {
 
 // The first line that begins with prefix (empty when there is none).
-std::string LineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
+std::string lineStarting(const std::vector<std::string>& lines, const std::string& prefix) {
     for (const std::string& line : lines)
         if (line.compare(0, prefix.size(), prefix) == 0)
             return line;
@@ -39,7 +39,7 @@ AnalysisResult flatResult() {
 
 class ReportRules : public ReportFixture {
 protected:
-    std::vector<std::string> ReportLines(const AnalysisResult& result,
+    std::vector<std::string> reportLines(const AnalysisResult& result,
                                          const AnalysisOptions& options,
                                          const std::vector<std::string>& notes = {},
                                          const std::string& caption = NotesCaption) {
@@ -83,8 +83,8 @@ TEST_F(ReportRules, AppendReportAddsWhatComposeReportComposes) {
 }
 
 TEST_F(ReportRules, ReportEndsWithItsBaseRateLine) {
-    const std::vector<std::string> deviation = ReportLines(flatResult(), analysisOptions(4, 1));
-    const std::vector<std::string> pairwise = ReportLines(flatResult(), analysisOptions(4, 0));
+    const std::vector<std::string> deviation = reportLines(flatResult(), analysisOptions(4, 1));
+    const std::vector<std::string> pairwise = reportLines(flatResult(), analysisOptions(4, 0));
     EXPECT_EQ(deviation.back(), ReportDeviationRateNone);
     EXPECT_EQ(pairwise.back(), ReportPairwiseRateNone);
 }
@@ -119,7 +119,7 @@ TEST_F(ReportRules, NotesBlock) {
     };
     for (const NotesCase& c : cases) {
         const std::vector<std::string> lines =
-            ReportLines(flatResult(), analysisOptions(4, 1), c.notes, c.caption);
+            reportLines(flatResult(), analysisOptions(4, 1), c.notes, c.caption);
         // T1 to T8 take eight lines; the inputs begin with " INPUTS:".
         const auto inputs = std::find(lines.begin(), lines.end(), ReportInputsHeading);
         ASSERT_NE(inputs, lines.end()) << c.name;
@@ -129,7 +129,7 @@ TEST_F(ReportRules, NotesBlock) {
 }
 
 TEST_F(ReportRules, TitleAndReference) {
-    const std::vector<std::string> lines = ReportLines(flatResult(), analysisOptions(4, 1));
+    const std::vector<std::string> lines = reportLines(flatResult(), analysisOptions(4, 1));
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1], ApplicationTitleText);
@@ -168,7 +168,7 @@ TEST_F(ReportRules, TableRowsLineUpInTheirColumns) {
     };
     for (const ColumnCase& c : cases) {
         const std::string line =
-            LineStarting(ReportLines(flatResult(), analysisOptions(4, c.basis)), c.rowStart);
+            lineStarting(reportLines(flatResult(), analysisOptions(4, c.basis)), c.rowStart);
         EXPECT_EQ(line.size(), c.length) << c.rowStart;
         const std::size_t percent = c.secondFieldColumn - 1 + c.secondFieldWidth;
         ASSERT_GT(line.size(), percent) << c.rowStart;
@@ -187,7 +187,7 @@ TEST_F(ReportRules, WideFieldPushesTheRestOfItsRow) {
     AnalysisResult result = flatResult();
     result.scores[VC] = 1234567;
     const std::string line =
-        LineStarting(ReportLines(result, analysisOptions(4, 1)), "  Verbal Comprehension Index");
+        lineStarting(reportLines(result, analysisOptions(4, 1)), "  Verbal Comprehension Index");
     EXPECT_EQ(line, "  Verbal Comprehension Index   : 1234567                50.00%    ");
 }
 
@@ -254,7 +254,7 @@ TEST_F(ReportRules, PrintedScoresDeviationsAndDifferences) {
         result.scores = c.scores;
         result.scoreMean = c.scoreMean;
         const std::string line =
-            LineStarting(ReportLines(result, analysisOptions(4, c.basis)), c.rowStart);
+            lineStarting(reportLines(result, analysisOptions(4, c.basis)), c.rowStart);
         EXPECT_EQ(line.substr(0, c.expected.size()), c.expected) << c.name;
     }
 }
@@ -266,14 +266,14 @@ TEST_F(ReportRules, UsesTheUsersDecimalSeparator) {
     result.scoreMean = 100.25;
     result.percentLower[PS] = 52.65;
     result.lowCount = 1;
-    const std::vector<std::string> lines = ReportLines(result, analysisOptions(4, 1));
-    EXPECT_EQ(LineStarting(lines, " Case's Index score mean"),
+    const std::vector<std::string> lines = reportLines(result, analysisOptions(4, 1));
+    EXPECT_EQ(lineStarting(lines, " Case's Index score mean"),
               " Case's Index score mean = 100,25 ");
-    EXPECT_EQ(LineStarting(lines, " VC minus mean"),
+    EXPECT_EQ(lineStarting(lines, " VC minus mean"),
               " VC minus mean                      -0,25                         100,000%   ");
-    EXPECT_EQ(LineStarting(lines, "  Processing Speed Index"),
+    EXPECT_EQ(lineStarting(lines, "  Processing Speed Index"),
               "  Processing Speed Index       :    101                52,65%");
-    EXPECT_EQ(LineStarting(lines, " Percentage ="), " Percentage = 14,29%");
+    EXPECT_EQ(lineStarting(lines, " Percentage ="), " Percentage = 14,29%");
 }
 
 struct BaseRateCase {
@@ -307,15 +307,15 @@ TEST_F(ReportRules, BaseRatesOfTheCounts) {
         result.deviationCount = c.basis == 1 ? c.differenceCount : 0;
         result.pairwiseCount = c.basis == 0 ? c.differenceCount : 0;
         const std::vector<std::string> lines =
-            ReportLines(result, analysisOptions(c.criterion, c.basis));
-        EXPECT_EQ(LineStarting(lines, " Percentage ="), c.lowLine) << c.name;
+            reportLines(result, analysisOptions(c.criterion, c.basis));
+        EXPECT_EQ(lineStarting(lines, " Percentage ="), c.lowLine) << c.name;
         EXPECT_EQ(lines.back(), c.lastLine) << c.name;
         const std::string countLine =
             c.basis == 1
                 ? " NUMBER of case's deviation scores that meet criterion for abnormality = "
                 : " NUMBER of case's pairwise differences that meet criterion for "
                   "abnormality = ";
-        EXPECT_EQ(LineStarting(lines, countLine),
+        EXPECT_EQ(lineStarting(lines, countLine),
                   countLine + " " + std::to_string(c.differenceCount) + (c.basis == 0 ? " " : ""))
             << c.name;
     }
