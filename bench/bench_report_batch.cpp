@@ -90,12 +90,12 @@ std::vector<ParsedCase> parseCases(const std::vector<GeneratedCase>& cases) {
 class DiscardOutput final : public Output {
 public:
     Result<void> write(std::string_view data) override {
-        written += data.size();
+        m_written += data.size();
         return {};
     }
     Result<void> finish() override { return {}; }
 
-    std::size_t written = 0;
+    std::size_t m_written = 0;
 };
 
 const std::vector<GeneratedCase>& generatedCases() {
@@ -155,7 +155,7 @@ void BM_Batch10k(benchmark::State& state, std::vector<std::string> args) {
         std::ostringstream err;
         if (runBatch(args, {in, discard, err}) != BatchSucceeded)
             state.SkipWithError(err.str().c_str());
-        benchmark::DoNotOptimize(discard.written);
+        benchmark::DoNotOptimize(discard.m_written);
     }
     state.SetItemsProcessed(state.iterations() * BatchCases);
 }

@@ -16,15 +16,15 @@ namespace {
 
 class CountingDialogs final : public Dialogs {
 public:
-    void warning(const std::string&) override { ++messages; }
+    void warning(const std::string&) override { ++m_messages; }
     bool confirm(const std::string&) override {
-        ++messages;
+        ++m_messages;
         return false;
     }
-    void errorReport(const std::string&) override { ++messages; }
+    void errorReport(const std::string&) override { ++m_messages; }
     void beep() override {}
 
-    int messages = 0;
+    int m_messages = 0;
 };
 
 // The number the text stands for, read independently of the parser: blanks
@@ -67,14 +67,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int digits = 0;
     const bool numberForm = !text.empty() && referenceNumber(text, reference, digits);
     for (const ScoreField& field : ScoreFields) {
-        dialogs.messages = 0;
+        dialogs.m_messages = 0;
         const double value = ParseField(text, field.caption);
         FUZZ_CHECK(InputError == !numberForm);
         if (InputError) {
-            FUZZ_CHECK(dialogs.messages == 1);
+            FUZZ_CHECK(dialogs.m_messages == 1);
             continue;
         }
-        FUZZ_CHECK(dialogs.messages == 0);
+        FUZZ_CHECK(dialogs.m_messages == 0);
         // Digit by digit in doubles: within a rounding per digit of the number.
         if (std::fabs(reference) < 1e300L) {
             const long double error = std::fabs(value - reference);
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool wide = field.checkRange == CheckRangeWide;
         const bool expected = value >= (wide ? 45 : 50) && value <= (wide ? 155 : 150);
         FUZZ_CHECK(inRange == expected);
-        FUZZ_CHECK(dialogs.messages == (inRange ? 0 : 1));
+        FUZZ_CHECK(dialogs.m_messages == (inRange ? 0 : 1));
     }
     return 0;
 }

@@ -43,66 +43,66 @@ class ProfileChartWindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ProfileChartWindow> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString path(const QString& name) const { return dir->filePath(name); }
+    std::unique_ptr<ProfileChartWindow> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
 
 private slots:
     void initTestCase() { SetModuleStrings(); }
 
     void init() {
-        window = std::make_unique<ProfileChartWindow>();
-        window->showChart(chartOf({70, 85, 100, 115}));
-        dir = std::make_unique<QTemporaryDir>();
+        m_window = std::make_unique<ProfileChartWindow>();
+        m_window->showChart(chartOf({70, 85, 100, 115}));
+        m_dir = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup() {
-        window.reset();
-        dir.reset();
+        m_window.reset();
+        m_dir.reset();
     }
 
     void fixedSizeAndTitle() {
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        QCOMPARE(window->windowTitle(),
+        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+        QCOMPARE(m_window->windowTitle(),
                  QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
-        QCOMPARE(window->chartView()->size(), profileChartSize());
-        QCOMPARE(window->saveImageButton()->text(), QString("Save Image..."));
-        QCOMPARE(window->closeButton()->text(), QString("Close"));
+        QCOMPARE(m_window->chartView()->size(), profileChartSize());
+        QCOMPARE(m_window->saveImageButton()->text(), QString("Save Image..."));
+        QCOMPARE(m_window->closeButton()->text(), QString("Close"));
     }
 
     void focusStartsOnSaveImageAndTabsToClose() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(QApplication::focusWidget(), m_window->saveImageButton());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window->closeButton());
+        QCOMPARE(QApplication::focusWidget(), m_window->closeButton());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window->saveImageButton());
+        QCOMPARE(QApplication::focusWidget(), m_window->saveImageButton());
         // Shown again, the focus starts on Save Image again. (Offscreen, a
         // window shown again is not activated: the window's own focus
         // widget tells.)
-        window->closeButton()->setFocus();
-        window->hide();
-        window->show();
-        QCOMPARE(window->focusWidget(), window->saveImageButton());
+        m_window->closeButton()->setFocus();
+        m_window->hide();
+        m_window->show();
+        QCOMPARE(m_window->focusWidget(), m_window->saveImageButton());
     }
 
     void escapeAndCloseCloseTheWindow() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-        QVERIFY(window->isHidden());
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QTest::keyClick(window->saveImageButton(), Qt::Key_Tab);
+        QVERIFY(m_window->isHidden());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTest::keyClick(m_window->saveImageButton(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        QVERIFY(window->isHidden());
+        QVERIFY(m_window->isHidden());
     }
 
     void showChartReplacesTheChart() {
-        window->showChart(chartOf({100, 100, 100, 100}, 0));
-        QCOMPARE(window->chartView()->chart().scores[VC].scoreText, std::string("100"));
-        QCOMPARE(window->chartView()->chart().differences.size(), std::size_t(PairCount));
+        m_window->showChart(chartOf({100, 100, 100, 100}, 0));
+        QCOMPARE(m_window->chartView()->chart().scores[VC].scoreText, std::string("100"));
+        QCOMPARE(m_window->chartView()->chart().differences.size(), std::size_t(PairCount));
     }
 
     // By extension, whatever the filter; by the filter where the name's
@@ -138,7 +138,7 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         saves.answers = {{path(name), filter}};
-        window->saveImageButton()->click();
+        m_window->saveImageButton()->click();
         QVERIFY(fake.events.empty());
         const QByteArray bytes = fileContents(path(name));
         if (format == "png") {
@@ -170,15 +170,15 @@ private slots:
                          qPrintable(info));
             }
         }
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList(name));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList(name));
     }
 
     // The one run of Qt's own file dialog: the three filters, and a name
     // typed without an extension taking the one of the filter picked.
     void realSaveDialog() {
         FakeDialogs fake;
-        window->show();
-        QDir::setCurrent(dir->path());
+        m_window->show();
+        QDir::setCurrent(m_dir->path());
         QStringList filters;
         QString offered;
         QStringList suffixes;
@@ -196,20 +196,20 @@ private slots:
             edit->setText("plain");
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        window->saveImageButton()->click();
+        m_window->saveImageButton()->click();
         QCOMPARE(filters, AllFilters.split(";;"));
         QCOMPARE(offered, QString("profile-chart.png"));
         QCOMPARE(suffixes, QStringList({"png", "svg"}));
         QVERIFY(QSvgRenderer(path("plain.svg")).isValid());
-        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList("plain.svg"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList("plain.svg"));
         QVERIFY(fake.events.empty());
     }
 
     void saveDialogOffersTheLastImageAndFilter() {
         FakeSaveDialogs saves;
         saves.answers = {{path("a.svg"), "SVG image (*.svg)"}, {}};
-        window->saveImageButton()->click();
-        window->saveImageButton()->click();
+        m_window->saveImageButton()->click();
+        m_window->saveImageButton()->click();
         QCOMPARE(saves.offers.size(), std::size_t(2));
         QCOMPARE(saves.offers[0].fileName, QString("profile-chart.png"));
         QCOMPARE(saves.offers[0].filter, AllFilters);
@@ -222,16 +222,16 @@ private slots:
     void cancelledDialogWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        window->saveImageButton()->click();
+        m_window->saveImageButton()->click();
         QCOMPARE(saves.offers.size(), std::size_t(1));
-        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(QDir(m_dir->path()).isEmpty());
         QVERIFY(fake.events.empty());
     }
 
     // A folder the user may not write to: the error report, and the old
     // file as it was, with no temporary file beside it.
     void unwritableFolderKeepsTheOldFile() {
-        const LockedFolder locked(dir->path(), "chart.png");
+        const LockedFolder locked(m_dir->path(), "chart.png");
         QVERIFY(locked.ready());
         const QString old = locked.filePath();
         FakeDialogs fake;
@@ -239,7 +239,7 @@ private slots:
         saves.answers = {{old, "PNG image (*.png)"}};
         {
             OrdinaryUserFiles ordinaryUser;
-            window->saveImageButton()->click();
+            m_window->saveImageButton()->click();
         }
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"Permission denied."}));
@@ -251,11 +251,11 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         saves.answers = {{path("no-such-folder/chart.svg"), "SVG image (*.svg)"}};
-        window->saveImageButton()->click();
+        m_window->saveImageButton()->click();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
-        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(QDir(m_dir->path()).isEmpty());
     }
 };
 

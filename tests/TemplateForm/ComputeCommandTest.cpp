@@ -52,67 +52,67 @@ class ComputeCommandTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<WorksheetFixture> sheet;
-    std::unique_ptr<FakeSaveDialogs> saves;
-    std::unique_ptr<TfrmTemplateResults> results;
-    TfrmTemplate* worksheet = nullptr;
-    FakeDialogs* fake = nullptr;
-    QTemporaryDir* folder = nullptr;
+    std::unique_ptr<WorksheetFixture> m_sheet;
+    std::unique_ptr<FakeSaveDialogs> m_saves;
+    std::unique_ptr<TfrmTemplateResults> m_results;
+    TfrmTemplate* m_worksheet = nullptr;
+    FakeDialogs* m_fake = nullptr;
+    QTemporaryDir* m_folder = nullptr;
 
-    QString path(const QString& name) const { return folder->filePath(name); }
+    QString path(const QString& name) const { return m_folder->filePath(name); }
     QString savedWorksheetFile() const { return path(QString::fromStdString(DataFileName)); }
 
     void typeScores(const QStringList& scores) {
-        const auto inputs = worksheet->scoreInputs();
+        const auto inputs = m_worksheet->scoreInputs();
         for (int i = 0; i < 4; ++i)
             retype(inputs[i], scores[i]);
     }
 
-    void compute() { QTest::mouseClick(worksheet->cmdCompute, Qt::LeftButton); }
+    void compute() { QTest::mouseClick(m_worksheet->cmdCompute, Qt::LeftButton); }
 
-    void returnToWorksheet() { QTest::mouseClick(results->cmdReturn, Qt::LeftButton); }
+    void returnToWorksheet() { QTest::mouseClick(m_results->cmdReturn, Qt::LeftButton); }
 
-    QByteArray resultsBytes() const { return results->resultsText().toUtf8(); }
+    QByteArray resultsBytes() const { return m_results->resultsText().toUtf8(); }
 
     QByteArray saveOutput(const QString& name) {
-        saves->answers = {path(name)};
-        QTest::mouseClick(results->cmdSaveOutput, Qt::LeftButton);
+        m_saves->answers = {path(name)};
+        QTest::mouseClick(m_results->cmdSaveOutput, Qt::LeftButton);
         return fileContents(path(name));
     }
 
     void verifyResultsShown() {
-        QVERIFY(results->isVisible());
-        QVERIFY(worksheet->isHidden());
-        QCOMPARE(results->windowTitle(),
+        QVERIFY(m_results->isVisible());
+        QVERIFY(m_worksheet->isHidden());
+        QCOMPARE(m_results->windowTitle(),
                  QString("Results viewer: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
     }
 
     void verifyWorksheetShown() {
-        QVERIFY(worksheet->isVisible());
-        QVERIFY(results->isHidden());
+        QVERIFY(m_worksheet->isVisible());
+        QVERIFY(m_results->isHidden());
     }
 
 private slots:
     void initTestCase() { SetModuleStrings(); }
 
     void init() {
-        sheet = std::make_unique<WorksheetFixture>();
-        fake = &sheet->dialogs;
-        folder = &sheet->folder;
-        saves = std::make_unique<FakeSaveDialogs>();
-        worksheet = &sheet->create();
-        results = std::make_unique<TfrmTemplateResults>();
-        frmTemplateResults = results.get();
-        results->setWorksheet(worksheet);
-        worksheet->show();
-        QVERIFY(QTest::qWaitForWindowActive(worksheet));
+        m_sheet = std::make_unique<WorksheetFixture>();
+        m_fake = &m_sheet->m_dialogs;
+        m_folder = &m_sheet->m_folder;
+        m_saves = std::make_unique<FakeSaveDialogs>();
+        m_worksheet = &m_sheet->create();
+        m_results = std::make_unique<TfrmTemplateResults>();
+        frmTemplateResults = m_results.get();
+        m_results->setWorksheet(m_worksheet);
+        m_worksheet->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_worksheet));
     }
 
     void cleanup() {
         frmTemplateResults = nullptr;
-        results.reset();
-        saves.reset();
-        sheet.reset();
+        m_results.reset();
+        m_saves.reset();
+        m_sheet.reset();
     }
 
     void computeShowsTheReport() {
@@ -121,22 +121,22 @@ private slots:
         verifyResultsShown();
         QCOMPARE(resultsBytes(), goldenReport(DeviationGolden));
         QCOMPARE(fileContents(savedWorksheetFile()), QByteArray("70 85 100 115     "));
-        QVERIFY(fake->events.empty());
-        QVERIFY(QTest::qWaitForWindowActive(results.get()));
-        QCOMPARE(QApplication::focusWidget(), results->cmdReturn);
+        QVERIFY(m_fake->events.empty());
+        QVERIFY(QTest::qWaitForWindowActive(m_results.get()));
+        QCOMPARE(QApplication::focusWidget(), m_results->cmdReturn);
     }
 
     void pairwiseReportWithNotes() {
         typeScores(SampleScores);
-        QTest::mouseClick(worksheet->RadioGroup3->button(0), Qt::LeftButton);
-        worksheet->memoComments->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(worksheet->memoComments, "Referred by the school.");
-        QTest::keyClick(worksheet->memoComments, Qt::Key_Return);
-        QTest::keyClicks(worksheet->memoComments, "Retest in one year.");
+        QTest::mouseClick(m_worksheet->RadioGroup3->button(0), Qt::LeftButton);
+        m_worksheet->memoComments->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(m_worksheet->memoComments, "Referred by the school.");
+        QTest::keyClick(m_worksheet->memoComments, Qt::Key_Return);
+        QTest::keyClicks(m_worksheet->memoComments, "Retest in one year.");
         compute();
         verifyResultsShown();
         QCOMPARE(resultsBytes(), goldenReport(PairwiseNotesGolden));
-        QVERIFY(fake->events.empty());
+        QVERIFY(m_fake->events.empty());
     }
 
     void rejectedScoreStopsCompute_data() {
@@ -163,29 +163,29 @@ private slots:
         QVERIFY(previous.open(QIODevice::WriteOnly));
         previous.write("1 2 3 4     ");
         previous.close();
-        fake->clear();
+        m_fake->clear();
         compute();
-        QCOMPARE(fake->events.size(), std::size_t(1));
-        QCOMPARE(fake->texts(FakeDialogs::Kind::Warning),
+        QCOMPARE(m_fake->events.size(), std::size_t(1));
+        QCOMPARE(m_fake->texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({message.toStdString()}));
-        QCOMPARE(QApplication::focusWidget(), worksheet->scoreInputs()[field]);
+        QCOMPARE(QApplication::focusWidget(), m_worksheet->scoreInputs()[field]);
         verifyWorksheetShown();
-        QVERIFY(results->memoResults->toPlainText().isEmpty());
+        QVERIFY(m_results->memoResults->toPlainText().isEmpty());
         QCOMPARE(fileContents(savedWorksheetFile()), QByteArray("1 2 3 4     "));
-        QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files),
                  QStringList(QString::fromStdString(DataFileName)));
-        QVERIFY(saves->offers.empty());
+        QVERIFY(m_saves->offers.empty());
     }
 
     void failedSaveOfTheWorksheetStopsCompute() {
         typeScores(SampleScores);
         // A folder where the saved worksheet file should be cannot be
         // replaced by the file.
-        QVERIFY(QDir(folder->path()).mkdir(QString::fromStdString(DataFileName)));
+        QVERIFY(QDir(m_folder->path()).mkdir(QString::fromStdString(DataFileName)));
         compute();
-        QCOMPARE(fake->texts(FakeDialogs::Kind::Error).size(), std::size_t(1));
+        QCOMPARE(m_fake->texts(FakeDialogs::Kind::Error).size(), std::size_t(1));
         verifyWorksheetShown();
-        QVERIFY(results->memoResults->toPlainText().isEmpty());
+        QVERIFY(m_results->memoResults->toPlainText().isEmpty());
     }
 
     void returnThenComputeAppendsWithSeparator() {
@@ -193,7 +193,7 @@ private slots:
         compute();
         returnToWorksheet();
         verifyWorksheetShown();
-        QCOMPARE(worksheet->txtInput4->text(), QString("115"));
+        QCOMPARE(m_worksheet->txtInput4->text(), QString("115"));
         compute();
         verifyResultsShown();
         const QByteArray golden = goldenReport(DeviationGolden);
@@ -203,9 +203,9 @@ private slots:
     void clearResultsThenComputeStartsAfresh() {
         typeScores(SampleScores);
         compute();
-        QTest::mouseClick(results->cmdClearResults, Qt::LeftButton);
-        QVERIFY(results->memoResults->toPlainText().isEmpty());
-        QVERIFY(fake->events.empty());
+        QTest::mouseClick(m_results->cmdClearResults, Qt::LeftButton);
+        QVERIFY(m_results->memoResults->toPlainText().isEmpty());
+        QVERIFY(m_fake->events.empty());
         returnToWorksheet();
         compute();
         QCOMPARE(resultsBytes(), goldenReport(DeviationGolden));
@@ -214,9 +214,9 @@ private slots:
     void typedResultsAreKeptAndTheNextReportStartsOnItsOwnLine() {
         typeScores(SampleScores);
         compute();
-        results->memoResults->setFocus();
-        results->memoResults->moveCursor(QTextCursor::End);
-        QTest::keyClicks(results->memoResults, "Seen again in May");
+        m_results->memoResults->setFocus();
+        m_results->memoResults->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_results->memoResults, "Seen again in May");
         returnToWorksheet();
         compute();
         const QByteArray golden = goldenReport(DeviationGolden);
@@ -230,9 +230,9 @@ private slots:
         compute();
         const QByteArray golden = goldenReport(DeviationGolden);
         QCOMPARE(saveOutput("results.txt"), golden + separator() + golden);
-        QCOMPARE(saves->offers.size(), std::size_t(1));
-        QCOMPARE(saves->offers[0].fileName, QString("results.txt"));
-        QVERIFY(fake->events.empty());
+        QCOMPARE(m_saves->offers.size(), std::size_t(1));
+        QCOMPARE(m_saves->offers[0].fileName, QString("results.txt"));
+        QVERIFY(m_fake->events.empty());
         verifyResultsShown();
     }
 
@@ -240,12 +240,12 @@ private slots:
         typeScores(SampleScores);
         compute();
         const QByteArray before = resultsBytes();
-        QTest::mouseClick(results->cmdSaveOutput, Qt::LeftButton);
-        QCOMPARE(saves->offers.size(), std::size_t(1));
-        QCOMPARE(QDir(folder->path()).entryList(QDir::Files),
+        QTest::mouseClick(m_results->cmdSaveOutput, Qt::LeftButton);
+        QCOMPARE(m_saves->offers.size(), std::size_t(1));
+        QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files),
                  QStringList(QString::fromStdString(DataFileName)));
         QCOMPARE(resultsBytes(), before);
-        QVERIFY(fake->events.empty());
+        QVERIFY(m_fake->events.empty());
     }
 
     void printAllAndSelectionReachThePrinter() {
@@ -254,34 +254,34 @@ private slots:
         typeScores(SampleScores);
         compute();
         const PrintToPdfFile printToPdf(path("all.pdf"));
-        results->mnuPrint->trigger();
-        const QString text = results->memoResults->toPlainText();
+        m_results->mnuPrint->trigger();
+        const QString text = m_results->memoResults->toPlainText();
         QCOMPARE(printedWords(pdfText(path("all.pdf"))), printedWords(text));
         QVERIFY(pdfFonts(path("all.pdf")).join('\n').contains("LiberationMono"));
         QVERIFY(qAbs(pdfCharacterAdvance(path("all.pdf"), 30) - 4.8) < 0.05);
 
         const QString from = "Perceptual Reasoning";
         const QString to = "84.13%";
-        QTextCursor cursor(results->memoResults->document());
+        QTextCursor cursor(m_results->memoResults->document());
         cursor.setPosition(static_cast<int>(text.indexOf(from)));
         cursor.setPosition(static_cast<int>(text.indexOf(to) + to.size()), QTextCursor::KeepAnchor);
-        results->memoResults->setTextCursor(cursor);
+        m_results->memoResults->setTextCursor(cursor);
         const PrintToPdfFile printSelectionToPdf(path("selection.pdf"));
-        results->mnuPrintSelection->trigger();
+        m_results->mnuPrintSelection->trigger();
         QCOMPARE(printedWords(pdfText(path("selection.pdf"))),
                  QStringList({"Perceptual Reasoning Index : 85 15.87%",
                               "Working Memory Index : 100 50.00%",
                               "Processing Speed Index : 115 84.13%"}));
-        QVERIFY(fake->events.empty());
+        QVERIFY(m_fake->events.empty());
     }
 
     void printSelectionWithoutSelectionWarns() {
         typeScores(SampleScores);
         compute();
         const PrintToPdfFile printToPdf(path("nothing.pdf"));
-        QTest::mouseClick(results->memoResults->viewport(), Qt::LeftButton);
-        results->mnuPrintSelection->trigger();
-        QCOMPARE(fake->texts(FakeDialogs::Kind::Warning),
+        QTest::mouseClick(m_results->memoResults->viewport(), Qt::LeftButton);
+        m_results->mnuPrintSelection->trigger();
+        QCOMPARE(m_fake->texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({"You have not selected any text."}));
         QVERIFY(!QFile::exists(path("nothing.pdf")));
         verifyResultsShown();

@@ -23,10 +23,10 @@ class InputWatchingDialogs : public FakeDialogs {
 public:
     explicit InputWatchingDialogs(const QLineEdit& input) : m_input(input) {}
     void warning(const std::string& text) override {
-        textDuringWarning = m_input.text();
+        m_textDuringWarning = m_input.text();
         FakeDialogs::warning(text);
     }
-    QString textDuringWarning;
+    QString m_textDuringWarning;
 
 private:
     const QLineEdit& m_input;
@@ -148,12 +148,12 @@ void NumericEditTest::keyFilter() {
         QTest::sendKeyEvent(QTest::Click, w.txtInput2, key, text, modifiers);
     QCOMPARE(w.txtInput2->text(), after);
     if (outcome == Outcome::Rejected) {
-        QCOMPARE(f.dialogs.events.size(), size_t(2));
-        QCOMPARE(f.dialogs.events[0].kind, FakeDialogs::Kind::Beep);
-        QCOMPARE(f.dialogs.events[1].kind, FakeDialogs::Kind::Warning);
-        QCOMPARE(f.dialogs.events[1].text, std::string(KeyFilterMessage));
+        QCOMPARE(f.m_dialogs.events.size(), size_t(2));
+        QCOMPARE(f.m_dialogs.events[0].kind, FakeDialogs::Kind::Beep);
+        QCOMPARE(f.m_dialogs.events[1].kind, FakeDialogs::Kind::Warning);
+        QCOMPARE(f.m_dialogs.events[1].text, std::string(KeyFilterMessage));
     } else {
-        QVERIFY(f.dialogs.events.empty());
+        QVERIFY(f.m_dialogs.events.empty());
     }
 }
 
@@ -171,7 +171,7 @@ void NumericEditTest::rejectedKeyDoesNotCopyCutOrPaste() {
     QTest::keyClick(w.txtInput1, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(w.txtInput1->text(), QStringLiteral("100"));
     QCOMPARE(clipboard->text(), QStringLiteral("77"));
-    QCOMPARE(f.dialogs.beeps(), 3);
+    QCOMPARE(f.m_dialogs.beeps(), 3);
 }
 
 void NumericEditTest::composedCharactersPassTheFilter_data() {
@@ -198,8 +198,8 @@ void NumericEditTest::composedCharactersPassTheFilter() {
     commit.setCommitString(committed);
     QApplication::sendEvent(w.txtInput2, &commit);
     QCOMPARE(w.txtInput2->text(), after);
-    QCOMPARE(f.dialogs.beeps(), rejections);
-    QCOMPARE(f.dialogs.texts(FakeDialogs::Kind::Warning),
+    QCOMPARE(f.m_dialogs.beeps(), rejections);
+    QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Warning),
              std::vector<std::string>(size_t(rejections), KeyFilterMessage));
 }
 
@@ -208,7 +208,7 @@ void NumericEditTest::minusAndPointPassAnywhere() {
     TfrmTemplate& w = f.createShown();
     QTest::keyClicks(w.txtInput3, QStringLiteral("--5.."));
     QCOMPARE(w.txtInput3->text(), QStringLiteral("--5.."));
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
 }
 
 void NumericEditTest::seventhCharacterIsCutKeepingTheFirstSix() {
@@ -228,7 +228,7 @@ void NumericEditTest::seventhCharacterIsCutKeepingTheFirstSix() {
     QCOMPARE(watching.events[0].kind, FakeDialogs::Kind::Beep);
     QCOMPARE(watching.events[1].kind, FakeDialogs::Kind::Warning);
     QCOMPARE(watching.events[1].text, std::string(LengthMessage));
-    QCOMPARE(watching.textDuringWarning, QStringLiteral("1293456"));
+    QCOMPARE(watching.m_textDuringWarning, QStringLiteral("1293456"));
 }
 
 void NumericEditTest::exactlySixCharactersBringNoMessage() {
@@ -236,10 +236,11 @@ void NumericEditTest::exactlySixCharactersBringNoMessage() {
     TfrmTemplate& w = f.createShown();
     QTest::keyClicks(w.txtInput4, QStringLiteral("99.875"));
     QCOMPARE(w.txtInput4->text(), QStringLiteral("99.875"));
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
     QTest::keyClick(w.txtInput4, Qt::Key_1);
     QCOMPARE(w.txtInput4->text(), QStringLiteral("99.875"));
-    QCOMPARE(f.dialogs.texts(FakeDialogs::Kind::Warning), std::vector<std::string>{LengthMessage});
+    QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Warning),
+             std::vector<std::string>{LengthMessage});
 }
 
 void NumericEditTest::longTextIsCutOnAnyKeyReleaseInItsOwnInput() {
@@ -249,15 +250,16 @@ void NumericEditTest::longTextIsCutOnAnyKeyReleaseInItsOwnInput() {
     w.txtInput1->setFocus();
     QTest::keyClick(w.txtInput1, Qt::Key_Shift, Qt::ShiftModifier);
     QCOMPARE(w.txtInput2->text(), QStringLiteral("1234567"));
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
 
     w.txtInput2->setFocus();
     w.txtInput2->setCursorPosition(0);
     QTest::keyClick(w.txtInput2, Qt::Key_Right);
     QCOMPARE(w.txtInput2->text(), QStringLiteral("123456"));
     QCOMPARE(w.txtInput2->selectedText(), QStringLiteral("123456"));
-    QCOMPARE(f.dialogs.beeps(), 1);
-    QCOMPARE(f.dialogs.texts(FakeDialogs::Kind::Warning), std::vector<std::string>{LengthMessage});
+    QCOMPARE(f.m_dialogs.beeps(), 1);
+    QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Warning),
+             std::vector<std::string>{LengthMessage});
 }
 
 void NumericEditTest::focusFromKeyboardOrProgramSelectsAll() {

@@ -67,12 +67,12 @@ void SavedWorksheetFileTest::restore() {
     for (const NumericEdit* input : w.scoreInputs())
         texts << input->text();
     QCOMPARE(texts, shown);
-    const std::vector<std::string> errors = f.dialogs.texts(FakeDialogs::Kind::Error);
+    const std::vector<std::string> errors = f.m_dialogs.texts(FakeDialogs::Kind::Error);
     if (error.isEmpty()) {
-        QVERIFY(f.dialogs.events.empty());
+        QVERIFY(f.m_dialogs.events.empty());
     } else {
         QCOMPARE(errors, std::vector<std::string>{error.toStdString()});
-        QCOMPARE(f.dialogs.events.size(), size_t(1));
+        QCOMPARE(f.m_dialogs.events.size(), size_t(1));
     }
     // The creation completes whatever the file held.
     for (NumericEdit* input : w.scoreInputs())
@@ -86,9 +86,9 @@ void SavedWorksheetFileTest::restore() {
 
 void SavedWorksheetFileTest::fileThatCannotBeReadIsReportedAndStartGoesOn() {
     WorksheetFixture f;
-    QVERIFY(QDir(f.folder.path()).mkdir(QString::fromStdString(DataFileName)));
+    QVERIFY(QDir(f.m_folder.path()).mkdir(QString::fromStdString(DataFileName)));
     TfrmTemplate& w = f.createShown();
-    const std::vector<std::string> errors = f.dialogs.texts(FakeDialogs::Kind::Error);
+    const std::vector<std::string> errors = f.m_dialogs.texts(FakeDialogs::Kind::Error);
     QCOMPARE(errors, std::vector<std::string>({"File to open is a directory."}));
     for (NumericEdit* input : w.scoreInputs()) {
         QVERIFY(input->text().isEmpty());
@@ -107,20 +107,20 @@ void SavedWorksheetFileTest::saveWritesEachTextAndABlank() {
     const QByteArray bytes = f.readDataFile();
     QCOMPARE(bytes, QByteArray("100 95 110 87     "));
     QCOMPARE(bytes.size(), 18);
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
 }
 
 void SavedWorksheetFileTest::saveWritesTextsRawAndReplacesALongerFile() {
     WorksheetFixture f;
     f.writeDataFile(QByteArray(100, '9'));
     TfrmTemplate& w = f.create();
-    f.dialogs.clear();
+    f.m_dialogs.clear();
     const QStringList typed = {"1 00", "099.50", "100.", " 87"};
     for (int i = 0; i < 4; ++i)
         w.scoreInputs()[i]->setText(typed[i]);
     QVERIFY(w.SaveCurrentData());
     QCOMPARE(f.readDataFile(), QByteArray("1 00 099.50 100.  87     "));
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
 }
 
 void SavedWorksheetFileTest::savedScoresComeBackAtTheNextStart() {
@@ -141,14 +141,14 @@ void SavedWorksheetFileTest::saveThatFailsIsReported() {
     WorksheetFixture f;
     TfrmTemplate& w = f.create();
     // The file's place is taken by a folder, so the file cannot be created.
-    QVERIFY(QDir(f.folder.path()).mkdir(QString::fromStdString(DataFileName)));
-    f.dialogs.clear();
+    QVERIFY(QDir(f.m_folder.path()).mkdir(QString::fromStdString(DataFileName)));
+    f.m_dialogs.clear();
     w.txtInput1->setText(QStringLiteral("100"));
     QVERIFY(!w.SaveCurrentData());
-    const std::vector<std::string> errors = f.dialogs.texts(FakeDialogs::Kind::Error);
+    const std::vector<std::string> errors = f.m_dialogs.texts(FakeDialogs::Kind::Error);
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
-    QCOMPARE(f.dialogs.events.size(), size_t(1));
+    QCOMPARE(f.m_dialogs.events.size(), size_t(1));
 }
 
 void SavedWorksheetFileTest::fileLiesBesideTheExecutable() {
@@ -185,7 +185,7 @@ void SavedWorksheetFileTest::focusWithoutSavedFileGoesToFirstScore() {
     for (const NumericEdit* input : w.scoreInputs())
         QVERIFY(input->text().isEmpty());
     QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
 }
 
 void SavedWorksheetFileTest::focusWithSavedFileGoesToLastScore() {
@@ -221,7 +221,7 @@ void SavedWorksheetFileTest::focusAfterReturningToTheWorksheet() {
     w.txtInput1->clear();
     computeAndReturn();
     QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
-    QVERIFY(f.dialogs.events.empty());
+    QVERIFY(f.m_dialogs.events.empty());
 }
 
 KORVESSA_GUI_TEST_MAIN(SavedWorksheetFileTest)

@@ -95,35 +95,35 @@ class TemplateResultsTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TfrmTemplateResults> window;
-    std::unique_ptr<QTemporaryDir> dir;
-    QString path(const QString& name) const { return dir->filePath(name); }
+    std::unique_ptr<TfrmTemplateResults> m_window;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
 
 private slots:
     void initTestCase() { SetModuleStrings(); }
 
     void init() {
-        window = std::make_unique<TfrmTemplateResults>();
-        dir = std::make_unique<QTemporaryDir>();
+        m_window = std::make_unique<TfrmTemplateResults>();
+        m_dir = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup() {
-        window.reset();
-        dir.reset();
+        m_window.reset();
+        m_dir.reset();
     }
 
     void windowIsFixedWithoutTitleBarButtons() {
-        const Qt::WindowFlags flags = window->windowFlags();
+        const Qt::WindowFlags flags = m_window->windowFlags();
         QVERIFY(flags & Qt::CustomizeWindowHint);
         QVERIFY(flags & Qt::WindowTitleHint);
         for (Qt::WindowType absent : {Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
                                       Qt::WindowMaximizeButtonHint, Qt::WindowSystemMenuHint})
             QVERIFY(!(flags & absent));
-        QCOMPARE(window->minimumSize(), window->maximumSize());
-        QCOMPARE(window->centralWidget()->size(), QSize(792, 554));
-        QCOMPARE(window->width(), 792);
-        QCOMPARE(window->height(), 554 + window->MainMenu1->sizeHint().height());
-        QVERIFY(window->isHidden());
+        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+        QCOMPARE(m_window->centralWidget()->size(), QSize(792, 554));
+        QCOMPARE(m_window->width(), 792);
+        QCOMPARE(m_window->height(), 554 + m_window->MainMenu1->sizeHint().height());
+        QVERIFY(m_window->isHidden());
     }
 
     void controlsHaveTheirGeometry_data() {
@@ -141,68 +141,70 @@ private slots:
     void controlsHaveTheirGeometry() {
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
-        const std::map<QString, QWidget*> controls = {{"Panel1", window->Panel1},
-                                                      {"memoResults", window->memoResults},
-                                                      {"Panel2", window->Panel2},
-                                                      {"cmdSaveOutput", window->cmdSaveOutput},
-                                                      {"cmdClearResults", window->cmdClearResults},
-                                                      {"cmdReturn", window->cmdReturn},
-                                                      {"cmdExit", window->cmdExit}};
+        const std::map<QString, QWidget*> controls = {
+            {"Panel1", m_window->Panel1},
+            {"memoResults", m_window->memoResults},
+            {"Panel2", m_window->Panel2},
+            {"cmdSaveOutput", m_window->cmdSaveOutput},
+            {"cmdClearResults", m_window->cmdClearResults},
+            {"cmdReturn", m_window->cmdReturn},
+            {"cmdExit", m_window->cmdExit}};
         QWidget* widget = controls.at(control);
-        window->show();
+        m_window->show();
         QCOMPARE(widget->geometry(), geometry);
         const QWidget* expectedParent =
-            widget == window->memoResults ? window->Panel1 : window->centralWidget();
+            widget == m_window->memoResults ? m_window->Panel1 : m_window->centralWidget();
         QCOMPARE(widget->parentWidget(), expectedParent);
-        QCOMPARE(window->centralWidget()->geometry().top(),
-                 window->MainMenu1->geometry().bottom() + 1 + ClientTop);
+        QCOMPARE(m_window->centralWidget()->geometry().top(),
+                 m_window->MainMenu1->geometry().bottom() + 1 + ClientTop);
     }
 
     void captionsAndMenu() {
-        QCOMPARE(window->cmdSaveOutput->text(), QString("Save Output"));
-        QCOMPARE(window->cmdClearResults->text(), QString("Clear Results"));
-        QCOMPARE(window->cmdReturn->text(), QString("Return to Worksheet"));
-        QCOMPARE(window->cmdExit->text(), QString("Exit"));
-        QCOMPARE(window->MainMenu1->actions(),
-                 QList<QAction*>({window->File1->menuAction(), window->mnuChart->menuAction()}));
-        QCOMPARE(window->File1->title(), QString("Printer options..."));
+        QCOMPARE(m_window->cmdSaveOutput->text(), QString("Save Output"));
+        QCOMPARE(m_window->cmdClearResults->text(), QString("Clear Results"));
+        QCOMPARE(m_window->cmdReturn->text(), QString("Return to Worksheet"));
+        QCOMPARE(m_window->cmdExit->text(), QString("Exit"));
         QCOMPARE(
-            window->File1->actions(),
-            QList<QAction*>({window->mnuPrint, window->mnuPrintSelection, window->mnuSaveAsPdf}));
-        QCOMPARE(window->mnuPrint->text(), QString("Print All"));
-        QCOMPARE(window->mnuPrintSelection->text(), QString("Print Selection"));
-        QCOMPARE(window->mnuSaveAsPdf->text(), QString("Save as PDF..."));
-        QCOMPARE(window->mnuChart->title(), QString("Chart"));
-        QCOMPARE(window->mnuChart->actions(), QList<QAction*>({window->mnuProfileChart}));
-        QCOMPARE(window->mnuProfileChart->text(), QString("Profile chart..."));
+            m_window->MainMenu1->actions(),
+            QList<QAction*>({m_window->File1->menuAction(), m_window->mnuChart->menuAction()}));
+        QCOMPARE(m_window->File1->title(), QString("Printer options..."));
+        QCOMPARE(m_window->File1->actions(),
+                 QList<QAction*>(
+                     {m_window->mnuPrint, m_window->mnuPrintSelection, m_window->mnuSaveAsPdf}));
+        QCOMPARE(m_window->mnuPrint->text(), QString("Print All"));
+        QCOMPARE(m_window->mnuPrintSelection->text(), QString("Print Selection"));
+        QCOMPARE(m_window->mnuSaveAsPdf->text(), QString("Save as PDF..."));
+        QCOMPARE(m_window->mnuChart->title(), QString("Chart"));
+        QCOMPARE(m_window->mnuChart->actions(), QList<QAction*>({m_window->mnuProfileChart}));
+        QCOMPARE(m_window->mnuProfileChart->text(), QString("Profile chart..."));
     }
 
     void fonts() {
-        const QFont memo = window->memoResults->font();
+        const QFont memo = m_window->memoResults->font();
         QCOMPARE(memo.pixelSize(), 12);
         QCOMPARE(memo.family(), QString("Courier New"));
         QVERIFY(QFontInfo(memo).fixedPitch());
         QVERIFY2(QStringList({"Courier New", "Liberation Mono"}).contains(QFontInfo(memo).family()),
                  qPrintable(QFontInfo(memo).family()));
-        for (QPushButton* button :
-             {window->cmdSaveOutput, window->cmdClearResults, window->cmdReturn, window->cmdExit}) {
+        for (QPushButton* button : {m_window->cmdSaveOutput, m_window->cmdClearResults,
+                                    m_window->cmdReturn, m_window->cmdExit}) {
             QCOMPARE(button->font().pixelSize(), 13);
             QVERIFY(button->font().bold());
             QCOMPARE(button->palette().color(QPalette::ButtonText), QColor(Qt::black));
             QVERIFY(QFontMetrics(button->font()).horizontalAdvance(button->text()) <=
                     button->width() - 16);
         }
-        QCOMPARE(window->font().pixelSize(), 11);
-        QCOMPARE(window->memoResults->palette().color(QPalette::Text), QColor(Qt::black));
+        QCOMPARE(m_window->font().pixelSize(), 11);
+        QCOMPARE(m_window->memoResults->palette().color(QPalette::Text), QColor(Qt::black));
     }
 
     void memoIsEditableAndWraps() {
-        QPlainTextEdit* memo = window->memoResults;
+        QPlainTextEdit* memo = m_window->memoResults;
         QVERIFY(!memo->isReadOnly());
         QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
         QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(memo->toPlainText().isEmpty());
-        window->show();
+        m_window->show();
         QTest::keyClicks(memo, QString(200, QLatin1Char('x')));
         QCOMPARE(memo->toPlainText(), QString(200, QLatin1Char('x')));
         QCOMPARE(memo->document()->firstBlock().layout()->lineCount(), 2);
@@ -214,19 +216,19 @@ private slots:
     // wraps at the field's width.
     void reportLinesShowOnOneLine() {
         FakeDialogs fake;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         const std::vector<std::array<double, 4>> cases = {
             {100, 95, 110, 87}, {70, 85, 100, 115}, {126, 100, 100, 100}, {55, 150, 60, 145}};
         for (const auto& scores : cases)
             for (int criterion = 0; criterion < 7; ++criterion)
                 for (int basis = 0; basis < 2; ++basis) {
                     const AnalysisOptions options{criterion, basis};
-                    window->appendReport(AnalyseScores(scores, options), options,
-                                         {"Seen on a Tuesday; re-test in spring."},
-                                         "User's Notes:");
+                    m_window->appendReport(AnalyseScores(scores, options), options,
+                                           {"Seen on a Tuesday; re-test in spring."},
+                                           "User's Notes:");
                 }
-        QPlainTextEdit* memo = window->memoResults;
+        QPlainTextEdit* memo = m_window->memoResults;
         int widest = 0;
         for (QTextBlock block = memo->document()->begin(); block.isValid(); block = block.next()) {
             memo->document()->documentLayout()->blockBoundingRect(block); // lays the block out
@@ -244,32 +246,32 @@ private slots:
     // Qt's accessibility interface.
     void resultsTextHasAnAccessibleName() {
         QAccessibleInterface* accessible =
-            QAccessible::queryAccessibleInterface(window->memoResults);
+            QAccessible::queryAccessibleInterface(m_window->memoResults);
         QVERIFY(accessible);
         QCOMPARE(accessible->text(QAccessible::Name), QString("Results"));
         QCOMPARE(accessible->role(), QAccessible::EditableText);
     }
 
     void selectionStaysVisibleWithoutFocus() {
-        const QPalette palette = window->memoResults->palette();
+        const QPalette palette = m_window->memoResults->palette();
         for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
             QCOMPARE(palette.color(QPalette::Inactive, role),
                      palette.color(QPalette::Active, role));
     }
 
     void focusStartsOnReturnAndTabsInOrder() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(QApplication::focusWidget(), window->cmdReturn);
-        const std::vector<QWidget*> chain = {window->memoResults,     window->cmdSaveOutput,
-                                             window->cmdClearResults, window->cmdReturn,
-                                             window->cmdExit,         window->memoResults};
-        window->memoResults->setFocus();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(QApplication::focusWidget(), m_window->cmdReturn);
+        const std::vector<QWidget*> chain = {m_window->memoResults,     m_window->cmdSaveOutput,
+                                             m_window->cmdClearResults, m_window->cmdReturn,
+                                             m_window->cmdExit,         m_window->memoResults};
+        m_window->memoResults->setFocus();
         for (std::size_t i = 1; i < chain.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), chain[i]);
         }
-        QVERIFY(window->memoResults->toPlainText().isEmpty());
+        QVERIFY(m_window->memoResults->toPlainText().isEmpty());
     }
 
     // Enter and the keypad's Enter press the button that has the focus, as
@@ -289,18 +291,18 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         const std::map<QString, QPushButton*> buttons = {
-            {"cmdSaveOutput", window->cmdSaveOutput},
-            {"cmdClearResults", window->cmdClearResults},
-            {"cmdReturn", window->cmdReturn},
-            {"cmdExit", window->cmdExit}};
+            {"cmdSaveOutput", m_window->cmdSaveOutput},
+            {"cmdClearResults", m_window->cmdClearResults},
+            {"cmdReturn", m_window->cmdReturn},
+            {"cmdExit", m_window->cmdExit}};
         std::map<QString, std::unique_ptr<QSignalSpy>> clicks;
         for (const auto& [name, b] : buttons)
             clicks[name] = std::make_unique<QSignalSpy>(b, &QPushButton::clicked);
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->memoResults->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(window->memoResults, Qt::Key(key));
-        QCOMPARE(window->memoResults->toPlainText(), QString("\n"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->memoResults->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window->memoResults, Qt::Key(key));
+        QCOMPARE(m_window->memoResults->toPlainText(), QString("\n"));
         buttons.at(button)->setFocus(Qt::TabFocusReason);
         QTest::keyClick(buttons.at(button), Qt::Key(key));
         for (const auto& [name, spy] : clicks)
@@ -308,47 +310,47 @@ private slots:
     }
 
     void titleBarCannotCloseTheWindow() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
         // A close request from the window manager arrives as a spontaneous
         // close event.
         QCloseEvent fromTitleBar;
         QSpontaneKeyEvent::setSpontaneous(&fromTitleBar);
-        qApp->notify(window.get(), &fromTitleBar);
+        qApp->notify(m_window.get(), &fromTitleBar);
         QVERIFY(!fromTitleBar.isAccepted());
-        QVERIFY(window->isVisible());
+        QVERIFY(m_window->isVisible());
         // The program itself may still close it.
-        QVERIFY(window->close());
+        QVERIFY(m_window->close());
     }
 
     // openbox draws a minimise button whatever the window asks for; the
     // window does not stay minimised, so it never leaves nothing on screen.
     void minimisedWindowComesBack() {
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        window->setWindowState(window->windowState() | Qt::WindowMinimized);
-        QTRY_VERIFY(!(window->windowState() & Qt::WindowMinimized));
-        QVERIFY(window->isVisible());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
+        QTRY_VERIFY(!(m_window->windowState() & Qt::WindowMinimized));
+        QVERIFY(m_window->isVisible());
     }
 
     void firstShowCentresTheWindow() {
-        window->show();
-        const QPoint centre = window->screen()->availableGeometry().center();
-        QVERIFY((window->frameGeometry().center() - centre).manhattanLength() <= 2);
-        window->hide();
-        window->move(10, 20);
-        window->show();
-        QCOMPARE(window->pos(), QPoint(10, 20));
+        m_window->show();
+        const QPoint centre = m_window->screen()->availableGeometry().center();
+        QVERIFY((m_window->frameGeometry().center() - centre).manhattanLength() <= 2);
+        m_window->hide();
+        m_window->move(10, 20);
+        m_window->show();
+        QCOMPARE(m_window->pos(), QPoint(10, 20));
     }
 
     void reportsAppendWithSeparator() {
         FakeDialogs fake;
-        appendSample(*window);
-        const QString first = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        const QString first = m_window->memoResults->toPlainText();
         QCOMPARE(first, reportAfter(QString()).replace("\r\n", "\n"));
         QVERIFY(first.startsWith("\nKorvessa.EXE: Analysis of WISC-IV Index Scores\n"));
-        appendSample(*window);
-        const QString both = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        const QString both = m_window->memoResults->toPlainText();
         QCOMPARE(both, first + reportAfter(first).replace("\r\n", "\n"));
         QVERIFY(both.mid(first.size()).startsWith("\n\n\n" + QString(103, '-') + "\n\n\nKorv"));
         QVERIFY(fake.events.empty());
@@ -357,49 +359,50 @@ private slots:
     void reportUsesTheRegionalDecimalSeparator() {
         FakeDialogs fake;
         fake.separator = ',';
-        appendSample(*window);
-        QVERIFY(window->memoResults->toPlainText().contains(" Case's Index score mean = 92,50 \n"));
+        appendSample(*m_window);
+        QVERIFY(
+            m_window->memoResults->toPlainText().contains(" Case's Index score mean = 92,50 \n"));
     }
 
     void typedTextIsKeptAndReportStartsOnItsOwnLine() {
         FakeDialogs fake;
-        window->show();
-        appendSample(*window);
-        const QString report = window->memoResults->toPlainText();
-        window->memoResults->moveCursor(QTextCursor::End);
-        QTest::keyClicks(window->memoResults, "Checked by R. Olsen");
-        appendSample(*window);
-        const QStringList lines = window->memoResults->toPlainText().split('\n');
+        m_window->show();
+        appendSample(*m_window);
+        const QString report = m_window->memoResults->toPlainText();
+        m_window->memoResults->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m_window->memoResults, "Checked by R. Olsen");
+        appendSample(*m_window);
+        const QStringList lines = m_window->memoResults->toPlainText().split('\n');
         const int typed = static_cast<int>(report.count('\n'));
         QCOMPARE(lines.mid(typed, 6),
                  QStringList({"Checked by R. Olsen", "", "", "", QString(103, '-'), ""}));
-        QVERIFY(window->memoResults->toPlainText().startsWith(report + "Checked by R. Olsen\n"));
+        QVERIFY(m_window->memoResults->toPlainText().startsWith(report + "Checked by R. Olsen\n"));
     }
 
     // A report is one step of the text's own history: undo takes it back
     // and leaves what the user typed before it, which a further undo removes.
     void reportIsOneUndoStepAfterTheTypedText() {
         FakeDialogs fake;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->memoResults->setFocus();
-        QTest::keyClicks(window->memoResults, "typed");
-        appendSample(*window);
-        QVERIFY(window->memoResults->toPlainText().startsWith("typed\n\n"));
-        window->memoResults->undo();
-        QCOMPARE(window->memoResults->toPlainText(), QString("typed"));
-        window->memoResults->undo();
-        QCOMPARE(window->memoResults->toPlainText(), QString());
-        window->memoResults->redo();
-        window->memoResults->redo();
-        QVERIFY(window->memoResults->toPlainText().startsWith("typed\n\n"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->memoResults->setFocus();
+        QTest::keyClicks(m_window->memoResults, "typed");
+        appendSample(*m_window);
+        QVERIFY(m_window->memoResults->toPlainText().startsWith("typed\n\n"));
+        m_window->memoResults->undo();
+        QCOMPARE(m_window->memoResults->toPlainText(), QString("typed"));
+        m_window->memoResults->undo();
+        QCOMPARE(m_window->memoResults->toPlainText(), QString());
+        m_window->memoResults->redo();
+        m_window->memoResults->redo();
+        QVERIFY(m_window->memoResults->toPlainText().startsWith("typed\n\n"));
     }
 
     void typedTextAloneGetsTheSeparator() {
-        window->show();
-        QTest::keyClicks(window->memoResults, "x");
-        appendSample(*window);
-        QVERIFY(window->memoResults->toPlainText().startsWith("x\n\n\n\n" + QString(103, '-')));
+        m_window->show();
+        QTest::keyClicks(m_window->memoResults, "x");
+        appendSample(*m_window);
+        QVERIFY(m_window->memoResults->toPlainText().startsWith("x\n\n\n\n" + QString(103, '-')));
     }
 
     // The window reads only the end of its text to append a report; what it
@@ -419,20 +422,21 @@ private slots:
     void appendedReportFollowsTheTextsEnd() {
         QFETCH(QString, existing);
         FakeDialogs fake;
-        window->memoResults->setPlainText(existing);
-        const QString before = window->resultsText();
-        appendSample(*window);
-        QCOMPARE(window->resultsText(), before + reportAfter(before));
+        m_window->memoResults->setPlainText(existing);
+        const QString before = m_window->resultsText();
+        appendSample(*m_window);
+        QCOMPARE(m_window->resultsText(), before + reportAfter(before));
     }
 
     void clearResultsEmptiesAndDropsTheSeparator() {
         FakeDialogs fake;
-        appendSample(*window);
-        appendSample(*window);
-        QTest::mouseClick(window->cmdClearResults, Qt::LeftButton);
-        QVERIFY(window->memoResults->toPlainText().isEmpty());
-        appendSample(*window);
-        QCOMPARE(window->memoResults->toPlainText(), reportAfter(QString()).replace("\r\n", "\n"));
+        appendSample(*m_window);
+        appendSample(*m_window);
+        QTest::mouseClick(m_window->cmdClearResults, Qt::LeftButton);
+        QVERIFY(m_window->memoResults->toPlainText().isEmpty());
+        appendSample(*m_window);
+        QCOMPARE(m_window->memoResults->toPlainText(),
+                 reportAfter(QString()).replace("\r\n", "\n"));
         QVERIFY(fake.events.empty());
     }
 
@@ -464,13 +468,13 @@ private slots:
         QByteArray expected;
         for (int i = 0; i < reports; ++i) {
             expected += reportAfter(QString::fromUtf8(expected)).toUtf8();
-            appendSample(*window);
+            appendSample(*m_window);
         }
-        window->memoResults->moveCursor(QTextCursor::End);
-        window->memoResults->insertPlainText(typed);
+        m_window->memoResults->moveCursor(QTextCursor::End);
+        m_window->memoResults->insertPlainText(typed);
         expected += typedBytes;
         saves.answers = {path("out.txt")};
-        QTest::mouseClick(window->cmdSaveOutput, Qt::LeftButton);
+        QTest::mouseClick(m_window->cmdSaveOutput, Qt::LeftButton);
         QCOMPARE(fileContents(path("out.txt")), expected);
         QCOMPARE(QFileInfo(path("out.txt")).size(), qint64(expected.size()));
         QVERIFY(fake.events.empty());
@@ -478,9 +482,9 @@ private slots:
 
     void savedReportMatchesGolden() {
         FakeSaveDialogs saves;
-        appendSample(*window);
+        appendSample(*m_window);
         saves.answers = {path("golden.txt")};
-        window->cmdSaveOutput->click();
+        m_window->cmdSaveOutput->click();
         const QByteArray bytes = fileContents(path("golden.txt"));
         QCOMPARE(bytes, goldenReport("report_70_85_100_115_deviation.txt"));
         QVERIFY(bytes.endsWith("=3.22%\r\n"));
@@ -491,7 +495,7 @@ private slots:
         FakeSaveDialogs saves;
         saves.answers = {path("first.txt"), QString(), path("second")};
         for (int i = 0; i < 4; ++i)
-            window->cmdSaveOutput->click();
+            m_window->cmdSaveOutput->click();
         QCOMPARE(saves.offers.size(), std::size_t(4));
         const QStringList offered = {saves.offers[0].fileName, saves.offers[1].fileName,
                                      saves.offers[2].fileName, saves.offers[3].fileName};
@@ -506,12 +510,12 @@ private slots:
     void cancelledSaveWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*window);
-        const QString before = window->memoResults->toPlainText();
-        window->cmdSaveOutput->click();
+        appendSample(*m_window);
+        const QString before = m_window->memoResults->toPlainText();
+        m_window->cmdSaveOutput->click();
         QCOMPARE(saves.offers.size(), std::size_t(1));
-        QVERIFY(QDir(dir->path()).isEmpty());
-        QCOMPARE(window->memoResults->toPlainText(), before);
+        QVERIFY(QDir(m_dir->path()).isEmpty());
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
         QVERIFY(fake.events.empty());
     }
 
@@ -529,26 +533,26 @@ private slots:
     void unwritableFileShowsTheErrorReport() {
         QFETCH(QString, target);
         QFETCH(QString, error);
-        QDir(dir->path()).mkdir("folder");
+        QDir(m_dir->path()).mkdir("folder");
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*window);
-        const QString before = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        const QString before = m_window->memoResults->toPlainText();
         saves.answers = {path(target)};
-        window->cmdSaveOutput->click();
+        m_window->cmdSaveOutput->click();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors, std::vector<std::string>({error.toStdString()}));
         QVERIFY(QFileInfo(path(target)).isDir() || !QFile::exists(path(target)));
-        QCOMPARE(window->memoResults->toPlainText(), before);
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
     }
 
     // The one run of Qt's own file dialog: its settings, a name without an
     // extension used as typed, and the question before overwriting.
     void realSaveDialog() {
         FakeDialogs fake;
-        window->show();
-        window->memoResults->setPlainText("abc");
-        QDir::setCurrent(dir->path());
+        m_window->show();
+        m_window->memoResults->setPlainText("abc");
+        QDir::setCurrent(m_dir->path());
         QFileDialog* seen = nullptr;
         QString offered;
         whenModalAppears([&](QWidget* modal) {
@@ -564,14 +568,14 @@ private slots:
             edit->setText("plain");
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        window->cmdSaveOutput->click();
+        m_window->cmdSaveOutput->click();
         QVERIFY(seen);
         QCOMPARE(offered, QString("results.txt"));
         QCOMPARE(fileContents(path("plain")), QByteArray("abc"));
 
         // Again: the last file is offered; it exists, and No to the question
         // leaves it alone.
-        window->memoResults->setPlainText("changed");
+        m_window->memoResults->setPlainText("changed");
         QString question;
         whenModalAppears([&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
@@ -584,7 +588,7 @@ private slots:
             });
             QTest::keyClick(dialog->findChild<QLineEdit*>("fileNameEdit"), Qt::Key_Return);
         });
-        window->cmdSaveOutput->click();
+        m_window->cmdSaveOutput->click();
         QCOMPARE(offered, QString("plain"));
         QVERIFY2(question.contains("plain"), qPrintable(question));
         QCOMPARE(fileContents(path("plain")), QByteArray("abc"));
@@ -595,21 +599,21 @@ private slots:
         if (!havePdfTools())
             QSKIP("poppler-utils is not installed");
         FakeDialogs fake;
-        appendSample(*window);
-        const QString text = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        const QString text = m_window->memoResults->toPlainText();
         const PrintToPdfFile printToPdf(path("all.pdf"));
-        window->mnuPrint->trigger();
+        m_window->mnuPrint->trigger();
         QVERIFY(fake.events.empty());
         QCOMPARE(printedWords(pdfText(path("all.pdf"))), printedWords(text));
-        QCOMPARE(window->memoResults->toPlainText(), text);
+        QCOMPARE(m_window->memoResults->toPlainText(), text);
     }
 
     void printUsesCourierNewAtEightPoints() {
         if (!havePdfTools())
             QSKIP("poppler-utils is not installed");
-        window->memoResults->setPlainText(QString(60, 'W') + "\n" + QString(40, 'i'));
+        m_window->memoResults->setPlainText(QString(60, 'W') + "\n" + QString(40, 'i'));
         const PrintToPdfFile printToPdf(path("font.pdf"));
-        window->mnuPrint->trigger();
+        m_window->mnuPrint->trigger();
         const QStringList fonts = pdfFonts(path("font.pdf"));
         QCOMPARE(fonts.size(), 1);
         QVERIFY2(fonts[0].contains("LiberationMono") && !fonts[0].contains("Bold"),
@@ -623,20 +627,20 @@ private slots:
         if (!havePdfTools())
             QSKIP("poppler-utils is not installed");
         FakeDialogs fake;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->memoResults->setPlainText("alpha beta gamma\ndelta epsilon\nzeta eta theta");
-        window->memoResults->setFocus();
-        selectRange(window->memoResults, 8, 38);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->memoResults->setPlainText("alpha beta gamma\ndelta epsilon\nzeta eta theta");
+        m_window->memoResults->setFocus();
+        selectRange(m_window->memoResults, 8, 38);
         // The selection outlives the focus moving on to the buttons.
-        QTest::keyClick(window->memoResults, Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window->cmdSaveOutput);
+        QTest::keyClick(m_window->memoResults, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), m_window->cmdSaveOutput);
         const PrintToPdfFile printToPdf(path("selection.pdf"));
-        window->mnuPrintSelection->trigger();
+        m_window->mnuPrintSelection->trigger();
         QVERIFY(fake.events.empty());
         QCOMPARE(printedWords(pdfText(path("selection.pdf"))),
                  QStringList({"ta gamma", "delta epsilon", "zeta et"}));
-        QCOMPARE(window->memoResults->textCursor().selectedText().size(), 30);
+        QCOMPARE(m_window->memoResults->textCursor().selectedText().size(), 30);
     }
 
     // A line break typed with Shift+Enter ends a printed line like any
@@ -652,15 +656,15 @@ private slots:
             QSKIP("poppler-utils is not installed");
         QFETCH(bool, selection);
         FakeDialogs fake;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        window->memoResults->setFocus();
-        QTest::keyClicks(window->memoResults, "first");
-        QTest::keyClick(window->memoResults, Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClicks(window->memoResults, "second");
-        window->memoResults->selectAll();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_window->memoResults->setFocus();
+        QTest::keyClicks(m_window->memoResults, "first");
+        QTest::keyClick(m_window->memoResults, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(m_window->memoResults, "second");
+        m_window->memoResults->selectAll();
         const PrintToPdfFile printToPdf(path("lines.pdf"));
-        (selection ? window->mnuPrintSelection : window->mnuPrint)->trigger();
+        (selection ? m_window->mnuPrintSelection : m_window->mnuPrint)->trigger();
         QVERIFY(fake.events.empty());
         QCOMPARE(printedWords(pdfText(path("lines.pdf"))), QStringList({"first", "second"}));
     }
@@ -683,17 +687,17 @@ private slots:
     void printedLinesOfAText() {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        const QFontMetricsF metrics(window->memoResults->font());
+        const QFontMetricsF metrics(m_window->memoResults->font());
         const double tenCharacters = 10 * metrics.horizontalAdvance(QLatin1Char('x')) + 0.5;
         QCOMPARE(printedLines(text, metrics, tenCharacters), lines);
     }
 
     void emptySelectionWarnsAndPrintsNothing() {
         FakeDialogs fake;
-        appendSample(*window);
-        selectRange(window->memoResults, 5, 5);
+        appendSample(*m_window);
+        selectRange(m_window->memoResults, 5, 5);
         const PrintToPdfFile printToPdf(path("none.pdf"));
-        window->mnuPrintSelection->trigger();
+        m_window->mnuPrintSelection->trigger();
         QCOMPARE(fake.texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({"You have not selected any text."}));
         QCOMPARE(fake.events.size(), std::size_t(1));
@@ -707,9 +711,9 @@ private slots:
         for (int i = 1; i <= 250; ++i)
             lines << QStringLiteral("line %1").arg(i);
         lines << QString(150, 'a') + QString(150, 'b');
-        window->memoResults->setPlainText(lines.join('\n'));
+        m_window->memoResults->setPlainText(lines.join('\n'));
         const PrintToPdfFile printToPdf(path("long.pdf"));
-        window->mnuPrint->trigger();
+        m_window->mnuPrint->trigger();
         QVERIFY(pdfPageCount(path("long.pdf")) >= 2);
         const QStringList printed = printedWords(pdfText(path("long.pdf")));
         QCOMPARE(printed.mid(0, 250), lines.mid(0, 250));
@@ -726,16 +730,16 @@ private slots:
     void printFailuresShowTheErrorReport() {
         QFETCH(QString, pdf);
         FakeDialogs fake;
-        appendSample(*window);
-        const QString before = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        const QString before = m_window->memoResults->toPlainText();
         std::unique_ptr<PrintToPdfFile> printToPdf;
         if (!pdf.isEmpty())
             printToPdf = std::make_unique<PrintToPdfFile>(path(pdf));
-        window->mnuPrint->trigger();
+        m_window->mnuPrint->trigger();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY(errors[0].back() == '.');
-        QCOMPARE(window->memoResults->toPlainText(), before);
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
     }
 
     // The menu from the keyboard alone: F10 or a lone Alt, Down to open
@@ -757,11 +761,11 @@ private slots:
         QFETCH(int, errors);
         QFETCH(int, warnings);
         FakeDialogs fake;
-        appendSample(*window);
-        const QString before = window->memoResults->toPlainText();
-        window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        QCOMPARE(QApplication::focusWidget(), window->cmdReturn);
+        appendSample(*m_window);
+        const QString before = m_window->memoResults->toPlainText();
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QCOMPARE(QApplication::focusWidget(), m_window->cmdReturn);
         const auto press = [](int key) {
             QWidget* target = QApplication::activePopupWidget();
             QTest::keyClick(target ? target : QApplication::focusWidget(), Qt::Key(key));
@@ -772,41 +776,41 @@ private slots:
         } else {
             press(Qt::Key_F10);
         }
-        QCOMPARE(window->MainMenu1->activeAction(), window->File1->menuAction());
+        QCOMPARE(m_window->MainMenu1->activeAction(), m_window->File1->menuAction());
         for (int i = 0; i < downs; ++i)
             press(Qt::Key_Down);
         press(Qt::Key_Return);
         QCOMPARE(int(fake.texts(FakeDialogs::Kind::Error).size()), errors);
         QCOMPARE(int(fake.texts(FakeDialogs::Kind::Warning).size()), warnings);
-        QCOMPARE(window->memoResults->toPlainText(), before);
-        QCOMPARE(QApplication::focusWidget(), window->cmdReturn);
-        QVERIFY(!window->File1->isVisible());
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
+        QCOMPARE(QApplication::focusWidget(), m_window->cmdReturn);
+        QVERIFY(!m_window->File1->isVisible());
     }
 
     void exitAnsweredNoChangesNothing() {
         FakeDialogs fake;
-        window->show();
-        appendSample(*window);
-        selectRange(window->memoResults, 3, 40);
-        const QString before = window->memoResults->toPlainText();
+        m_window->show();
+        appendSample(*m_window);
+        selectRange(m_window->memoResults, 3, 40);
+        const QString before = m_window->memoResults->toPlainText();
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
         fake.answers = {false};
-        window->cmdExit->click();
+        m_window->cmdExit->click();
         QCOMPARE(fake.texts(FakeDialogs::Kind::Confirm),
                  std::vector<std::string>({"Exit from program?"}));
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->memoResults->toPlainText(), before);
-        QCOMPARE(window->memoResults->textCursor().selectionStart(), 3);
-        QCOMPARE(window->memoResults->textCursor().selectionEnd(), 40);
+        QVERIFY(m_window->isVisible());
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
+        QCOMPARE(m_window->memoResults->textCursor().selectionStart(), 3);
+        QCOMPARE(m_window->memoResults->textCursor().selectionEnd(), 40);
         QCOMPARE(quitting.count(), 0);
     }
 
     void exitAnsweredYesEndsTheProgram() {
         FakeDialogs fake;
-        window->show();
+        m_window->show();
         fake.answers = {true};
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-        QTimer::singleShot(0, window->cmdExit, &QPushButton::click);
+        QTimer::singleShot(0, m_window->cmdExit, &QPushButton::click);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
         QCOMPARE(QApplication::exec(), 0);
         QCOMPARE(quitting.count(), 1);
@@ -821,12 +825,12 @@ private slots:
             QSKIP("poppler-utils is not installed");
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*window);
-        window->memoResults->moveCursor(QTextCursor::End);
-        window->memoResults->insertPlainText("Checked: " + QString(150, 'x'));
-        const QString text = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        m_window->memoResults->moveCursor(QTextCursor::End);
+        m_window->memoResults->insertPlainText("Checked: " + QString(150, 'x'));
+        const QString text = m_window->memoResults->toPlainText();
         saves.answers = {path("report.pdf")};
-        window->mnuSaveAsPdf->trigger();
+        m_window->mnuSaveAsPdf->trigger();
         QVERIFY(fake.events.empty());
         const QStringList lines = trimmedLines(text.split('\n'));
         // pdftotext reads no line above a page's first text: the report's
@@ -862,7 +866,7 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(
                      QStringLiteral("Creator: +Korvessa %1\n").arg(ApplicationVersion))),
                  qPrintable(info));
-        QCOMPARE(window->memoResults->toPlainText(), text);
+        QCOMPARE(m_window->memoResults->toPlainText(), text);
     }
 
     // The same pages, lines and places as Print All on the same paper.
@@ -874,11 +878,11 @@ private slots:
         for (int i = 1; i <= 160; ++i)
             lines << QStringLiteral(" line %1").arg(i);
         lines << QString(150, 'a') + QString(150, 'b');
-        window->memoResults->setPlainText(lines.join('\n'));
+        m_window->memoResults->setPlainText(lines.join('\n'));
         const PrintToPdfFile printToPdf(path("printed.pdf"));
-        window->mnuPrint->trigger();
+        m_window->mnuPrint->trigger();
         saves.answers = {path("saved.pdf")};
-        window->mnuSaveAsPdf->trigger();
+        m_window->mnuSaveAsPdf->trigger();
         QVERIFY(pdfPageCount(path("saved.pdf")) >= 2);
         QCOMPARE(pdfPageCount(path("saved.pdf")), pdfPageCount(path("printed.pdf")));
         QCOMPARE(pdfWordBoxes(path("saved.pdf")), pdfWordBoxes(path("printed.pdf")));
@@ -902,11 +906,11 @@ private slots:
     void saveAsPdfDialogKeepsItsOwnLastFile() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*window);
+        appendSample(*m_window);
         saves.answers = {path("one.pdf"), path("text.txt"), QString()};
-        window->mnuSaveAsPdf->trigger();
-        window->cmdSaveOutput->click();
-        window->mnuSaveAsPdf->trigger();
+        m_window->mnuSaveAsPdf->trigger();
+        m_window->cmdSaveOutput->click();
+        m_window->mnuSaveAsPdf->trigger();
         QCOMPARE(saves.offers.size(), std::size_t(3));
         QCOMPARE(saves.offers[0].fileName, QString("results.pdf"));
         QCOMPARE(saves.offers[0].filter, QString("*.pdf"));
@@ -922,55 +926,55 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         saves.answers = {path("empty.pdf")};
-        window->mnuSaveAsPdf->trigger();
+        m_window->mnuSaveAsPdf->trigger();
         QCOMPARE(fake.texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({"There is no text to save."}));
         QCOMPARE(fake.events.size(), std::size_t(1));
         QVERIFY(saves.offers.empty());
-        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(QDir(m_dir->path()).isEmpty());
     }
 
     void cancelledSaveAsPdfWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*window);
-        window->mnuSaveAsPdf->trigger();
+        appendSample(*m_window);
+        m_window->mnuSaveAsPdf->trigger();
         QCOMPARE(saves.offers.size(), std::size_t(1));
-        QVERIFY(QDir(dir->path()).isEmpty());
+        QVERIFY(QDir(m_dir->path()).isEmpty());
         QVERIFY(fake.events.empty());
     }
 
     // A folder the user may not write to: the error report; the old file,
     // the folder and the window as they were.
     void saveAsPdfIntoAnUnwritableFolderKeepsTheOldFile() {
-        const LockedFolder locked(dir->path(), "report.pdf");
+        const LockedFolder locked(m_dir->path(), "report.pdf");
         QVERIFY(locked.ready());
         const QString old = locked.filePath();
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*window);
-        const QString before = window->memoResults->toPlainText();
+        appendSample(*m_window);
+        const QString before = m_window->memoResults->toPlainText();
         saves.answers = {old};
         {
             OrdinaryUserFiles ordinaryUser;
-            window->mnuSaveAsPdf->trigger();
+            m_window->mnuSaveAsPdf->trigger();
         }
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"Permission denied."}));
         QCOMPARE(fileContents(old), QByteArray("old"));
         QCOMPARE(QDir(path("locked")).entryList(QDir::Files), QStringList("report.pdf"));
-        QCOMPARE(window->memoResults->toPlainText(), before);
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
     }
 
     void profileChartShowsTheCaseComputedLast() {
         FakeDialogs fake;
-        QVERIFY(!window->mnuProfileChart->isEnabled());
-        window->show();
-        appendSample(*window);
-        QVERIFY(window->mnuProfileChart->isEnabled());
-        QVERIFY(!window->chartWindow());
-        window->mnuProfileChart->trigger();
-        ProfileChartWindow* chart = window->chartWindow();
+        QVERIFY(!m_window->mnuProfileChart->isEnabled());
+        m_window->show();
+        appendSample(*m_window);
+        QVERIFY(m_window->mnuProfileChart->isEnabled());
+        QVERIFY(!m_window->chartWindow());
+        m_window->mnuProfileChart->trigger();
+        ProfileChartWindow* chart = m_window->chartWindow();
         QVERIFY(chart && chart->isVisible());
         QCOMPARE(chart->windowTitle(),
                  QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
@@ -979,8 +983,8 @@ private slots:
 
         // Another Compute while the chart is open redraws it.
         const AnalysisOptions pairs{1, 0};
-        window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
-                             "User's Notes:");
+        m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
+                               "User's Notes:");
         QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
         QCOMPARE(chart->chartView()->chart().criterionLabel, std::string("15.87%"));
         QCOMPARE(chart->chartView()->chart().differences.size(), std::size_t(PairCount));
@@ -988,26 +992,26 @@ private slots:
 
         // Closed and opened again: the same window, the case computed last.
         chart->close();
-        window->mnuProfileChart->trigger();
-        QCOMPARE(window->chartWindow(), chart);
+        m_window->mnuProfileChart->trigger();
+        QCOMPARE(m_window->chartWindow(), chart);
         QVERIFY(chart->isVisible());
         QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
     }
 
     // Clearing the text leaves the chart of the case computed last.
     void clearResultsKeepsTheChart() {
-        appendSample(*window);
-        window->cmdClearResults->click();
-        QVERIFY(window->mnuProfileChart->isEnabled());
+        appendSample(*m_window);
+        m_window->cmdClearResults->click();
+        QVERIFY(m_window->mnuProfileChart->isEnabled());
     }
 
     void returnHidesTheResultsWindow() {
-        window->show();
-        appendSample(*window);
-        const QString before = window->memoResults->toPlainText();
-        window->cmdReturn->click();
-        QVERIFY(window->isHidden());
-        QCOMPARE(window->memoResults->toPlainText(), before);
+        m_window->show();
+        appendSample(*m_window);
+        const QString before = m_window->memoResults->toPlainText();
+        m_window->cmdReturn->click();
+        QVERIFY(m_window->isHidden());
+        QCOMPARE(m_window->memoResults->toPlainText(), before);
     }
 };
 

@@ -37,7 +37,7 @@ class BatchTest : public ReportFixture {
 protected:
     // The results text after computing the cases in turn from an empty text.
     std::string resultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
-        fake.separator = separator;
+        m_fake.separator = separator;
         std::string text;
         for (const ExpectedCase& c : cases) {
             const AnalysisOptions options = analysisOptions(c.criterion, c.basis);
@@ -80,7 +80,7 @@ TEST_F(BatchTest, ManyRowsGiveOneResultsText) {
 
 TEST_F(BatchTest, LeavesTheInstalledDialogsInPlace) {
     runOn({}, ThreeCases);
-    EXPECT_EQ(&dialogs(), &fake);
+    EXPECT_EQ(&dialogs(), &m_fake);
 }
 
 TEST_F(BatchTest, ByteOrderMarkAndCrLfReadAsPlainLf) {

@@ -37,14 +37,14 @@ Result<std::string> readAll(InputSource& input) {
 
 class InputTest : public ::testing::Test {
 protected:
-    void SetUp() override { std::ofstream(folder / "cases.csv", std::ios::binary) << Cases; }
+    void SetUp() override { std::ofstream(m_folder / "cases.csv", std::ios::binary) << Cases; }
 
-    TemporaryFolder temporary;
-    const fs::path folder = temporary.path();
+    TemporaryFolder m_temporary;
+    const fs::path m_folder = m_temporary.path();
 };
 
 TEST_F(InputTest, RegularFileIsReadAgainFromWhereItStarted) {
-    const int fd = ::open((folder / "cases.csv").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open((m_folder / "cases.csv").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::lseek(fd, 12, SEEK_SET), 12) << "standard input partly read before";
     FileInput input(fd, "standard input");
@@ -76,10 +76,10 @@ TEST_F(InputTest, PipeIsReadOnceAndKept) {
 
 TEST_F(InputTest, NamedFileThatIsMissing) {
     const Result<std::unique_ptr<FileInput>> input =
-        FileInput::open((folder / "missing.csv").string());
+        FileInput::open((m_folder / "missing.csv").string());
     ASSERT_FALSE(input.ok());
     EXPECT_EQ(input.error(),
-              "cannot read " + (folder / "missing.csv").string() + ": No such file or directory");
+              "cannot read " + (m_folder / "missing.csv").string() + ": No such file or directory");
 }
 
 struct ReadErrorCase {
@@ -91,7 +91,7 @@ struct ReadErrorCase {
 // A closed standard input, a folder as standard input, and a terminal that
 // fails after some data: each stops the run before anything is written.
 TEST_F(InputTest, ReadErrorOfStandardInputStopsTheRun) {
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_CLOEXEC);
+    const int folderFd = ::open(m_folder.c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(folderFd, 0);
     // A pseudo-terminal whose other side is gone after writing a header and a
     // row: reading it gives those, then fails with EIO.

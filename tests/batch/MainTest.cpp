@@ -93,25 +93,25 @@ int shellStatus(int status) {
 class InterruptedRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::ofstream cases(folder / "cases.csv", std::ios::binary);
+        std::ofstream cases(m_folder / "cases.csv", std::ios::binary);
         cases << "vc,pr,wm,ps,basis\n";
         for (int i = 0; i < 200000; ++i)
             cases << 50 + i % 100 << ",100," << 60 + i % 90 << ",87," << i % 2 << '\n';
-        std::ofstream(folder / "results.txt", std::ios::binary) << "old results";
+        std::ofstream(m_folder / "results.txt", std::ios::binary) << "old results";
     }
 
     // Whether the temporary file of the results has appeared, within 20 s.
     bool temporaryFileAppears() {
         for (int i = 0; i < 2000; ++i) {
-            if (folderEntries(folder).size() > 2)
+            if (folderEntries(m_folder).size() > 2)
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return false;
     }
 
-    TemporaryFolder temporary;
-    const fs::path folder = temporary.path();
+    TemporaryFolder m_temporary;
+    const fs::path m_folder = m_temporary.path();
 };
 
 TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
@@ -121,8 +121,8 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
     };
     for (const SignalCase& c : {SignalCase{SIGINT, "1"}, SignalCase{SIGTERM, "2"},
                                 SignalCase{SIGHUP, "2"}, SignalCase{SIGABRT, "2"}}) {
-        const std::string output = (folder / "results.txt").string();
-        const std::string input = (folder / "cases.csv").string();
+        const std::string output = (m_folder / "results.txt").string();
+        const std::string input = (m_folder / "cases.csv").string();
         const char* argv[] = {KORVESSA_BATCH_COMMAND, "--jobs",      c.jobs, "-o",
                               output.c_str(),         input.c_str(), nullptr};
         pid_t child = 0;
@@ -134,9 +134,9 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         EXPECT_EQ(shellStatus(status), 128 + c.signal);
-        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+        EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << "signal " << c.signal;
-        EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results")
+        EXPECT_EQ(fileContents((m_folder / "results.txt").string()), "old results")
             << "signal " << c.signal;
     }
 }
@@ -148,16 +148,16 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
-    const std::string results = (folder / "results.txt").string();
+    const std::string results = (m_folder / "results.txt").string();
     for (const char* limit : {"150000", "300000"}) {
         std::ofstream(results, std::ios::binary) << "old results";
         const CommandOutcome run =
             RunShell("ulimit -v " + std::string(limit) + "; " + Command + " --jobs 64 -o '" +
-                     results + "' '" + (folder / "cases.csv").string() + "' 2>&1");
+                     results + "' '" + (m_folder / "cases.csv").string() + "' 2>&1");
         EXPECT_TRUE(run.status == 0 ||
                     (run.status == 2 && run.out == "korvessa-batch: not enough memory\n"))
             << limit << " KiB: status " << run.status << ", " << run.out.substr(0, 200);
-        EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+        EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << limit << " KiB";
         if (run.status != 0) {
             EXPECT_EQ(fileContents(results), "old results") << limit << " KiB";
@@ -168,11 +168,11 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
 // A file size limit (ulimit -f) that the results exceed.
 TEST_F(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
     const CommandOutcome run =
-        runShell("ulimit -f 64; " + Command + " -o '" + (folder / "results.txt").string() + "' '" +
-                 (folder / "cases.csv").string() + "'");
+        runShell("ulimit -f 64; " + Command + " -o '" + (m_folder / "results.txt").string() +
+                 "' '" + (m_folder / "cases.csv").string() + "'");
     EXPECT_EQ(run.status, 128 + SIGXFSZ);
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
-    EXPECT_EQ(fileContents((folder / "results.txt").string()), "old results");
+    EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(fileContents((m_folder / "results.txt").string()), "old results");
 }
 
 } // namespace

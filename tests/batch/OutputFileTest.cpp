@@ -34,48 +34,48 @@ const std::string Cases = "vc,pr,wm,ps,criterion,basis\n"
 class OutputFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeFile(casesPath, Cases);
-        writeFile(outputPath, "old results");
+        writeFile(m_casesPath, Cases);
+        writeFile(m_outputPath, "old results");
     }
 
-    TemporaryFolder temporary;
-    const fs::path folder = temporary.path();
-    const fs::path casesPath = folder / "cases.csv";
-    const fs::path outputPath = folder / "results.txt";
+    TemporaryFolder m_temporary;
+    const fs::path m_folder = m_temporary.path();
+    const fs::path m_casesPath = m_folder / "cases.csv";
+    const fs::path m_outputPath = m_folder / "results.txt";
 };
 
 TEST_F(OutputFileTest, ReadsTheNamedFile) {
-    const BatchOutcome run = runOn({casesPath.string()});
+    const BatchOutcome run = runOn({m_casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, runOn({}, Cases).out);
     EXPECT_NE(run.out, "");
 }
 
 TEST_F(OutputFileTest, OutputFileIsReplacedWhenTheRunCompletes) {
-    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", m_outputPath.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(fileContents(outputPath), runOn({}, Cases).out);
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(fileContents(m_outputPath), runOn({}, Cases).out);
+    EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, LongOutputFileHoldsEverything) {
     std::string cases = "vc,pr,wm,ps\n";
     for (int i = 0; i < 200; ++i)
         cases += std::to_string(50 + i % 100) + ",100,100,100\n";
-    writeFile(casesPath, cases);
-    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
+    writeFile(m_casesPath, cases);
+    const BatchOutcome run = runOn({"-o", m_outputPath.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded);
-    const std::string written = fileContents(outputPath);
+    const std::string written = fileContents(m_outputPath);
     EXPECT_GT(written.size(), 500000u);
     EXPECT_EQ(written, runOn({}, cases).out);
 }
 
 TEST_F(OutputFileTest, OutputFileHoldsTheAcceptedRowsWhenSomeAreRejected) {
-    writeFile(casesPath, Cases + "100,100,12a,100,4,1\n");
-    const BatchOutcome run = runOn({casesPath.string(), "-o", outputPath.string(), "--csv"});
+    writeFile(m_casesPath, Cases + "100,100,12a,100,4,1\n");
+    const BatchOutcome run = runOn({m_casesPath.string(), "-o", m_outputPath.string(), "--csv"});
     EXPECT_EQ(run.status, BatchRowsRejected);
-    EXPECT_EQ(fileContents(outputPath), runOn({"--csv"}, Cases).out);
+    EXPECT_EQ(fileContents(m_outputPath), runOn({"--csv"}, Cases).out);
 }
 
 struct KeptOutputCase {
@@ -93,21 +93,21 @@ TEST_F(OutputFileTest, OutputFileIsKeptWhenTheRunFails) {
     };
     for (const KeptOutputCase& c : cases) {
         if (!c.cases.empty())
-            writeFile(casesPath, c.cases);
+            writeFile(m_casesPath, c.cases);
         const BatchOutcome run =
-            runOn({"-o", outputPath.string(), (folder / c.inputName).string()});
+            runOn({"-o", m_outputPath.string(), (m_folder / c.inputName).string()});
         EXPECT_EQ(run.status, BatchFailed) << c.name;
         EXPECT_EQ(run.out, "") << c.name;
         EXPECT_NE(run.err, "") << c.name;
-        EXPECT_EQ(fileContents(outputPath), "old results") << c.name;
-        EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+        EXPECT_EQ(fileContents(m_outputPath), "old results") << c.name;
+        EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << c.name;
     }
 }
 
 TEST_F(OutputFileTest, UnwritableOutputFails) {
-    const fs::path unwritable = folder / "no-such-folder" / "results.txt";
-    const BatchOutcome run = runOn({"-o", unwritable.string(), casesPath.string()});
+    const fs::path unwritable = m_folder / "no-such-folder" / "results.txt";
+    const BatchOutcome run = runOn({"-o", unwritable.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "korvessa-batch: cannot create a file beside " + unwritable.string() +
@@ -115,43 +115,44 @@ TEST_F(OutputFileTest, UnwritableOutputFails) {
 }
 
 TEST_F(OutputFileTest, OutputFolderFailsBeforeAnyWork) {
-    const fs::path outputFolder = folder / "results";
+    const fs::path outputFolder = m_folder / "results";
     fs::create_directory(outputFolder);
-    const BatchOutcome run = runOn({"-o", outputFolder.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", outputFolder.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.err,
               "korvessa-batch: cannot write " + outputFolder.string() + ": Is a directory\n");
     EXPECT_TRUE(fs::is_empty(outputFolder));
-    EXPECT_EQ(folderEntries(folder),
+    EXPECT_EQ(folderEntries(m_folder),
               (std::vector<std::string>{"cases.csv", "results", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
-    const fs::path link = folder / "latest.txt";
-    fs::create_symlink(outputPath.filename(), link);
-    const BatchOutcome run = runOn({"-o", link.string(), casesPath.string()});
+    const fs::path link = m_folder / "latest.txt";
+    fs::create_symlink(m_outputPath.filename(), link);
+    const BatchOutcome run = runOn({"-o", link.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(fileContents(outputPath), runOn({}, Cases).out);
-    EXPECT_EQ(folderEntries(folder),
+    EXPECT_EQ(fileContents(m_outputPath), runOn({}, Cases).out);
+    EXPECT_EQ(folderEntries(m_folder),
               (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
 }
 
 TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
-    fs::permissions(outputPath, fs::perms::owner_read | fs::perms::owner_write);
-    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
+    fs::permissions(m_outputPath, fs::perms::owner_read | fs::perms::owner_write);
+    const BatchOutcome run = runOn({"-o", m_outputPath.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(fs::status(outputPath).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(m_outputPath).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // The file is replaced, not written into: another hard link to it keeps
 // the old content, as --help says.
 TEST_F(OutputFileTest, HardLinkKeepsTheOldContent) {
-    const fs::path other = folder / "other-name.txt";
-    fs::create_hard_link(outputPath, other);
-    const BatchOutcome run = runOn({"-o", outputPath.string(), casesPath.string()});
+    const fs::path other = m_folder / "other-name.txt";
+    fs::create_hard_link(m_outputPath, other);
+    const BatchOutcome run = runOn({"-o", m_outputPath.string(), m_casesPath.string()});
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
-    EXPECT_EQ(fileContents(outputPath.string()), runOn({}, Cases).out);
+    EXPECT_EQ(fileContents(m_outputPath.string()), runOn({}, Cases).out);
     EXPECT_EQ(fileContents(other.string()), "old results");
 }
 
@@ -170,26 +171,26 @@ BatchOutcome runAsUser(const std::vector<std::string>& args, const fs::path& fol
 }
 
 TEST_F(OutputFileTest, FileTheUserMayNotWriteIsRefused) {
-    fs::permissions(outputPath,
+    fs::permissions(m_outputPath,
                     fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const BatchOutcome run =
-        runAsUser({"--jobs", "1", "-o", outputPath.string(), casesPath.string()}, folder);
+        runAsUser({"--jobs", "1", "-o", m_outputPath.string(), m_casesPath.string()}, m_folder);
     EXPECT_EQ(run.status, BatchFailed);
     EXPECT_EQ(run.err,
-              "korvessa-batch: cannot write " + outputPath.string() + ": Permission denied\n");
-    EXPECT_EQ(fileContents(outputPath.string()), "old results");
-    EXPECT_EQ(folderEntries(folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+              "korvessa-batch: cannot write " + m_outputPath.string() + ": Permission denied\n");
+    EXPECT_EQ(fileContents(m_outputPath.string()), "old results");
+    EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
 }
 
 // A pipe or a device (such as /dev/null) cannot be replaced: the results are
 // written into it, and it stays what it was. The test holds the pipe open at
 // both ends, so that nothing waits; the results fit its buffer.
 TEST_F(OutputFileTest, OutputIntoAPipeIsWrittenThrough) {
-    const fs::path pipe = folder / "pipe";
+    const fs::path pipe = m_folder / "pipe";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int ends = ::open(pipe.c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(ends, 0);
-    const BatchOutcome run = runOn({"-o", pipe.string(), casesPath.string()});
+    const BatchOutcome run = runOn({"-o", pipe.string(), m_casesPath.string()});
     std::string received;
     char buffer[4096];
     for (ssize_t got; (got = ::read(ends, buffer, sizeof buffer)) > 0;)
@@ -198,7 +199,7 @@ TEST_F(OutputFileTest, OutputIntoAPipeIsWrittenThrough) {
     EXPECT_EQ(run.status, BatchSucceeded) << run.err;
     EXPECT_EQ(received, runOn({}, Cases).out);
     EXPECT_EQ(fs::status(pipe).type(), fs::file_type::fifo);
-    EXPECT_EQ(folderEntries(folder),
+    EXPECT_EQ(folderEntries(m_folder),
               (std::vector<std::string>{"cases.csv", "pipe", "results.txt"}));
 }
 

@@ -37,5 +37,5 @@ class ReportFixture : public ::testing::Test {
 protected:
     void SetUp() override { SetModuleStrings(); }
 
-    FakeDialogs fake;
+    FakeDialogs m_fake;
 };

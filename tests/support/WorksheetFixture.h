@@ -18,14 +18,14 @@ class WorksheetFixture {
 public:
     WorksheetFixture() { SetModuleStrings(); }
     ~WorksheetFixture() {
-        if (frmTemplate == form.get())
+        if (frmTemplate == m_form.get())
             frmTemplate = nullptr;
-        form.reset();
+        m_form.reset();
     }
     WorksheetFixture(const WorksheetFixture&) = delete;
     WorksheetFixture& operator=(const WorksheetFixture&) = delete;
 
-    QString dataFile() const { return folder.filePath(QString::fromStdString(DataFileName)); }
+    QString dataFile() const { return m_folder.filePath(QString::fromStdString(DataFileName)); }
 
     void writeDataFile(const QByteArray& bytes) const {
         QFile file(dataFile());
@@ -36,9 +36,9 @@ public:
     QByteArray readDataFile() const { return fileContents(dataFile()); }
 
     TfrmTemplate& create() {
-        form = std::make_unique<TfrmTemplate>(folder.path());
-        frmTemplate = form.get();
-        return *form;
+        m_form = std::make_unique<TfrmTemplate>(m_folder.path());
+        frmTemplate = m_form.get();
+        return *m_form;
     }
 
     // Creates the window, shows it and waits until it is active.
@@ -50,9 +50,9 @@ public:
         return w;
     }
 
-    QTemporaryDir folder;
-    FakeDialogs dialogs;
-    std::unique_ptr<TfrmTemplate> form;
+    QTemporaryDir m_folder;
+    FakeDialogs m_dialogs;
+    std::unique_ptr<TfrmTemplate> m_form;
 };
 
 // The control that holds the focus, by its name on the worksheet; a radio

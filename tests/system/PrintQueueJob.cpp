@@ -29,12 +29,12 @@ public:
     void errorReport(const std::string& text) override { report("error", text); }
     void beep() override {}
 
-    int boxes = 0;
+    int m_boxes = 0;
 
 private:
     void report(const char* kind, const std::string& text) {
         std::fprintf(stderr, "%s: %s\n", kind, text.c_str());
-        ++boxes;
+        ++m_boxes;
     }
 };
 
@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
     if (!writeText(QString::fromLocal8Bit(argv[1]), results.memoResults->toPlainText()))
         return 2;
     results.mnuPrint->trigger();
-    return console.boxes == 0 ? 0 : 1;
+    return console.m_boxes == 0 ? 0 : 1;
 }
