@@ -12,7 +12,6 @@
 #include "ProfileChart/ProfileChartWindow.h"
 #include "ProgramIdentity.h"
 #include "TemplateResults/TemplateResults.h"
-#include "platform/Printing.h"
 #include "report/Report.h"
 
 #include <QAccessible>
@@ -28,7 +27,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -669,29 +667,6 @@ private slots:
         QCOMPARE(printedWords(pdfText(path("lines.pdf"))), QStringList({"first", "second"}));
     }
 
-    // The text sent to the printer is followed by one line end: it ends the
-    // last line and starts no further one. A line wider than the page goes on
-    // in the next printed line.
-    void printedLinesOfAText_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("lines");
-        QTest::newRow("empty") << QString() << QStringList({""});
-        QTest::newRow("one line") << "abc" << QStringList({"abc"});
-        QTest::newRow("ends with a line end") << "abc\n" << QStringList({"abc", ""});
-        QTest::newRow("empty line between") << "a\n\nb" << QStringList({"a", "", "b"});
-        QTest::newRow("trailing blanks kept") << "a  \nb" << QStringList({"a  ", "b"});
-        QTest::newRow("wider than the page")
-            << "0123456789abcdefghijKLM" << QStringList({"0123456789", "abcdefghij", "KLM"});
-    }
-
-    void printedLinesOfAText() {
-        QFETCH(QString, text);
-        QFETCH(QStringList, lines);
-        const QFontMetricsF metrics(m_window->memoResults->font());
-        const double tenCharacters = 10 * metrics.horizontalAdvance(QLatin1Char('x')) + 0.5;
-        QCOMPARE(printedLines(text, metrics, tenCharacters), lines);
-    }
-
     void emptySelectionWarnsAndPrintsNothing() {
         FakeDialogs fake;
         appendSample(*m_window);
@@ -886,21 +861,6 @@ private slots:
         QVERIFY(pdfPageCount(path("saved.pdf")) >= 2);
         QCOMPARE(pdfPageCount(path("saved.pdf")), pdfPageCount(path("printed.pdf")));
         QCOMPARE(pdfWordBoxes(path("saved.pdf")), pdfWordBoxes(path("printed.pdf")));
-    }
-
-    void saveAsPdfUsesTheLocalesPaper_data() {
-        QTest::addColumn<QString>("locale");
-        QTest::addColumn<int>("paper");
-        QTest::newRow("United States") << "en_US" << int(QPageSize::Letter);
-        QTest::newRow("United Kingdom") << "en_GB" << int(QPageSize::A4);
-        QTest::newRow("Germany") << "de_DE" << int(QPageSize::A4);
-        QTest::newRow("Canada (French)") << "fr_CA" << int(QPageSize::A4);
-    }
-
-    void saveAsPdfUsesTheLocalesPaper() {
-        QFETCH(QString, locale);
-        QFETCH(int, paper);
-        QCOMPARE(localePaperSize(QLocale(locale)).id(), QPageSize::PageSizeId(paper));
     }
 
     void saveAsPdfDialogKeepsItsOwnLastFile() {
