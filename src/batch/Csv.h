@@ -26,7 +26,10 @@ class CsvReader {
 public:
     CsvReader(InputSource& input, char delimiter);
 
-    // Reads the next record; false at the end of the input.
+    // Reads the next record into record; false at the end of the input.
+    // The record is filled in place rather than returned so that a caller
+    // reading row after row reuses its field strings and their capacity: a
+    // returned record would allocate them afresh for every row.
     Result<bool> next(CsvRecord& record);
     // How much of the input has been read so far, in bytes.
     std::uint64_t bytesRead() const { return m_bytesRead; }

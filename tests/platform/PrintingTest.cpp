@@ -1,8 +1,8 @@
 // Printing's layout rules on their own: the printed lines of a text, and the
 // paper a locale expects.
 
-#include "platform/Fonts.h"
 #include "platform/Printing.h"
+#include "platform/Fonts.h"
 #include "support/GuiTestMain.h"
 
 #include <QFont>
