@@ -19,7 +19,7 @@
 namespace {
 
 // Reports every box on stderr instead of showing it.
-class ConsoleDialogs final : public Dialogs {
+class StderrDialogs final : public Dialogs {
 public:
     void warning(const std::string& text) override { report("warning", text); }
     bool confirm(const std::string& text) override {
@@ -52,8 +52,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     SetModuleStrings();
-    ConsoleDialogs console;
-    Installed<Dialogs> useConsole(console);
+    StderrDialogs stderrDialogs;
+    Installed<Dialogs> useStderrDialogs(stderrDialogs);
     std::fprintf(stderr, "default printer: %s\n",
                  qPrintable(QPrinterInfo::defaultPrinter().printerName()));
 
@@ -63,5 +63,5 @@ int main(int argc, char** argv) {
     if (!writeText(QString::fromLocal8Bit(argv[1]), results.memoResults->toPlainText()))
         return 2;
     results.mnuPrint->trigger();
-    return console.m_boxes == 0 ? 0 : 1;
+    return stderrDialogs.m_boxes == 0 ? 0 : 1;
 }
