@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Formats every C++ file git knows with clang-format (.clang-format).
+# Formats every C++ file git knows (sources, headers and the header templates
+# CMake configures) with clang-format (.clang-format).
 # With --check, changes nothing and fails listing the files it would change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.h.in')
 if [ "${1:-}" = "--check" ]; then
   unformatted=()
   for f in "${files[@]}"; do
