@@ -73,9 +73,9 @@ TEST(TrapezoidStage, RefinesTheCompositeTrapezoidRule) {
 TEST(NormalCdf, AtZeroRunsEveryStageWarnsOnceAndReturnsHalf) {
     FakeDialogs fake;
     EXPECT_EQ(NormalCdf(0), 0.5);
-    ASSERT_EQ(fake.events.size(), 1u);
-    EXPECT_EQ(fake.events[0].kind, FakeDialogs::Kind::Warning);
-    EXPECT_EQ(fake.events[0].text, "Too many steps");
+    ASSERT_EQ(fake.m_events.size(), 1u);
+    EXPECT_EQ(fake.m_events[0].kind, FakeDialogs::Kind::Warning);
+    EXPECT_EQ(fake.m_events[0].text, "Too many steps");
 }
 
 TEST(NormalCdf, AnIntervalOfLengthZeroWarnsToo) {
@@ -164,7 +164,7 @@ TEST(SimpsonIntegral, AnAccidentalFirstAgreementIsNotTakenAsConvergence) {
                 << row.name;
         }
     }
-    EXPECT_TRUE(fake.events.empty());
+    EXPECT_TRUE(fake.m_events.empty());
 }
 
 // Wherever stopping at the first agreement was right, the confirmed rule gives
@@ -216,7 +216,7 @@ TEST(NormalCdf, ErrorStaysBelowThreeTenMillionthsAndNoMessageAppears) {
     char figures[64];
     std::snprintf(figures, sizeof figures, "%.3Le at %.9g", largest, worstX);
     RecordProperty("largestError", figures);
-    EXPECT_TRUE(fake.events.empty());
+    EXPECT_TRUE(fake.m_events.empty());
 }
 
 // NormalCdf without the table of earlier results: a fresh integration.

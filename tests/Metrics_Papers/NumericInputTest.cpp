@@ -80,11 +80,11 @@ TEST_P(ParseFieldTest, AcceptsOrRejectsWithMessage) {
     EXPECT_EQ(InputError, !c.accepted);
     if (c.accepted) {
         EXPECT_EQ(value, c.value);
-        EXPECT_TRUE(fake.events.empty());
+        EXPECT_TRUE(fake.m_events.empty());
     } else {
-        ASSERT_EQ(fake.events.size(), 1u);
-        EXPECT_EQ(fake.events[0].kind, Kind::Warning);
-        EXPECT_EQ(fake.events[0].text, rejectedTextMessage(WmName, c.text));
+        ASSERT_EQ(fake.m_events.size(), 1u);
+        EXPECT_EQ(fake.m_events[0].kind, Kind::Warning);
+        EXPECT_EQ(fake.m_events[0].text, rejectedTextMessage(WmName, c.text));
     }
 }
 
@@ -96,7 +96,7 @@ TEST_P(ParseFieldTest, ParseNumberScansAlike) {
     EXPECT_EQ(InputError, !c.accepted);
     if (c.accepted) {
         EXPECT_EQ(value, c.value);
-        EXPECT_TRUE(fake.events.empty());
+        EXPECT_TRUE(fake.m_events.empty());
     } else {
         EXPECT_EQ(fake.texts(Kind::Warning),
                   std::vector<std::string>{"There is an invalid data entry, which will be "
@@ -120,10 +120,10 @@ TEST(ParseField, EmptyTextNamesTheFieldInFiveLines) {
     InputError = false;
     ParseField("", VcName);
     EXPECT_TRUE(InputError);
-    ASSERT_EQ(fake.events.size(), 1u);
-    EXPECT_EQ(fake.events[0].kind, Kind::Warning);
-    EXPECT_EQ(fake.events[0].text, "INPUT ERROR\r\r(  Verbal Comprehension Index score:  )\r\r"
-                                   "Data have not been entered in this field.");
+    ASSERT_EQ(fake.m_events.size(), 1u);
+    EXPECT_EQ(fake.m_events[0].kind, Kind::Warning);
+    EXPECT_EQ(fake.m_events[0].text, "INPUT ERROR\r\r(  Verbal Comprehension Index score:  )\r\r"
+                                     "Data have not been entered in this field.");
 }
 
 TEST(ParseField, RejectedTextMessageInFourLines) {
@@ -151,7 +151,7 @@ TEST(ParseNumber, EmptyTextIsZeroWithoutMessage) {
     InputError = true;
     EXPECT_EQ(ParseNumber(""), 0);
     EXPECT_FALSE(InputError);
-    EXPECT_TRUE(fake.events.empty());
+    EXPECT_TRUE(fake.m_events.empty());
 }
 
 // ---------------------------------------------------------- range checks
@@ -199,14 +199,14 @@ TEST_P(RangeCheckTest, AcceptsOrShowsRangeMessage) {
     const bool result = wide ? CheckRangeWide(WmName, c.value) : CheckRangeNarrow(WmName, c.value);
     EXPECT_EQ(result, c.shown == nullptr);
     if (c.shown == nullptr) {
-        EXPECT_TRUE(fake.events.empty());
+        EXPECT_TRUE(fake.m_events.empty());
         return;
     }
     const std::string expected = "INPUT ERROR\r(  " + WmName + "  " + c.shown + "  )\r" +
                                  (wide ? WideSentence : NarrowSentence);
-    ASSERT_EQ(fake.events.size(), 1u);
-    EXPECT_EQ(fake.events[0].kind, Kind::Warning);
-    EXPECT_EQ(fake.events[0].text, expected);
+    ASSERT_EQ(fake.m_events.size(), 1u);
+    EXPECT_EQ(fake.m_events[0].kind, Kind::Warning);
+    EXPECT_EQ(fake.m_events[0].text, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RangeCheckTest, ::testing::ValuesIn(RangeCases),
@@ -223,7 +223,7 @@ TEST(RangeCheck, WorkingMemory151ShowsThreeLines) {
 
 TEST(RangeCheck, UsesTheUsersDecimalSeparator) {
     FakeDialogs fake;
-    fake.separator = ',';
+    fake.m_separator = ',';
     EXPECT_FALSE(CheckRangeWide(VcName, 44.5));
     EXPECT_EQ(fake.texts(Kind::Warning), std::vector<std::string>{"INPUT ERROR\r(  " + VcName +
                                                                   "  44,500  )\r" + WideSentence});
@@ -235,7 +235,7 @@ TEST(RangeCheck, BlanksOnlyAndLoneMinusReachTheRangeMessageAsZero) {
         FakeDialogs fake;
         const double value = ParseField(text, VcName);
         ASSERT_FALSE(InputError);
-        EXPECT_TRUE(fake.events.empty());
+        EXPECT_TRUE(fake.m_events.empty());
         EXPECT_FALSE(CheckRangeWide(VcName, value));
         EXPECT_EQ(
             fake.texts(Kind::Warning),
@@ -266,13 +266,13 @@ TEST(FilterNumericKey, EveryCharacterCode) {
         const char result = FilterNumericKey(key);
         if (isAcceptedKey(code)) {
             EXPECT_EQ(result, key);
-            EXPECT_TRUE(fake.events.empty());
+            EXPECT_TRUE(fake.m_events.empty());
         } else {
             EXPECT_EQ(result, '\0');
-            ASSERT_EQ(fake.events.size(), 2u);
-            EXPECT_EQ(fake.events[0].kind, Kind::Beep);
-            EXPECT_EQ(fake.events[1].kind, Kind::Warning);
-            EXPECT_EQ(fake.events[1].text, "INPUT ERROR\r\rEnter numeric data only.");
+            ASSERT_EQ(fake.m_events.size(), 2u);
+            EXPECT_EQ(fake.m_events[0].kind, Kind::Beep);
+            EXPECT_EQ(fake.m_events[1].kind, Kind::Warning);
+            EXPECT_EQ(fake.m_events[1].text, "INPUT ERROR\r\rEnter numeric data only.");
         }
     }
 }
@@ -314,10 +314,10 @@ class TruncateInputTest : public ::testing::TestWithParam<TruncateCase> {};
 TEST_P(TruncateInputTest, BeepsWarnsAndKeepsFirstSix) {
     FakeDialogs fake;
     EXPECT_EQ(TruncateInput(GetParam().text), GetParam().kept);
-    ASSERT_EQ(fake.events.size(), 2u);
-    EXPECT_EQ(fake.events[0].kind, Kind::Beep);
-    EXPECT_EQ(fake.events[1].kind, Kind::Warning);
-    EXPECT_EQ(fake.events[1].text, "Maximum length of input is 6 characters.");
+    ASSERT_EQ(fake.m_events.size(), 2u);
+    EXPECT_EQ(fake.m_events[0].kind, Kind::Beep);
+    EXPECT_EQ(fake.m_events[1].kind, Kind::Warning);
+    EXPECT_EQ(fake.m_events[1].text, "Maximum length of input is 6 characters.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TruncateInputTest, ::testing::ValuesIn(TruncateCases),

@@ -137,9 +137,9 @@ private slots:
         QFETCH(QString, format);
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        saves.answers = {{path(name), filter}};
+        saves.m_answers = {{path(name), filter}};
         m_window->saveImageButton()->click();
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
         const QByteArray bytes = fileContents(path(name));
         if (format == "png") {
             QImageReader reader(path(name));
@@ -202,30 +202,30 @@ private slots:
         QCOMPARE(suffixes, QStringList({"png", "svg"}));
         QVERIFY(QSvgRenderer(path("plain.svg")).isValid());
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList("plain.svg"));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     void saveDialogOffersTheLastImageAndFilter() {
         FakeSaveDialogs saves;
-        saves.answers = {{path("a.svg"), "SVG image (*.svg)"}, {}};
+        saves.m_answers = {{path("a.svg"), "SVG image (*.svg)"}, {}};
         m_window->saveImageButton()->click();
         m_window->saveImageButton()->click();
-        QCOMPARE(saves.offers.size(), std::size_t(2));
-        QCOMPARE(saves.offers[0].fileName, QString("profile-chart.png"));
-        QCOMPARE(saves.offers[0].filter, AllFilters);
-        QVERIFY(saves.offers[0].selectedFilter.isEmpty());
-        QVERIFY(saves.offers[0].addExtension);
-        QCOMPARE(saves.offers[1].fileName, path("a.svg"));
-        QCOMPARE(saves.offers[1].selectedFilter, QString("SVG image (*.svg)"));
+        QCOMPARE(saves.m_offers.size(), std::size_t(2));
+        QCOMPARE(saves.m_offers[0].fileName, QString("profile-chart.png"));
+        QCOMPARE(saves.m_offers[0].filter, AllFilters);
+        QVERIFY(saves.m_offers[0].selectedFilter.isEmpty());
+        QVERIFY(saves.m_offers[0].addExtension);
+        QCOMPARE(saves.m_offers[1].fileName, path("a.svg"));
+        QCOMPARE(saves.m_offers[1].selectedFilter, QString("SVG image (*.svg)"));
     }
 
     void cancelledDialogWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
         m_window->saveImageButton()->click();
-        QCOMPARE(saves.offers.size(), std::size_t(1));
+        QCOMPARE(saves.m_offers.size(), std::size_t(1));
         QVERIFY(QDir(m_dir->path()).isEmpty());
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     // A folder the user may not write to: the error report, and the old
@@ -236,7 +236,7 @@ private slots:
         const QString old = locked.filePath();
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        saves.answers = {{old, "PNG image (*.png)"}};
+        saves.m_answers = {{old, "PNG image (*.png)"}};
         {
             OrdinaryUserFiles ordinaryUser;
             m_window->saveImageButton()->click();
@@ -250,7 +250,7 @@ private slots:
     void missingFolderShowsTheErrorReport() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        saves.answers = {{path("no-such-folder/chart.svg"), "SVG image (*.svg)"}};
+        saves.m_answers = {{path("no-such-folder/chart.svg"), "SVG image (*.svg)"}};
         m_window->saveImageButton()->click();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), std::size_t(1));

@@ -75,7 +75,7 @@ private:
     QByteArray resultsBytes() const { return m_results->resultsText().toUtf8(); }
 
     QByteArray saveOutput(const QString& name) {
-        m_saves->answers = {path(name)};
+        m_saves->m_answers = {path(name)};
         QTest::mouseClick(m_results->cmdSaveOutput, Qt::LeftButton);
         return fileContents(path(name));
     }
@@ -121,7 +121,7 @@ private slots:
         verifyResultsShown();
         QCOMPARE(resultsBytes(), goldenReport(DeviationGolden));
         QCOMPARE(fileContents(savedWorksheetFile()), QByteArray("70 85 100 115     "));
-        QVERIFY(m_fake->events.empty());
+        QVERIFY(m_fake->m_events.empty());
         QVERIFY(QTest::qWaitForWindowActive(m_results.get()));
         QCOMPARE(QApplication::focusWidget(), m_results->cmdReturn);
     }
@@ -136,7 +136,7 @@ private slots:
         compute();
         verifyResultsShown();
         QCOMPARE(resultsBytes(), goldenReport(PairwiseNotesGolden));
-        QVERIFY(m_fake->events.empty());
+        QVERIFY(m_fake->m_events.empty());
     }
 
     void rejectedScoreStopsCompute_data() {
@@ -165,7 +165,7 @@ private slots:
         previous.close();
         m_fake->clear();
         compute();
-        QCOMPARE(m_fake->events.size(), std::size_t(1));
+        QCOMPARE(m_fake->m_events.size(), std::size_t(1));
         QCOMPARE(m_fake->texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({message.toStdString()}));
         QCOMPARE(QApplication::focusWidget(), m_worksheet->scoreInputs()[field]);
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(fileContents(savedWorksheetFile()), QByteArray("1 2 3 4     "));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files),
                  QStringList(QString::fromStdString(DataFileName)));
-        QVERIFY(m_saves->offers.empty());
+        QVERIFY(m_saves->m_offers.empty());
     }
 
     void failedSaveOfTheWorksheetStopsCompute() {
@@ -205,7 +205,7 @@ private slots:
         compute();
         QTest::mouseClick(m_results->cmdClearResults, Qt::LeftButton);
         QVERIFY(m_results->memoResults->toPlainText().isEmpty());
-        QVERIFY(m_fake->events.empty());
+        QVERIFY(m_fake->m_events.empty());
         returnToWorksheet();
         compute();
         QCOMPARE(resultsBytes(), goldenReport(DeviationGolden));
@@ -230,9 +230,9 @@ private slots:
         compute();
         const QByteArray golden = goldenReport(DeviationGolden);
         QCOMPARE(saveOutput("results.txt"), golden + separator() + golden);
-        QCOMPARE(m_saves->offers.size(), std::size_t(1));
-        QCOMPARE(m_saves->offers[0].fileName, QString("results.txt"));
-        QVERIFY(m_fake->events.empty());
+        QCOMPARE(m_saves->m_offers.size(), std::size_t(1));
+        QCOMPARE(m_saves->m_offers[0].fileName, QString("results.txt"));
+        QVERIFY(m_fake->m_events.empty());
         verifyResultsShown();
     }
 
@@ -241,11 +241,11 @@ private slots:
         compute();
         const QByteArray before = resultsBytes();
         QTest::mouseClick(m_results->cmdSaveOutput, Qt::LeftButton);
-        QCOMPARE(m_saves->offers.size(), std::size_t(1));
+        QCOMPARE(m_saves->m_offers.size(), std::size_t(1));
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files),
                  QStringList(QString::fromStdString(DataFileName)));
         QCOMPARE(resultsBytes(), before);
-        QVERIFY(m_fake->events.empty());
+        QVERIFY(m_fake->m_events.empty());
     }
 
     void printAllAndSelectionReachThePrinter() {
@@ -272,7 +272,7 @@ private slots:
                  QStringList({"Perceptual Reasoning Index : 85 15.87%",
                               "Working Memory Index : 100 50.00%",
                               "Processing Speed Index : 115 84.13%"}));
-        QVERIFY(m_fake->events.empty());
+        QVERIFY(m_fake->m_events.empty());
     }
 
     void printSelectionWithoutSelectionWarns() {

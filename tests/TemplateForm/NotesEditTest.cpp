@@ -200,7 +200,7 @@ void NotesEditTest::typingStopsAt250Characters() {
     w.memoComments->setTextCursor(cursor);
     QTest::keyClick(w.memoComments, Qt::Key_Y);
     QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("y") + QString(249, QLatin1Char('n')));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 }
 
 void NotesEditTest::noKeyTypesPastTheLimit_data() {

@@ -148,12 +148,12 @@ void NumericEditTest::keyFilter() {
         QTest::sendKeyEvent(QTest::Click, w.txtInput2, key, text, modifiers);
     QCOMPARE(w.txtInput2->text(), after);
     if (outcome == Outcome::Rejected) {
-        QCOMPARE(f.m_dialogs.events.size(), size_t(2));
-        QCOMPARE(f.m_dialogs.events[0].kind, FakeDialogs::Kind::Beep);
-        QCOMPARE(f.m_dialogs.events[1].kind, FakeDialogs::Kind::Warning);
-        QCOMPARE(f.m_dialogs.events[1].text, std::string(KeyFilterMessage));
+        QCOMPARE(f.m_dialogs.m_events.size(), size_t(2));
+        QCOMPARE(f.m_dialogs.m_events[0].kind, FakeDialogs::Kind::Beep);
+        QCOMPARE(f.m_dialogs.m_events[1].kind, FakeDialogs::Kind::Warning);
+        QCOMPARE(f.m_dialogs.m_events[1].text, std::string(KeyFilterMessage));
     } else {
-        QVERIFY(f.m_dialogs.events.empty());
+        QVERIFY(f.m_dialogs.m_events.empty());
     }
 }
 
@@ -208,7 +208,7 @@ void NumericEditTest::minusAndPointPassAnywhere() {
     TfrmTemplate& w = f.createShown();
     QTest::keyClicks(w.txtInput3, QStringLiteral("--5.."));
     QCOMPARE(w.txtInput3->text(), QStringLiteral("--5.."));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 }
 
 void NumericEditTest::seventhCharacterIsCutKeepingTheFirstSix() {
@@ -220,14 +220,14 @@ void NumericEditTest::seventhCharacterIsCutKeepingTheFirstSix() {
     InputWatchingDialogs watching(*w.txtInput1);
     QTest::keyPress(w.txtInput1, Qt::Key_9);
     QCOMPARE(w.txtInput1->text(), QStringLiteral("1293456")); // until the key is released
-    QVERIFY(watching.events.empty());
+    QVERIFY(watching.m_events.empty());
     QTest::keyRelease(w.txtInput1, Qt::Key_9);
     QCOMPARE(w.txtInput1->text(), QStringLiteral("129345"));
     QCOMPARE(w.txtInput1->selectedText(), QStringLiteral("129345"));
-    QCOMPARE(watching.events.size(), size_t(2));
-    QCOMPARE(watching.events[0].kind, FakeDialogs::Kind::Beep);
-    QCOMPARE(watching.events[1].kind, FakeDialogs::Kind::Warning);
-    QCOMPARE(watching.events[1].text, std::string(LengthMessage));
+    QCOMPARE(watching.m_events.size(), size_t(2));
+    QCOMPARE(watching.m_events[0].kind, FakeDialogs::Kind::Beep);
+    QCOMPARE(watching.m_events[1].kind, FakeDialogs::Kind::Warning);
+    QCOMPARE(watching.m_events[1].text, std::string(LengthMessage));
     QCOMPARE(watching.m_textDuringWarning, QStringLiteral("1293456"));
 }
 
@@ -236,7 +236,7 @@ void NumericEditTest::exactlySixCharactersBringNoMessage() {
     TfrmTemplate& w = f.createShown();
     QTest::keyClicks(w.txtInput4, QStringLiteral("99.875"));
     QCOMPARE(w.txtInput4->text(), QStringLiteral("99.875"));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
     QTest::keyClick(w.txtInput4, Qt::Key_1);
     QCOMPARE(w.txtInput4->text(), QStringLiteral("99.875"));
     QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Warning),
@@ -250,7 +250,7 @@ void NumericEditTest::longTextIsCutOnAnyKeyReleaseInItsOwnInput() {
     w.txtInput1->setFocus();
     QTest::keyClick(w.txtInput1, Qt::Key_Shift, Qt::ShiftModifier);
     QCOMPARE(w.txtInput2->text(), QStringLiteral("1234567"));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 
     w.txtInput2->setFocus();
     w.txtInput2->setCursorPosition(0);

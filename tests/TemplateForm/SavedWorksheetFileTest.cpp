@@ -69,10 +69,10 @@ void SavedWorksheetFileTest::restore() {
     QCOMPARE(texts, shown);
     const std::vector<std::string> errors = f.m_dialogs.texts(FakeDialogs::Kind::Error);
     if (error.isEmpty()) {
-        QVERIFY(f.m_dialogs.events.empty());
+        QVERIFY(f.m_dialogs.m_events.empty());
     } else {
         QCOMPARE(errors, std::vector<std::string>{error.toStdString()});
-        QCOMPARE(f.m_dialogs.events.size(), size_t(1));
+        QCOMPARE(f.m_dialogs.m_events.size(), size_t(1));
     }
     // The creation completes whatever the file held.
     for (NumericEdit* input : w.scoreInputs())
@@ -107,7 +107,7 @@ void SavedWorksheetFileTest::saveWritesEachTextAndABlank() {
     const QByteArray bytes = f.readDataFile();
     QCOMPARE(bytes, QByteArray("100 95 110 87     "));
     QCOMPARE(bytes.size(), 18);
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 }
 
 void SavedWorksheetFileTest::saveWritesTextsRawAndReplacesALongerFile() {
@@ -120,7 +120,7 @@ void SavedWorksheetFileTest::saveWritesTextsRawAndReplacesALongerFile() {
         w.scoreInputs()[i]->setText(typed[i]);
     QVERIFY(w.SaveCurrentData());
     QCOMPARE(f.readDataFile(), QByteArray("1 00 099.50 100.  87     "));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 }
 
 void SavedWorksheetFileTest::savedScoresComeBackAtTheNextStart() {
@@ -148,7 +148,7 @@ void SavedWorksheetFileTest::saveThatFailsIsReported() {
     const std::vector<std::string> errors = f.m_dialogs.texts(FakeDialogs::Kind::Error);
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
-    QCOMPARE(f.m_dialogs.events.size(), size_t(1));
+    QCOMPARE(f.m_dialogs.m_events.size(), size_t(1));
 }
 
 void SavedWorksheetFileTest::fileLiesBesideTheExecutable() {
@@ -185,7 +185,7 @@ void SavedWorksheetFileTest::focusWithoutSavedFileGoesToFirstScore() {
     for (const NumericEdit* input : w.scoreInputs())
         QVERIFY(input->text().isEmpty());
     QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 }
 
 void SavedWorksheetFileTest::focusWithSavedFileGoesToLastScore() {
@@ -221,7 +221,7 @@ void SavedWorksheetFileTest::focusAfterReturningToTheWorksheet() {
     w.txtInput1->clear();
     computeAndReturn();
     QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 }
 
 KORVESSA_GUI_TEST_MAIN(SavedWorksheetFileTest)

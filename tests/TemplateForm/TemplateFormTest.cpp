@@ -376,7 +376,7 @@ void TemplateFormTest::tabVisitsControlsInOrder() {
     QCOMPARE(back, expected.mid(9) + expected.mid(0, 9));
     QCOMPARE(w.RadioGroup1->itemIndex(), 4);
     QCOMPARE(w.RadioGroup3->itemIndex(), 1);
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
     QVERIFY(w.memoComments->toPlainText().isEmpty()); // Tab inserted nothing
 }
 
@@ -443,7 +443,7 @@ void TemplateFormTest::clearDataEmptiesFieldsAndNotesAndDeletesFile() {
     QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
     QCOMPARE(w.RadioGroup1->itemIndex(), 2);
     QCOMPARE(w.RadioGroup3->itemIndex(), 0);
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
 
     // The next start shows empty score fields.
     TfrmTemplate& restarted = f.create();
@@ -457,7 +457,7 @@ void TemplateFormTest::clearDataWithoutFileShowsNothing() {
     w.txtInput2->setText(QStringLiteral("95"));
     w.btnclearDataClick();
     QVERIFY(w.txtInput2->text().isEmpty());
-    QVERIFY(f.m_dialogs.events.empty());
+    QVERIFY(f.m_dialogs.m_events.empty());
     QVERIFY(!QFile::exists(f.dataFile()));
 }
 
@@ -466,7 +466,7 @@ void TemplateFormTest::enterPressesOnlyTheFocusedButton() {
     TfrmTemplate& w = f.createShown();
     QTest::keyClick(w.txtInput1, Qt::Key_Return);
     QTest::keyClick(w.memoComments, Qt::Key_Return);
-    QVERIFY(f.m_dialogs.events.empty()); // no default button took the key
+    QVERIFY(f.m_dialogs.m_events.empty()); // no default button took the key
     w.ExitBtn->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w.ExitBtn, Qt::Key_Return);
     QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Confirm),
@@ -478,7 +478,7 @@ void TemplateFormTest::exitAnsweredNoChangesNothing() {
     TfrmTemplate& w = f.createShown();
     w.txtInput1->setText(QStringLiteral("100"));
     w.memoComments->setPlainText(QStringLiteral("note"));
-    f.m_dialogs.answers = {false};
+    f.m_dialogs.m_answers = {false};
     constexpr int NobodyQuit = 7;
     QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.ExitBtn, Qt::LeftButton); });
     QTimer::singleShot(300, &w, [] { QCoreApplication::exit(NobodyQuit); });
@@ -494,7 +494,7 @@ void TemplateFormTest::exitAnsweredYesEndsTheProgram() {
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
     w.txtInput1->setText(QStringLiteral("100"));
-    f.m_dialogs.answers = {true};
+    f.m_dialogs.m_answers = {true};
     QTimer::singleShot(0, &w, [&] { QTest::mouseClick(w.ExitBtn, Qt::LeftButton); });
     QTimer::singleShot(5000, &w, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
@@ -509,7 +509,7 @@ void TemplateFormTest::closingFromTitleBarEndsTheProgramAtOnce() {
     QTimer::singleShot(0, &w, [&] { w.close(); });
     QTimer::singleShot(5000, &w, [] { QCoreApplication::exit(99); });
     QCOMPARE(QCoreApplication::exec(), 0);
-    QVERIFY(f.m_dialogs.events.empty()); // no confirmation
+    QVERIFY(f.m_dialogs.m_events.empty()); // no confirmation
 }
 
 KORVESSA_GUI_TEST_MAIN(TemplateFormTest)

@@ -351,12 +351,12 @@ private slots:
         const QString both = m_window->memoResults->toPlainText();
         QCOMPARE(both, first + reportAfter(first).replace("\r\n", "\n"));
         QVERIFY(both.mid(first.size()).startsWith("\n\n\n" + QString(103, '-') + "\n\n\nKorv"));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     void reportUsesTheRegionalDecimalSeparator() {
         FakeDialogs fake;
-        fake.separator = ',';
+        fake.m_separator = ',';
         appendSample(*m_window);
         QVERIFY(
             m_window->memoResults->toPlainText().contains(" Case's Index score mean = 92,50 \n"));
@@ -435,7 +435,7 @@ private slots:
         appendSample(*m_window);
         QCOMPARE(m_window->memoResults->toPlainText(),
                  reportAfter(QString()).replace("\r\n", "\n"));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     // What the user typed is saved character for character in UTF-8; only
@@ -471,17 +471,17 @@ private slots:
         m_window->memoResults->moveCursor(QTextCursor::End);
         m_window->memoResults->insertPlainText(typed);
         expected += typedBytes;
-        saves.answers = {path("out.txt")};
+        saves.m_answers = {path("out.txt")};
         QTest::mouseClick(m_window->cmdSaveOutput, Qt::LeftButton);
         QCOMPARE(fileContents(path("out.txt")), expected);
         QCOMPARE(QFileInfo(path("out.txt")).size(), qint64(expected.size()));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     void savedReportMatchesGolden() {
         FakeSaveDialogs saves;
         appendSample(*m_window);
-        saves.answers = {path("golden.txt")};
+        saves.m_answers = {path("golden.txt")};
         m_window->cmdSaveOutput->click();
         const QByteArray bytes = fileContents(path("golden.txt"));
         QCOMPARE(bytes, goldenReport("report_70_85_100_115_deviation.txt"));
@@ -491,15 +491,15 @@ private slots:
 
     void saveDialogOffersResultsTxtThenTheLastFile() {
         FakeSaveDialogs saves;
-        saves.answers = {path("first.txt"), QString(), path("second")};
+        saves.m_answers = {path("first.txt"), QString(), path("second")};
         for (int i = 0; i < 4; ++i)
             m_window->cmdSaveOutput->click();
-        QCOMPARE(saves.offers.size(), std::size_t(4));
-        const QStringList offered = {saves.offers[0].fileName, saves.offers[1].fileName,
-                                     saves.offers[2].fileName, saves.offers[3].fileName};
+        QCOMPARE(saves.m_offers.size(), std::size_t(4));
+        const QStringList offered = {saves.m_offers[0].fileName, saves.m_offers[1].fileName,
+                                     saves.m_offers[2].fileName, saves.m_offers[3].fileName};
         QCOMPARE(offered, QStringList({"results.txt", path("first.txt"), path("first.txt"),
                                        path("second")}));
-        for (const auto& offer : saves.offers)
+        for (const auto& offer : saves.m_offers)
             QCOMPARE(offer.filter, QString("*.txt"));
         QVERIFY(QFile::exists(path("second")));
         QVERIFY(!QFile::exists(path("second.txt")));
@@ -511,10 +511,10 @@ private slots:
         appendSample(*m_window);
         const QString before = m_window->memoResults->toPlainText();
         m_window->cmdSaveOutput->click();
-        QCOMPARE(saves.offers.size(), std::size_t(1));
+        QCOMPARE(saves.m_offers.size(), std::size_t(1));
         QVERIFY(QDir(m_dir->path()).isEmpty());
         QCOMPARE(m_window->memoResults->toPlainText(), before);
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     // The error report gives the system's reason, worded as the desktop's
@@ -536,7 +536,7 @@ private slots:
         FakeSaveDialogs saves;
         appendSample(*m_window);
         const QString before = m_window->memoResults->toPlainText();
-        saves.answers = {path(target)};
+        saves.m_answers = {path(target)};
         m_window->cmdSaveOutput->click();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors, std::vector<std::string>({error.toStdString()}));
@@ -590,7 +590,7 @@ private slots:
         QCOMPARE(offered, QString("plain"));
         QVERIFY2(question.contains("plain"), qPrintable(question));
         QCOMPARE(fileContents(path("plain")), QByteArray("abc"));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     void printAllSendsTheWholeText() {
@@ -601,7 +601,7 @@ private slots:
         const QString text = m_window->memoResults->toPlainText();
         const PrintToPdfFile printToPdf(path("all.pdf"));
         m_window->mnuPrint->trigger();
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
         QCOMPARE(printedWords(pdfText(path("all.pdf"))), printedWords(text));
         QCOMPARE(m_window->memoResults->toPlainText(), text);
     }
@@ -635,7 +635,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), m_window->cmdSaveOutput);
         const PrintToPdfFile printToPdf(path("selection.pdf"));
         m_window->mnuPrintSelection->trigger();
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
         QCOMPARE(printedWords(pdfText(path("selection.pdf"))),
                  QStringList({"ta gamma", "delta epsilon", "zeta et"}));
         QCOMPARE(m_window->memoResults->textCursor().selectedText().size(), 30);
@@ -663,7 +663,7 @@ private slots:
         m_window->memoResults->selectAll();
         const PrintToPdfFile printToPdf(path("lines.pdf"));
         (selection ? m_window->mnuPrintSelection : m_window->mnuPrint)->trigger();
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
         QCOMPARE(printedWords(pdfText(path("lines.pdf"))), QStringList({"first", "second"}));
     }
 
@@ -675,7 +675,7 @@ private slots:
         m_window->mnuPrintSelection->trigger();
         QCOMPARE(fake.texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({"You have not selected any text."}));
-        QCOMPARE(fake.events.size(), std::size_t(1));
+        QCOMPARE(fake.m_events.size(), std::size_t(1));
         QVERIFY(!QFile::exists(path("none.pdf")));
     }
 
@@ -769,7 +769,7 @@ private slots:
         selectRange(m_window->memoResults, 3, 40);
         const QString before = m_window->memoResults->toPlainText();
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-        fake.answers = {false};
+        fake.m_answers = {false};
         m_window->cmdExit->click();
         QCOMPARE(fake.texts(FakeDialogs::Kind::Confirm),
                  std::vector<std::string>({"Exit from program?"}));
@@ -783,7 +783,7 @@ private slots:
     void exitAnsweredYesEndsTheProgram() {
         FakeDialogs fake;
         m_window->show();
-        fake.answers = {true};
+        fake.m_answers = {true};
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
         QTimer::singleShot(0, m_window->cmdExit, &QPushButton::click);
         QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
@@ -804,9 +804,9 @@ private slots:
         m_window->memoResults->moveCursor(QTextCursor::End);
         m_window->memoResults->insertPlainText("Checked: " + QString(150, 'x'));
         const QString text = m_window->memoResults->toPlainText();
-        saves.answers = {path("report.pdf")};
+        saves.m_answers = {path("report.pdf")};
         m_window->mnuSaveAsPdf->trigger();
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
         const QStringList lines = trimmedLines(text.split('\n'));
         // pdftotext reads no line above a page's first text: the report's
         // first, empty line is not read back. The over-long last line
@@ -856,7 +856,7 @@ private slots:
         m_window->memoResults->setPlainText(lines.join('\n'));
         const PrintToPdfFile printToPdf(path("printed.pdf"));
         m_window->mnuPrint->trigger();
-        saves.answers = {path("saved.pdf")};
+        saves.m_answers = {path("saved.pdf")};
         m_window->mnuSaveAsPdf->trigger();
         QVERIFY(pdfPageCount(path("saved.pdf")) >= 2);
         QCOMPARE(pdfPageCount(path("saved.pdf")), pdfPageCount(path("printed.pdf")));
@@ -867,30 +867,30 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         appendSample(*m_window);
-        saves.answers = {path("one.pdf"), path("text.txt"), QString()};
+        saves.m_answers = {path("one.pdf"), path("text.txt"), QString()};
         m_window->mnuSaveAsPdf->trigger();
         m_window->cmdSaveOutput->click();
         m_window->mnuSaveAsPdf->trigger();
-        QCOMPARE(saves.offers.size(), std::size_t(3));
-        QCOMPARE(saves.offers[0].fileName, QString("results.pdf"));
-        QCOMPARE(saves.offers[0].filter, QString("*.pdf"));
-        QVERIFY(saves.offers[0].addExtension);
-        QCOMPARE(saves.offers[1].fileName, QString("results.txt"));
-        QVERIFY(!saves.offers[1].addExtension);
-        QCOMPARE(saves.offers[2].fileName, path("one.pdf"));
+        QCOMPARE(saves.m_offers.size(), std::size_t(3));
+        QCOMPARE(saves.m_offers[0].fileName, QString("results.pdf"));
+        QCOMPARE(saves.m_offers[0].filter, QString("*.pdf"));
+        QVERIFY(saves.m_offers[0].addExtension);
+        QCOMPARE(saves.m_offers[1].fileName, QString("results.txt"));
+        QVERIFY(!saves.m_offers[1].addExtension);
+        QCOMPARE(saves.m_offers[2].fileName, path("one.pdf"));
         QVERIFY(fileContents(path("one.pdf")).startsWith("%PDF-"));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     void saveAsPdfOfAnEmptyTextWarns() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        saves.answers = {path("empty.pdf")};
+        saves.m_answers = {path("empty.pdf")};
         m_window->mnuSaveAsPdf->trigger();
         QCOMPARE(fake.texts(FakeDialogs::Kind::Warning),
                  std::vector<std::string>({"There is no text to save."}));
-        QCOMPARE(fake.events.size(), std::size_t(1));
-        QVERIFY(saves.offers.empty());
+        QCOMPARE(fake.m_events.size(), std::size_t(1));
+        QVERIFY(saves.m_offers.empty());
         QVERIFY(QDir(m_dir->path()).isEmpty());
     }
 
@@ -899,9 +899,9 @@ private slots:
         FakeSaveDialogs saves;
         appendSample(*m_window);
         m_window->mnuSaveAsPdf->trigger();
-        QCOMPARE(saves.offers.size(), std::size_t(1));
+        QCOMPARE(saves.m_offers.size(), std::size_t(1));
         QVERIFY(QDir(m_dir->path()).isEmpty());
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
     }
 
     // A folder the user may not write to: the error report; the old file,
@@ -914,7 +914,7 @@ private slots:
         FakeSaveDialogs saves;
         appendSample(*m_window);
         const QString before = m_window->memoResults->toPlainText();
-        saves.answers = {old};
+        saves.m_answers = {old};
         {
             OrdinaryUserFiles ordinaryUser;
             m_window->mnuSaveAsPdf->trigger();
@@ -948,7 +948,7 @@ private slots:
         QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
         QCOMPARE(chart->chartView()->chart().criterionLabel, std::string("15.87%"));
         QCOMPARE(chart->chartView()->chart().differences.size(), std::size_t(PairCount));
-        QVERIFY(fake.events.empty());
+        QVERIFY(fake.m_events.empty());
 
         // Closed and opened again: the same window, the case computed last.
         chart->close();

@@ -62,7 +62,7 @@ TEST(AnalyseScores, AllScoresAtTheMeanAreExactAndNeedNoIntegration) {
         EXPECT_EQ(r.deviationCount, 0);
         EXPECT_EQ(r.pairwiseCount, 0);
     }
-    EXPECT_TRUE(fake.events.empty());
+    EXPECT_TRUE(fake.m_events.empty());
 }
 
 enum class Figure { Lower, Deviation, Pairwise };
@@ -229,7 +229,7 @@ TEST(AnalyseScores, PercentagesFollowTheNormalDistributionWithoutMessages) {
                 << scores[a] << " " << scores[b];
         }
     }
-    EXPECT_TRUE(fake.events.empty());
+    EXPECT_TRUE(fake.m_events.empty());
 }
 
 TEST(AnalyseScores, ZScoresAndMeans) {
@@ -298,7 +298,7 @@ TEST(AnalyseScores, ExtremesStayFiniteAndInside) {
     }
     EXPECT_LT(largestQuotient, 10.0);
     EXPECT_GT(largestQuotient, 6.0);
-    EXPECT_TRUE(fake.events.empty());
+    EXPECT_TRUE(fake.m_events.empty());
 }
 
 // Here the literal integration stops at S(3) on an accidental agreement and

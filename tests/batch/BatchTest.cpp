@@ -37,7 +37,7 @@ class BatchTest : public ReportFixture {
 protected:
     // The results text after computing the cases in turn from an empty text.
     std::string resultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
-        m_fake.separator = separator;
+        m_fake.m_separator = separator;
         std::string text;
         for (const ExpectedCase& c : cases) {
             const AnalysisOptions options = analysisOptions(c.criterion, c.basis);

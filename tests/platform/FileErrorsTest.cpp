@@ -43,7 +43,7 @@ private slots:
         reportFileError("file to open is a directory");
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"File to open is a directory."}));
-        QCOMPARE(fake.events.size(), std::size_t(1));
+        QCOMPARE(fake.m_events.size(), std::size_t(1));
     }
 };
 

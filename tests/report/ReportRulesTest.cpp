@@ -260,7 +260,7 @@ TEST_F(ReportRules, PrintedScoresDeviationsAndDifferences) {
 }
 
 TEST_F(ReportRules, UsesTheUsersDecimalSeparator) {
-    m_fake.separator = ',';
+    m_fake.m_separator = ',';
     AnalysisResult result = flatResult();
     result.scores = {100, 100, 100, 101};
     result.scoreMean = 100.25;

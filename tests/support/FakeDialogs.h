@@ -23,33 +23,33 @@ public:
     FakeDialogs(const FakeDialogs&) = delete;
     FakeDialogs& operator=(const FakeDialogs&) = delete;
 
-    void warning(const std::string& text) override { events.push_back({Kind::Warning, text}); }
+    void warning(const std::string& text) override { m_events.push_back({Kind::Warning, text}); }
     bool confirm(const std::string& text) override {
-        events.push_back({Kind::Confirm, text});
-        if (answers.empty())
+        m_events.push_back({Kind::Confirm, text});
+        if (m_answers.empty())
             return false;
-        bool answer = answers.front();
-        answers.pop_front();
+        bool answer = m_answers.front();
+        m_answers.pop_front();
         return answer;
     }
-    void errorReport(const std::string& text) override { events.push_back({Kind::Error, text}); }
-    void beep() override { events.push_back({Kind::Beep, {}}); }
-    char decimalSeparator() const override { return separator; }
+    void errorReport(const std::string& text) override { m_events.push_back({Kind::Error, text}); }
+    void beep() override { m_events.push_back({Kind::Beep, {}}); }
+    char decimalSeparator() const override { return m_separator; }
 
     // Texts of the boxes of one kind, in order.
     std::vector<std::string> texts(Kind kind) const {
         std::vector<std::string> out;
-        for (const auto& e : events)
+        for (const auto& e : m_events)
             if (e.kind == kind)
                 out.push_back(e.text);
         return out;
     }
     int beeps() const { return static_cast<int>(texts(Kind::Beep).size()); }
-    void clear() { events.clear(); }
+    void clear() { m_events.clear(); }
 
-    std::vector<Event> events;
-    std::deque<bool> answers;
-    char separator = '.';
+    std::vector<Event> m_events;
+    std::deque<bool> m_answers;
+    char m_separator = '.';
 
 private:
     Installed<Dialogs> m_asDialogs{*this};

@@ -29,17 +29,17 @@ public:
     FakeSaveDialogs& operator=(const FakeSaveDialogs&) = delete;
 
     SaveDialogAnswer run(QWidget*, const SaveFileDialog& dialog) override {
-        offers.push_back(
+        m_offers.push_back(
             {dialog.fileName, dialog.filter, dialog.selectedFilter, dialog.addExtension});
-        if (answers.empty())
+        if (m_answers.empty())
             return {};
-        SaveDialogAnswer answer = answers.front();
-        answers.pop_front();
+        SaveDialogAnswer answer = m_answers.front();
+        m_answers.pop_front();
         return answer;
     }
 
-    std::vector<Offer> offers;
-    std::deque<SaveDialogAnswer> answers;
+    std::vector<Offer> m_offers;
+    std::deque<SaveDialogAnswer> m_answers;
 
 private:
     Installed<SaveDialogRunner> m_installed{*this};
