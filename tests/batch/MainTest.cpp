@@ -152,12 +152,12 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
     for (const char* limit : {"150000", "300000"}) {
         std::ofstream(results, std::ios::binary) << "old results";
         const CommandOutcome run =
-            RunShell("ulimit -v " + std::string(limit) + "; " + Command + " --jobs 64 -o '" +
+            runShell("ulimit -v " + std::string(limit) + "; " + Command + " --jobs 64 -o '" +
                      results + "' '" + (m_folder / "cases.csv").string() + "' 2>&1");
         EXPECT_TRUE(run.status == 0 ||
                     (run.status == 2 && run.out == "korvessa-batch: not enough memory\n"))
             << limit << " KiB: status " << run.status << ", " << run.out.substr(0, 200);
-        EXPECT_EQ(FolderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
+        EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << limit << " KiB";
         if (run.status != 0) {
             EXPECT_EQ(fileContents(results), "old results") << limit << " KiB";
