@@ -12,6 +12,7 @@
 #include "ProfileChart/ProfileChartWindow.h"
 #include "ProgramIdentity.h"
 #include "TemplateResults/TemplateResults.h"
+#include "platform/Printing.h"
 #include "report/Report.h"
 
 #include <QAccessible>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -841,6 +843,12 @@ private slots:
         QVERIFY2(info.contains(QRegularExpression(
                      QStringLiteral("Creator: +Korvessa %1\n").arg(ApplicationVersion))),
                  qPrintable(info));
+        // The paper of the user's locale.
+        const QRegularExpressionMatch page =
+            QRegularExpression("Page size: +([0-9.]+) x ([0-9.]+) pts").match(info);
+        QVERIFY2(page.hasMatch(), qPrintable(info));
+        QCOMPARE(QSize(qRound(page.captured(1).toDouble()), qRound(page.captured(2).toDouble())),
+                 localePaperSize(QLocale::system()).sizePoints());
         QCOMPARE(m_window->memoResults->toPlainText(), text);
     }
 
