@@ -41,9 +41,8 @@ Options:
   --delimiter C          the input's field separator: "," ";" or "tab"
                          (default: the one the header uses)
   --decimal-separator C  decimal separator of the report: one printable
-                         character other than a digit, a sign, a blank
-                         or "%"
-                         (default: the one of the locale)
+                         character other than a digit, a sign, a blank or
+                         "%" (default: the one of the locale)
   --jobs N               score on N threads (default: one per core available);
                          the output is the same whatever N
   -q, --quiet            no progress line
@@ -76,9 +75,9 @@ reads id,age,vc,pr,wm,ps and writes row,id,age,criterion,basis,vc,...
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
 2 no results (a bad option, an unreadable input, a missing, misspelt or
-doubled column, a criterion or basis out of range, or a failed write; the file
-of -o is then left as it was); 128 + N when signal N ended the run (the file
-of -o is left as it was).
+doubled column, a criterion or basis out of range, a failed write, or too
+little memory; the file of -o is then left as it was); 128 + N when signal N
+ended the run (the file of -o is left as it was).
 )";
 
 namespace {
