@@ -256,10 +256,8 @@ public:
             return rewound.failure();
         m_progress.startScoring(secondsNow(), m_input.size());
         const Result<void> scored = readAndScore();
-        if (!scored.ok()) {
-            m_progress.erase();
+        if (!scored.ok())
             return scored.failure();
-        }
         m_progress.finish(m_scored, m_skipped);
         return m_skipped > 0;
     }
@@ -409,21 +407,22 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;
     const bool progressShown = console.errIsTerminal && !resultsOnTerminal && !commandLine.quiet;
     ProgressLine progress(console.err, progressShown, input.size(), secondsNow());
-    const Result<Header> header = checkInput(input, delimiter.value(), progress);
-    if (!header.ok()) {
+    // From here on a message takes the place of the progress line.
+    const auto stop = [&](const std::string& message) {
         progress.erase();
-        return fail(console.err, header.error());
-    }
+        return fail(console.err, message);
+    };
+    const Result<Header> header = checkInput(input, delimiter.value(), progress);
+    if (!header.ok())
+        return stop(header.error());
 
     std::unique_ptr<ReplacementFile> outputFile;
     Output* sink = &console.out;
     if (!commandLine.outputPath.empty()) {
         outputFile = std::make_unique<ReplacementFile>(commandLine.outputPath);
         const Result<void> opened = outputFile->open();
-        if (!opened.ok()) {
-            progress.erase();
-            return fail(console.err, opened.error());
-        }
+        if (!opened.ok())
+            return stop(opened.error());
         sink = outputFile.get();
     }
     RunSettings settings;
@@ -434,7 +433,7 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     const Result<bool> rowsSkipped = run.scoreAll();
     const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())
-        return fail(console.err, finished.error());
+        return stop(finished.error());
     return rowsSkipped.value() ? BatchRowsRejected : BatchSucceeded;
 }
 
@@ -454,8 +453,8 @@ int runBatch(const std::vector<std::string>& args, const BatchConsole& console) 
     try {
         return runCases(commandLine, console);
     } catch (const std::bad_alloc&) {
-        // Unwinding has removed the temporary output file and stopped the
-        // threads.
+        // Unwinding has removed the temporary output file and the progress
+        // line, and stopped the threads.
         return fail(console.err, "not enough memory");
     }
 }

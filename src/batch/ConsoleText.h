@@ -19,8 +19,8 @@ inline constexpr std::size_t MessageShown = 300;
 
 // A message box text on one line: each line break (CR, LF or CR LF) becomes
 // " / ", any other control character is shown in caret notation ("^@", and
-// "M-^[" for the C1 control U+009B), and
-// a text longer than MessageShown bytes is cut and ends in "...".
+// "M-^[" for the C1 control U+009B), and a text longer than MessageShown
+// bytes is cut and ends in "...".
 std::string messageOnOneLine(std::string_view text);
 
 // Outside text as a message shows it: every control character, line breaks

@@ -10,11 +10,20 @@ namespace {
 // What starts each line, as it starts every message.
 const std::string Prefix = std::string(ProgramName) + ": ";
 
+// ", 40% read", or nothing when the size of the input is not known.
+std::string percentRead(std::optional<double> part) {
+    return part ? ", " + std::to_string(static_cast<int>(*part * 100)) + "% read" : std::string();
+}
+
 } // namespace
 
 ProgressLine::ProgressLine(std::ostream& err, bool shown, std::optional<std::uint64_t> inputSize,
                            double start)
     : m_err(err), m_shown(shown), m_inputSize(inputSize), m_start(start), m_scoringStart(start) {}
+
+ProgressLine::~ProgressLine() {
+    erase();
+}
 
 std::string clockText(double seconds) {
     const auto whole = static_cast<long long>(std::llround(std::max(seconds, 0.0)));
@@ -35,10 +44,8 @@ std::optional<double> ProgressLine::partRead(std::uint64_t bytesRead) const {
 
 std::string ProgressLine::text(std::int64_t rows, std::uint64_t bytesRead, double now) const {
     const double elapsed = now - m_scoringStart;
-    std::string line = Prefix + std::to_string(rows) + " rows";
     const std::optional<double> part = partRead(bytesRead);
-    if (part)
-        line += ", " + std::to_string(static_cast<int>(*part * 100)) + "% read";
+    std::string line = Prefix + std::to_string(rows) + " rows" + percentRead(part);
     if (elapsed > 0)
         line +=
             ", " + std::to_string(std::llround(static_cast<double>(rows) / elapsed)) + " rows/s";
@@ -48,10 +55,8 @@ std::string ProgressLine::text(std::int64_t rows, std::uint64_t bytesRead, doubl
 }
 
 std::string ProgressLine::checkingText(std::int64_t rows, std::uint64_t bytesRead) const {
-    std::string line = Prefix + "checking the input: " + std::to_string(rows) + " rows";
-    if (const std::optional<double> part = partRead(bytesRead))
-        line += ", " + std::to_string(static_cast<int>(*part * 100)) + "% read";
-    return line;
+    return Prefix + "checking the input: " + std::to_string(rows) + " rows" +
+           percentRead(partRead(bytesRead));
 }
 
 bool ProgressLine::timeToDraw(double now) const {

@@ -18,6 +18,10 @@ public:
     // when known.
     ProgressLine(std::ostream& err, bool shown, std::optional<std::uint64_t> inputSize,
                  double start);
+    // A line still shown (the run stopped early) is taken away.
+    ~ProgressLine();
+    ProgressLine(const ProgressLine&) = delete;
+    ProgressLine& operator=(const ProgressLine&) = delete;
 
     // The check before scoring has read `rows` rows, `bytesRead` bytes.
     void checking(std::int64_t rows, std::uint64_t bytesRead, double now);

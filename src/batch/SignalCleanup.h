@@ -7,10 +7,10 @@
 
 // Installs handlers for the signals that end a program (hang-up, interrupt,
 // quit, abort (which an uncaught exception raises too), broken pipe, alarm,
-// termination, user signals, CPU and file size limits). Each removes the registered temporary file,
-// then ends the program as the signal would have: killed by it (the shell shows 128 + its number),
-// or, for the limits, whose signals would dump core, with exit status 128 +
-// its number.
+// termination, user signals, CPU and file size limits). Each removes the
+// registered temporary file, then ends the program as the signal would have:
+// killed by it (the shell shows 128 + its number), or, for the limits, whose
+// signals would dump core, with exit status 128 + its number.
 void removeTemporaryFileOnSignals();
 
 // Blocks those signals for its lifetime, so that a file is created and

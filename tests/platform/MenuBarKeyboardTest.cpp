@@ -75,21 +75,21 @@ class MenuBarKeyboardTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<MenuWindow> m_w;
+    std::unique_ptr<MenuWindow> m_window;
 
-    QMenuBar* bar() const { return m_w->window.menuBar(); }
+    QMenuBar* bar() const { return m_window->window.menuBar(); }
     QAction* highlighted() const { return bar()->activeAction(); }
 
 private slots:
     void init() {
-        m_w = std::make_unique<MenuWindow>();
-        QCOMPARE(QApplication::focusWidget(), m_w->button);
+        m_window = std::make_unique<MenuWindow>();
+        QCOMPARE(QApplication::focusWidget(), m_window->button);
     }
 
     void cleanup() {
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();
-        m_w.reset();
+        m_window.reset();
     }
 
     // F10 and a lone Alt highlight the first menu without opening it, and
@@ -103,18 +103,18 @@ private slots:
     void f10AndAltHighlightTheMenu() {
         QFETCH(bool, alt);
         alt ? pressLoneAlt() : pressF10();
-        QCOMPARE(highlighted(), m_w->menu->menuAction());
-        QVERIFY(!m_w->menu->isVisible());
+        QCOMPARE(highlighted(), m_window->menu->menuAction());
+        QVERIFY(!m_window->menu->isVisible());
         QCOMPARE(QApplication::focusWidget(), bar());
         alt ? pressLoneAlt() : pressF10();
         QCOMPARE(highlighted(), nullptr);
-        QCOMPARE(QApplication::focusWidget(), m_w->button);
+        QCOMPARE(QApplication::focusWidget(), m_window->button);
     }
 
     // The highlighted title is drawn so that the user sees where the
     // keyboard is; leaving the bar draws it plain again.
     void highlightedTitleIsVisible() {
-        const QRect title = bar()->actionGeometry(m_w->menu->menuAction());
+        const QRect title = bar()->actionGeometry(m_window->menu->menuAction());
         const QImage plain = bar()->grab(title).toImage();
         pressF10();
         QVERIFY(bar()->grab(title).toImage() != plain);
@@ -128,7 +128,7 @@ private slots:
         QTest::keyClick(keyTarget(), Qt::Key_X, Qt::AltModifier);
         QTest::keyRelease(keyTarget(), Qt::Key_Alt);
         QCOMPARE(highlighted(), nullptr);
-        QCOMPARE(QApplication::focusWidget(), m_w->button);
+        QCOMPARE(QApplication::focusWidget(), m_window->button);
     }
 
     // Down, Up, Enter or Space opens the highlighted menu on its first
@@ -145,12 +145,12 @@ private slots:
         QFETCH(int, key);
         pressF10();
         press(key);
-        QTRY_VERIFY(m_w->menu->isVisible());
-        QCOMPARE(m_w->menu->activeAction(), m_w->first);
+        QTRY_VERIFY(m_window->menu->isVisible());
+        QCOMPARE(m_window->menu->activeAction(), m_window->first);
         press(Qt::Key_Down);
-        QCOMPARE(m_w->menu->activeAction(), m_w->second);
+        QCOMPARE(m_window->menu->activeAction(), m_window->second);
         press(Qt::Key_Up);
-        QCOMPARE(m_w->menu->activeAction(), m_w->first);
+        QCOMPARE(m_window->menu->activeAction(), m_window->first);
     }
 
     // Enter chooses the item; the bar is left and the focus goes back.
@@ -164,48 +164,49 @@ private slots:
     void enterChoosesTheItem() {
         QFETCH(bool, alt);
         QFETCH(int, downs);
-        QSignalSpy firstChosen(m_w->first, &QAction::triggered);
-        QSignalSpy secondChosen(m_w->second, &QAction::triggered);
+        QSignalSpy firstChosen(m_window->first, &QAction::triggered);
+        QSignalSpy secondChosen(m_window->second, &QAction::triggered);
         alt ? pressLoneAlt() : pressF10();
         press(Qt::Key_Down);
-        QTRY_VERIFY(m_w->menu->isVisible());
+        QTRY_VERIFY(m_window->menu->isVisible());
         for (int i = 0; i < downs; ++i)
             press(Qt::Key_Down);
         press(Qt::Key_Return);
         QCOMPARE(firstChosen.count(), downs == 0 ? 1 : 0);
         QCOMPARE(secondChosen.count(), downs == 1 ? 1 : 0);
-        QVERIFY(!m_w->menu->isVisible());
+        QVERIFY(!m_window->menu->isVisible());
         QCOMPARE(highlighted(), nullptr);
-        QCOMPARE(QApplication::focusWidget(), m_w->button);
+        QCOMPARE(QApplication::focusWidget(), m_window->button);
     }
 
     // Escape closes the open menu and keeps its title highlighted; Escape
     // again leaves the bar and gives the focus back. Nothing is chosen.
     void escapeLeavesStepByStep() {
-        QSignalSpy firstChosen(m_w->first, &QAction::triggered);
-        QSignalSpy secondChosen(m_w->second, &QAction::triggered);
+        QSignalSpy firstChosen(m_window->first, &QAction::triggered);
+        QSignalSpy secondChosen(m_window->second, &QAction::triggered);
         pressF10();
         press(Qt::Key_Down);
-        QTRY_VERIFY(m_w->menu->isVisible());
+        QTRY_VERIFY(m_window->menu->isVisible());
         press(Qt::Key_Escape);
-        QVERIFY(!m_w->menu->isVisible());
-        QCOMPARE(highlighted(), m_w->menu->menuAction());
+        QVERIFY(!m_window->menu->isVisible());
+        QCOMPARE(highlighted(), m_window->menu->menuAction());
         press(Qt::Key_Escape);
         QCOMPARE(highlighted(), nullptr);
-        QCOMPARE(QApplication::focusWidget(), m_w->button);
+        QCOMPARE(QApplication::focusWidget(), m_window->button);
         QCOMPARE(firstChosen.count() + secondChosen.count(), 0);
     }
 
     // The focus goes back to whichever control had it, a text field with
     // its selection too.
     void leavingRestoresTheFocusedControl() {
-        m_w->text->setFocus();
-        m_w->text->selectAll();
+        m_window->text->setFocus();
+        m_window->text->selectAll();
         pressLoneAlt();
         QCOMPARE(QApplication::focusWidget(), bar());
         press(Qt::Key_Escape);
-        QCOMPARE(QApplication::focusWidget(), m_w->text);
-        QCOMPARE(m_w->text->textCursor().selectedText(), QString("first line\u2029second line"));
+        QCOMPARE(QApplication::focusWidget(), m_window->text);
+        QCOMPARE(m_window->text->textCursor().selectedText(),
+                 QString("first line\u2029second line"));
     }
 
     // Menus added to the bar later take part: Left and Right move the
@@ -218,13 +219,13 @@ private slots:
         press(Qt::Key_Right);
         QCOMPARE(highlighted(), chart->menuAction());
         press(Qt::Key_Right);
-        QCOMPARE(highlighted(), m_w->menu->menuAction());
+        QCOMPARE(highlighted(), m_window->menu->menuAction());
         press(Qt::Key_Left);
         QCOMPARE(highlighted(), chart->menuAction());
         press(Qt::Key_Down);
         QTRY_VERIFY(chart->isVisible());
         press(Qt::Key_Left);
-        QTRY_VERIFY(m_w->menu->isVisible());
+        QTRY_VERIFY(m_window->menu->isVisible());
         QVERIFY(!chart->isVisible());
         press(Qt::Key_Right);
         QTRY_VERIFY(chart->isVisible());
@@ -236,18 +237,18 @@ private slots:
     void altInAnOpenMenuLeaves() {
         pressF10();
         press(Qt::Key_Down);
-        QTRY_VERIFY(m_w->menu->isVisible());
+        QTRY_VERIFY(m_window->menu->isVisible());
         pressLoneAlt();
-        QTRY_VERIFY(!m_w->menu->isVisible());
+        QTRY_VERIFY(!m_window->menu->isVisible());
         QCOMPARE(highlighted(), nullptr);
-        QCOMPARE(QApplication::focusWidget(), m_w->button);
+        QCOMPARE(QApplication::focusWidget(), m_window->button);
     }
 
     void captionsStayAsTheyAre() {
         pressF10();
-        QCOMPARE(m_w->menu->title(), QString("Printer options..."));
-        QCOMPARE(m_w->first->text(), QString("Print All"));
-        QCOMPARE(m_w->second->text(), QString("Print Selection"));
+        QCOMPARE(m_window->menu->title(), QString("Printer options..."));
+        QCOMPARE(m_window->first->text(), QString("Print All"));
+        QCOMPARE(m_window->second->text(), QString("Print Selection"));
     }
 };
 

@@ -11,17 +11,6 @@
 #include <QPageSize>
 #include <QTest>
 
-namespace {
-
-// The face and size of the results field, whose text is what gets printed.
-QFont resultsFont() {
-    QFont font = courierNewFont(12);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
-}
-
-} // namespace
-
 class PrintingTest : public QObject {
     Q_OBJECT
 
@@ -44,7 +33,8 @@ private slots:
     void printedLinesOfAText() {
         QFETCH(QString, text);
         QFETCH(QStringList, lines);
-        const QFontMetricsF metrics(resultsFont());
+        // A fixed-pitch face: every ten characters have the same width.
+        const QFontMetricsF metrics(courierNewFont(12));
         const double tenCharacters = 10 * metrics.horizontalAdvance(QLatin1Char('x')) + 0.5;
         QCOMPARE(printedLines(text, metrics, tenCharacters), lines);
     }
