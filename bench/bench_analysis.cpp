@@ -1,5 +1,5 @@
 // AnalyseScores alone: the cost of the integrations behind one case.
-#include "analysis/Analysis.h"
+#include "core/analysis/Analysis.h"
 
 #include <benchmark/benchmark.h>
 

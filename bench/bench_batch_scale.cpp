@@ -8,8 +8,8 @@
 // Each run of the command takes from seconds to a minute; run this on an
 // idle machine. KORVESSA_BATCH names another korvessa-batch to measure (an
 // older build, say; it is then run without --jobs).
-#include "Metrics_Papers/NormalDistribution.h"
-#include "analysis/Analysis.h"
+#include "core/analysis/Analysis.h"
+#include "core/distribution/NormalDistribution.h"
 
 #include <benchmark/benchmark.h>
 
@@ -229,8 +229,9 @@ void BM_NormalCdfOfTheAnalysis(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         std::thread pass([&] {
             for (const double x : arguments)
-                benchmark::DoNotOptimize(table ? NormalCdf(x)
-                                               : static_cast<double>(SimpsonIntegral(0, x) + 0.5L));
+                benchmark::DoNotOptimize(
+                    table ? NormalCdf(x).value
+                          : static_cast<double>(SimpsonIntegral(0, x).value + 0.5L));
         });
         pass.join();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;

@@ -1,12 +1,13 @@
 // The report and the batch command: one case analysed and reported, and the
 // batch command over 10,000 generated cases against the bare analysis of the
 // same cases.
-#include "Metrics_Papers/ModuleStrings.h"
-#include "Metrics_Papers/NumericInput.h"
-#include "Metrics_Papers/WorksheetFields.h"
-#include "analysis/Analysis.h"
 #include "batch/Batch.h"
-#include "report/Report.h"
+#include "core/analysis/Analysis.h"
+#include "core/common/ModuleStrings.h"
+#include "core/input/NumericInput.h"
+#include "core/input/WorksheetFields.h"
+#include "core/report/Report.h"
+#include "support/ReportText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +79,7 @@ std::vector<ParsedCase> parseCases(const std::vector<GeneratedCase>& cases) {
     for (const GeneratedCase& c : cases) {
         ParsedCase p{};
         for (int i = 0; i < IndexCount; ++i)
-            p.scores[i] = ParseField(c.cells[i], "score:");
+            p.scores[i] = ParseField(c.cells[i], "score:").value();
         p.options.criterion = c.criterion;
         p.options.differenceBasis = c.basis;
         parsed.push_back(p);
@@ -104,7 +105,6 @@ const std::vector<GeneratedCase>& generatedCases() {
 }
 
 void BM_AnalyseAndReport(benchmark::State& state) {
-    SetModuleStrings();
     const std::vector<ParsedCase> cases = parseCases(generatedCases());
     const std::vector<std::string> notes = {"Seen at school", "referred by the teacher"};
     std::string text;
@@ -121,7 +121,6 @@ void BM_AnalyseAndReport(benchmark::State& state) {
 BENCHMARK(BM_AnalyseAndReport);
 
 void BM_ReportOnly(benchmark::State& state) {
-    SetModuleStrings();
     const AnalysisOptions pairwise{4, 0};
     const AnalysisOptions deviation{4, 1};
     const AnalysisResult result = AnalyseScores({70, 85, 100, 115}, pairwise);

@@ -2,11 +2,12 @@
 // while the window holds 10, 1,000 or 3,000 reports, with the events that
 // the append causes handled (offscreen). The cost should not grow with what
 // the window holds.
-#include "Metrics_Papers/ModuleStrings.h"
-#include "Metrics_Papers/WorksheetFields.h"
-#include "TemplateResults/TemplateResults.h"
-#include "analysis/Analysis.h"
-#include "report/Report.h"
+#include "core/analysis/Analysis.h"
+#include "core/common/ModuleStrings.h"
+#include "core/input/WorksheetFields.h"
+#include "core/report/Report.h"
+#include "desktop-qt/TemplateResults/TemplateResults.h"
+#include "support/ReportText.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -68,7 +69,6 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    SetModuleStrings();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

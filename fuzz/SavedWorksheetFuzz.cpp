@@ -2,7 +2,7 @@
 // the nearest double to its run, it never moves backwards, and the file the
 // program would write back from the restored texts reads as the same texts.
 #include "FuzzCheck.h"
-#include "Metrics_Papers/SavedWorksheetFormat.h"
+#include "core/input/SavedWorksheetFormat.h"
 
 #include <cmath>
 #include <cstdint>

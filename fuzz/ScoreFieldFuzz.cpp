@@ -1,10 +1,9 @@
 // The score fields' parser and range checks on any text: a text is accepted
 // exactly when it has a number's form, the value is that number, and every
-// rejection shows one message while an acceptance shows none.
+// rejection comes with a message that names the field.
 #include "FuzzCheck.h"
-#include "Metrics_Papers/Dialogs.h"
-#include "Metrics_Papers/NumericInput.h"
-#include "Metrics_Papers/WorksheetFields.h"
+#include "core/input/NumericInput.h"
+#include "core/input/WorksheetFields.h"
 
 #include <cmath>
 #include <cstdint>
@@ -14,18 +13,11 @@
 
 namespace {
 
-class CountingDialogs final : public Dialogs {
-public:
-    void warning(const std::string&) override { ++m_messages; }
-    bool confirm(const std::string&) override {
-        ++m_messages;
-        return false;
-    }
-    void errorReport(const std::string&) override { ++m_messages; }
-    void beep() override {}
-
-    int m_messages = 0;
-};
+bool namesTheField(const Failure& failure, const char* caption) {
+    return failure.message.rfind("INPUT ERROR\r", 0) == 0 &&
+           failure.message.find(std::string("(  ") + caption + "  ") != std::string::npos &&
+           failure.kind == MessageKind::Warning && !failure.beep;
+}
 
 // The number the text stands for, read independently of the parser: blanks
 // are ignored, "-" only as the very first character, one "." at most, digits
@@ -61,30 +53,27 @@ bool referenceNumber(const std::string& text, long double& value, int& digits) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    CountingDialogs dialogs;
-    const Installed<Dialogs> useCounting(dialogs);
     long double reference = 0;
     int digits = 0;
     const bool numberForm = !text.empty() && referenceNumber(text, reference, digits);
     for (const ScoreField& field : ScoreFields) {
-        dialogs.m_messages = 0;
-        const double value = ParseField(text, field.caption);
-        FUZZ_CHECK(InputError == !numberForm);
-        if (InputError) {
-            FUZZ_CHECK(dialogs.m_messages == 1);
+        const Result<double> parsed = ParseField(text, field.caption);
+        FUZZ_CHECK(parsed.ok() == numberForm);
+        if (!parsed.ok()) {
+            FUZZ_CHECK(namesTheField(parsed.failure(), field.caption));
             continue;
         }
-        FUZZ_CHECK(dialogs.m_messages == 0);
+        const double value = parsed.value();
         // Digit by digit in doubles: within a rounding per digit of the number.
         if (std::fabs(reference) < 1e300L) {
             const long double error = std::fabs(value - reference);
             FUZZ_CHECK(error <= std::fabs(reference) * 1e-15L * (digits + 1) + 1e-300L);
         }
-        const bool inRange = field.checkRange(field.caption, value);
+        const Result<void> inRange = field.checkRange(field.caption, value);
         const bool wide = field.checkRange == CheckRangeWide;
         const bool expected = value >= (wide ? 45 : 50) && value <= (wide ? 155 : 150);
-        FUZZ_CHECK(inRange == expected);
-        FUZZ_CHECK(dialogs.m_messages == (inRange ? 0 : 1));
+        FUZZ_CHECK(inRange.ok() == expected);
+        FUZZ_CHECK(inRange.ok() || namesTheField(inRange.failure(), field.caption));
     }
     return 0;
 }

@@ -1,21 +1,19 @@
 #include "batch/Batch.h"
 
-#include "Metrics_Papers/Dialogs.h"
-#include "Metrics_Papers/ModuleStrings.h"
-#include "Metrics_Papers/NumericInput.h"
-#include "Metrics_Papers/RegionalSettings.h"
-#include "Metrics_Papers/WorksheetFields.h"
-#include "ProgramIdentity.h"
 #include "batch/BlockPipeline.h"
 #include "batch/Columns.h"
 #include "batch/CommandLine.h"
-#include "batch/ConsoleDialogs.h"
 #include "batch/ConsoleText.h"
 #include "batch/Csv.h"
 #include "batch/CsvOutput.h"
 #include "batch/OutputFile.h"
 #include "batch/Progress.h"
 #include "batch/Scoring.h"
+#include "core/common/ModuleStrings.h"
+#include "core/common/ProgramIdentity.h"
+#include "core/common/RegionalSettings.h"
+#include "core/input/NumericInput.h"
+#include "core/input/WorksheetFields.h"
 
 #include <algorithm>
 #include <charconv>
@@ -89,16 +87,9 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
     return options;
 }
 
-// The first message the core showed, on one line.
-std::string takeMessage(ConsoleDialogs& console) {
-    const std::vector<std::string> messages = console.takeMessages();
-    return messages.empty() ? std::string("rejected") : messageOnOneLine(messages.front());
-}
-
 // Parses and checks the four scores as the worksheet's Compute does; a
 // rejection carries the text the worksheet would show.
-Result<Scores> readScores(const CsvRecord& record, const Columns& columns,
-                          ConsoleDialogs& console) {
+Result<Scores> readScores(const CsvRecord& record, const Columns& columns) {
     // The captions as the parser and the range checks take them, made once
     // rather than for every cell.
     static const std::array<std::string, IndexCount> fieldNames = {
@@ -107,10 +98,14 @@ Result<Scores> readScores(const CsvRecord& record, const Columns& columns,
     Scores scores{};
     for (int i = 0; i < IndexCount; ++i) {
         const std::string& fieldName = fieldNames[i];
-        const double value = ParseField(cell(record, columns.field[ColumnVc + i]), fieldName);
-        if (InputError || !ScoreFields[i].checkRange(fieldName, value))
-            return Failure{takeMessage(console)};
-        scores[i] = value;
+        const Result<double> value =
+            ParseField(cell(record, columns.field[ColumnVc + i]), fieldName);
+        if (!value.ok())
+            return Failure{messageOnOneLine(value.error())};
+        const Result<void> inRange = ScoreFields[i].checkRange(fieldName, value.value());
+        if (!inRange.ok())
+            return Failure{messageOnOneLine(inRange.error())};
+        scores[i] = value.value();
     }
     return scores;
 }
@@ -242,12 +237,11 @@ struct RunSettings {
 class BatchRun {
 public:
     BatchRun(const Header& header, const RunSettings& settings, InputSource& input, Output& sink,
-             std::ostream& err, ConsoleDialogs& console, ProgressLine& progress)
+             std::ostream& err, ProgressLine& progress)
         : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
-          m_console(console), m_reader(input, settings.scoring.delimiter), m_progress(progress),
-          m_pipeline(settings.jobs, [this](RowBlock& block) {
-              scoreBlock(block, m_settings.scoring, m_console);
-          }) {}
+          m_reader(input, settings.scoring.delimiter), m_progress(progress),
+          m_pipeline(settings.jobs,
+                     [this](RowBlock& block) { scoreBlock(block, m_settings.scoring); }) {}
 
     // Tells whether any row was skipped.
     Result<bool> scoreAll() {
@@ -337,7 +331,7 @@ private:
         row.options = options.value();
         Result<void> fieldCount = checkFieldCount(record, columns.count);
         const Result<Scores> scores =
-            fieldCount.ok() ? readScores(record, columns, m_console) : fieldCount.failure();
+            fieldCount.ok() ? readScores(record, columns) : fieldCount.failure();
         if (!scores.ok()) {
             row.rejection = scores.error();
             return row;
@@ -357,7 +351,6 @@ private:
     InputSource& m_input;
     Output& m_sink;
     std::ostream& m_err;
-    ConsoleDialogs& m_console;
     CsvReader m_reader;
     ProgressLine& m_progress;
     // After the members its threads use, so that they stop first.
@@ -395,8 +388,6 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     InputSource& input = file.value() ? *file.value() : console.in;
     const char decimalSeparator =
         commandLine.decimalSeparator.value_or(console.localeDecimalSeparator);
-    ConsoleDialogs consoleDialogs;
-    const Installed<Dialogs> useConsole(consoleDialogs);
     FixedRegionalSettings settingsOfTheRun(decimalSeparator);
     const Installed<RegionalSettings> useSettings(settingsOfTheRun);
 
@@ -429,7 +420,7 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     settings.scoring = {commandLine.csv, delimiter.value(), decimalSeparator};
     settings.jobs = commandLine.jobs.value_or(std::min(availableCores(), MaxJobs));
 
-    BatchRun run(header.value(), settings, input, *sink, console.err, consoleDialogs, progress);
+    BatchRun run(header.value(), settings, input, *sink, console.err, progress);
     const Result<bool> rowsSkipped = run.scoreAll();
     const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())
@@ -440,7 +431,6 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
 } // namespace
 
 int runBatch(const std::vector<std::string>& args, const BatchConsole& console) {
-    SetModuleStrings();
     const Result<CommandLine> parsed = parseCommandLine(args);
     if (!parsed.ok())
         return fail(console.err,

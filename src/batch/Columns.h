@@ -3,7 +3,7 @@
 // through to the --csv output unchanged, and the identifier that names rows.
 #pragma once
 
-#include "batch/Result.h"
+#include "core/common/Result.h"
 
 #include <array>
 #include <string>

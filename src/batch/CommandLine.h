@@ -1,7 +1,7 @@
 // The command line of korvessa-batch.
 #pragma once
 
-#include "batch/Result.h"
+#include "core/common/Result.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "batch/Input.h"
-#include "batch/Result.h"
+#include "core/common/Result.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "batch/CsvOutput.h"
 
-#include "analysis/BaseRates.h"
+#include "core/analysis/BaseRates.h"
 
 #include <array>
 #include <charconv>

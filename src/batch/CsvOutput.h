@@ -4,7 +4,7 @@
 // unchanged.
 #pragma once
 
-#include "analysis/Analysis.h"
+#include "core/analysis/Analysis.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 // input can be checked before anything is scored.
 #pragma once
 
-#include "batch/Result.h"
+#include "core/common/Result.h"
 
 #include <cstddef>
 #include <cstdint>

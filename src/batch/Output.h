@@ -2,7 +2,7 @@
 // -o (OutputFile.h) or, for tests, a text.
 #pragma once
 
-#include "batch/Result.h"
+#include "core/common/Result.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
 #include "batch/Scoring.h"
 
-#include "Metrics_Papers/WorksheetFields.h"
 #include "batch/ConsoleText.h"
 #include "batch/CsvOutput.h"
-#include "report/Report.h"
+#include "core/input/WorksheetFields.h"
+#include "core/report/Report.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ void appendMessage(std::string& err, const std::string& name, std::string_view t
     err += '\n';
 }
 
-void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settings,
-              ConsoleDialogs& console) {
+void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settings) {
     if (!row.rejection.empty()) {
         appendMessage(block.err, rowName(row.line, row.id), " skipped: " + row.rejection);
         ++block.skipped;
@@ -35,20 +34,21 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
             ComposeReportAfter(row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
                                row.notesLines, NotesCaptionText, settings.decimalSeparator);
     }
-    for (const std::string& warning : console.takeMessages())
-        appendMessage(block.err, rowName(row.line, row.id), ": " + messageOnOneLine(warning));
+    for (const Failure& warning : result.messages)
+        appendMessage(block.err, rowName(row.line, row.id),
+                      ": " + messageOnOneLine(warning.message));
     ++block.scored;
 }
 
 } // namespace
 
-void scoreBlock(RowBlock& block, const ScoringSettings& settings, ConsoleDialogs& console) {
+void scoreBlock(RowBlock& block, const ScoringSettings& settings) {
     // Room for the block's reports at once: growing the text report by
     // report moved it and touched fresh pages many times over.
     if (!settings.csv)
         block.out.reserve(block.rows.size() * TypicalReportSize);
     for (const RowCase& row : block.rows)
-        scoreRow(block, row, settings, console);
+        scoreRow(block, row, settings);
 }
 
 std::string rowName(std::int64_t line, std::string_view id) {

@@ -3,8 +3,7 @@
 // results text and its messages, the same whichever thread scores it.
 #pragma once
 
-#include "analysis/Analysis.h"
-#include "batch/ConsoleDialogs.h"
+#include "core/analysis/Analysis.h"
 
 #include <array>
 #include <cstdint>
@@ -39,9 +38,9 @@ struct ScoringSettings {
     char decimalSeparator = '.'; // of the report
 };
 
-// Scores the rows of the block in order. The core's messages (such as a
-// warning of the integration) are taken from console for the calling thread.
-void scoreBlock(RowBlock& block, const ScoringSettings& settings, ConsoleDialogs& console);
+// Scores the rows of the block in order. The analysis's warnings (such as
+// that of an integration) are reported against their row.
+void scoreBlock(RowBlock& block, const ScoringSettings& settings);
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".
 std::string rowName(std::int64_t line, std::string_view id);

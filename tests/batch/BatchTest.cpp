@@ -2,13 +2,13 @@
 // how it fails.
 #include "batch/Batch.h"
 #include "BatchTestSupport.h"
-#include "analysis/Analysis.h"
-#include "analysis/BaseRates.h"
 #include "batch/CommandLine.h"
 #include "batch/ConsoleText.h"
 #include "batch/Csv.h"
 #include "batch/CsvOutput.h"
-#include "report/Report.h"
+#include "core/analysis/Analysis.h"
+#include "core/analysis/BaseRates.h"
+#include "core/report/Report.h"
 #include "support/ReportTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +37,7 @@ class BatchTest : public ReportFixture {
 protected:
     // The results text after computing the cases in turn from an empty text.
     std::string resultsText(const std::vector<ExpectedCase>& cases, char separator = '.') {
-        m_fake.m_separator = separator;
+        m_settings.m_separator = separator;
         std::string text;
         for (const ExpectedCase& c : cases) {
             const AnalysisOptions options = analysisOptions(c.criterion, c.basis);
@@ -78,9 +78,9 @@ TEST_F(BatchTest, ManyRowsGiveOneResultsText) {
     EXPECT_EQ(run.out, resultsText(expected));
 }
 
-TEST_F(BatchTest, LeavesTheInstalledDialogsInPlace) {
+TEST_F(BatchTest, LeavesTheInstalledRegionalSettingsInPlace) {
     runOn({}, ThreeCases);
-    EXPECT_EQ(&dialogs(), &m_fake);
+    EXPECT_EQ(&Installed<RegionalSettings>::current(), &m_settings);
 }
 
 TEST_F(BatchTest, ByteOrderMarkAndCrLfReadAsPlainLf) {

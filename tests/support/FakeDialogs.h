@@ -4,8 +4,8 @@
 // Installs itself for its lifetime.
 #pragma once
 
-#include "Metrics_Papers/Dialogs.h"
-#include "Metrics_Papers/RegionalSettings.h"
+#include "core/common/RegionalSettings.h"
+#include "desktop-qt/platform/Dialogs.h"
 
 #include <deque>
 #include <string>

@@ -1,6 +1,6 @@
 #include "support/Golden.h"
 
-#include "MethodReference.h"
+#include "core/common/MethodReference.h"
 #include "support/Files.h"
 
 namespace {

@@ -2,9 +2,10 @@
 // batch tests.
 #pragma once
 
-#include "Metrics_Papers/ModuleStrings.h"
-#include "analysis/Analysis.h"
-#include "support/FakeDialogs.h"
+#include "core/analysis/Analysis.h"
+#include "core/common/ModuleStrings.h"
+#include "core/common/RegionalSettings.h"
+#include "support/ReportText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,11 +32,25 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
-// The module strings set as at start-up, and the recording dialogs installed
-// (their decimal separator is the one the report uses).
+// Regional settings whose decimal separator a test sets ("." until then),
+// installed for their lifetime.
+class FakeRegionalSettings : public RegionalSettings {
+public:
+    FakeRegionalSettings() = default;
+    FakeRegionalSettings(const FakeRegionalSettings&) = delete;
+    FakeRegionalSettings& operator=(const FakeRegionalSettings&) = delete;
+
+    char decimalSeparator() const override { return m_separator; }
+
+    char m_separator = '.';
+
+private:
+    Installed<RegionalSettings> m_installed{*this};
+};
+
+// The regional settings in use are the test's (their decimal separator is
+// the one the report uses).
 class ReportFixture : public ::testing::Test {
 protected:
-    void SetUp() override { SetModuleStrings(); }
-
-    FakeDialogs m_fake;
+    FakeRegionalSettings m_settings;
 };

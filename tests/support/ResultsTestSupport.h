@@ -3,8 +3,8 @@
 // reports, and reading printed PDFs back.
 #pragma once
 
-#include "platform/FileDialogs.h"
-#include "platform/Printing.h"
+#include "desktop-qt/platform/FileDialogs.h"
+#include "desktop-qt/platform/Printing.h"
 
 #include <QByteArray>
 #include <QString>

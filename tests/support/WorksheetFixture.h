@@ -1,9 +1,9 @@
-// A worksheet window for one test: module strings set, the saved worksheet
-// file in a private temporary folder, the dialogs recorded.
+// A worksheet window for one test: the saved worksheet file in a private
+// temporary folder, the dialogs recorded.
 #pragma once
 
-#include "Metrics_Papers/ModuleStrings.h"
-#include "TemplateForm/TemplateForm.h"
+#include "core/common/ModuleStrings.h"
+#include "desktop-qt/TemplateForm/TemplateForm.h"
 #include "support/FakeDialogs.h"
 #include "support/ResultsTestSupport.h"
 
@@ -16,12 +16,7 @@
 
 class WorksheetFixture {
 public:
-    WorksheetFixture() { SetModuleStrings(); }
-    ~WorksheetFixture() {
-        if (frmTemplate == m_form.get())
-            frmTemplate = nullptr;
-        m_form.reset();
-    }
+    WorksheetFixture() = default;
     WorksheetFixture(const WorksheetFixture&) = delete;
     WorksheetFixture& operator=(const WorksheetFixture&) = delete;
 
@@ -37,7 +32,6 @@ public:
 
     TfrmTemplate& create() {
         m_form = std::make_unique<TfrmTemplate>(m_folder.path());
-        frmTemplate = m_form.get();
         return *m_form;
     }
 

@@ -5,9 +5,9 @@
 // Exit status 0 when the job was handed to the printer, 1 when printing
 // reported an error, 2 on wrong usage.
 
-#include "Metrics_Papers/Dialogs.h"
-#include "Metrics_Papers/ModuleStrings.h"
-#include "TemplateResults/TemplateResults.h"
+#include "core/common/ModuleStrings.h"
+#include "desktop-qt/TemplateResults/TemplateResults.h"
+#include "desktop-qt/platform/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,7 +51,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: print_queue_job EXPECTED_TEXT_FILE\n");
         return 2;
     }
-    SetModuleStrings();
     StderrDialogs stderrDialogs;
     Installed<Dialogs> useStderrDialogs(stderrDialogs);
     std::fprintf(stderr, "default printer: %s\n",

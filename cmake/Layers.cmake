@@ -1,0 +1,69 @@
+# The layers of src/, from the bottom up: each names its folder and the layers
+# it builds on. This list is the one place that says so: korvessa_add_layer()
+# links a layer's library to exactly the layers it builds on, and
+# CheckLayers.cmake (the check_layers step of every build) fails on an
+# include from a layer that is not listed there, and on a listed layer that is
+# never included.
+#
+#   core/    standard C++ only; every face links it
+#   batch/   the korvessa-batch command
+#   desktop-qt/   the desktop program on Qt
+#
+# A new face (a native Windows program, a browser page) is a folder of its
+# own beside batch/ and desktop-qt/, with layers that build on the core's.
+#
+#   layer          folder                        builds on
+set(KORVESSA_LAYERS
+  "common         core/common"
+  "distribution   core/distribution"
+  "input          core/input                     common"
+  "analysis       core/analysis                  distribution input common"
+  "report         core/report                    analysis common"
+  "chart          core/chart                     analysis common"
+  "batch          batch                          report input analysis common"
+  "qt_platform    desktop-qt/platform            common"
+  "qt_chart       desktop-qt/ProfileChart        qt_platform chart common"
+  "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform chart report analysis common"
+  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform input analysis common"
+  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common")
+
+# Sets <prefix>_NAMES to the layers in order, and for each layer L
+# <prefix>_L_DIR and <prefix>_L_USES.
+macro(korvessa_read_layers prefix)
+  set(${prefix}_NAMES)
+  foreach(_entry IN LISTS KORVESSA_LAYERS)
+    separate_arguments(_parts UNIX_COMMAND "${_entry}")
+    list(POP_FRONT _parts _name _dir)
+    list(APPEND ${prefix}_NAMES ${_name})
+    set(${prefix}_${_name}_DIR ${_dir})
+    set(${prefix}_${_name}_USES ${_parts})
+  endforeach()
+endmacro()
+
+# korvessa_add_layer(<layer> <sources>... [LIBRARIES <libraries>...] [QT]
+#                    [EXECUTABLE <name>])
+# The static library korvessa_<layer> (or, for a program's start-up, the
+# executable <name>), linked to the layers it builds on and to the outside
+# libraries named. QT turns on Qt's meta-object compiler.
+function(korvessa_add_layer layer)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "EXECUTABLE" "LIBRARIES")
+  korvessa_read_layers(_layers)
+  if(NOT layer IN_LIST _layers_NAMES)
+    message(FATAL_ERROR "${layer} is not in the list of layers (cmake/Layers.cmake)")
+  endif()
+  if(arg_EXECUTABLE)
+    set(_target ${arg_EXECUTABLE})
+    add_executable(${_target} ${arg_UNPARSED_ARGUMENTS})
+  else()
+    set(_target korvessa_${layer})
+    add_library(${_target} STATIC ${arg_UNPARSED_ARGUMENTS})
+    target_include_directories(${_target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  endif()
+  foreach(_used IN LISTS _layers_${layer}_USES)
+    target_link_libraries(${_target} PUBLIC korvessa_${_used})
+  endforeach()
+  target_link_libraries(${_target} PUBLIC ${arg_LIBRARIES})
+  if(arg_QT)
+    set_target_properties(${_target} PROPERTIES AUTOMOC ON)
+  endif()
+endfunction()

@@ -1,6 +1,0 @@
-#include "Metrics_Papers/RegionalSettings.h"
-
-RegionalSettings& RegionalSettings::fallback() {
-    static FixedRegionalSettings point('.');
-    return point;
-}

@@ -1,0 +1,140 @@
+#include "core/analysis/Analysis.h"
+
+#include "core/distribution/NormalDistribution.h"
+#include "core/input/NumericInput.h"
+
+#include <cassert>
+#include <cmath>
+
+constexpr std::array<CriterionOption, CriterionCount> CriterionOptions = {{
+    {"25%", -0.67449, 1.150349},
+    {"15.87%", -1.0, 1.40961},
+    {"15%", -1.0364334, 1.4395315},
+    {"10%", -1.281552, 1.644854},
+    {"5%", -1.644854, 1.959964},
+    {"2%", -2.053749, 2.326348},
+    {"1%", -2.326348, 2.575829},
+}};
+
+constexpr std::array<double, IndexCount> DeviationSd = {0.5701, 0.5523, 0.6245, 0.6782};
+
+constexpr std::array<double, PairCount> PairwiseVariance = {0.76, 0.88, 1.14, 0.96, 0.98, 1.2};
+
+namespace {
+
+constexpr long double IndexMean = 100;
+constexpr long double IndexSd = 15;
+
+double ZScore(double score) {
+    return static_cast<double>((score - IndexMean) / IndexSd);
+}
+
+double ScoreMean(const std::array<double, IndexCount>& scores) {
+    long double sum = 0;
+    for (double score : scores)
+        sum += score;
+    return static_cast<double>(sum) / 4;
+}
+
+// The running sum is stored after every addition.
+double ZMean(const std::array<double, IndexCount>& z) {
+    double sum = 0;
+    for (double value : z)
+        sum = static_cast<double>(static_cast<long double>(sum) + value);
+    return sum / 4;
+}
+
+// NormalCdf(x), keeping the warning of an integration that did not converge.
+double Probability(double x, std::vector<Failure>& messages) {
+    const Estimate p = NormalCdf(x);
+    if (!p.converged)
+        messages.push_back(Failure{TooManyStepsText});
+    return p.value;
+}
+
+double PercentLower(double z, std::vector<Failure>& messages) {
+    if (z == 0)
+        return 50;
+    return static_cast<double>(Probability(z, messages) * 100.0L);
+}
+
+// A difference d judged against the standard deviation s of such differences:
+// the percentage of the population showing a larger one regardless of sign,
+// and whether it is abnormal under the criterion.
+struct DifferenceJudgement {
+    double percent;
+    bool abnormal;
+};
+
+DifferenceJudgement JudgeDifference(long double d, double s, double twoTailedZ,
+                                    std::vector<Failure>& messages) {
+    if (d == 0)
+        return {100, false};
+    const long double quotient = std::fabs(d / s);
+    const long double tail = 1.0L - Probability(static_cast<double>(quotient), messages);
+    return {static_cast<double>(tail * 200.0L), quotient > twoTailedZ};
+}
+
+template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
+    int count = 0;
+    for (bool flag : flags)
+        count += flag;
+    return count;
+}
+
+} // namespace
+
+std::array<double, PairCount> PairwiseSd() {
+    std::array<double, PairCount> sd{};
+    for (int p = 0; p < PairCount; ++p)
+        sd[p] = static_cast<double>(std::sqrt(static_cast<long double>(PairwiseVariance[p])));
+    return sd;
+}
+
+bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOptions& options) {
+    for (const double score : scores)
+        if (!(score >= WideRangeLow && score <= WideRangeHigh))
+            return false;
+    return options.criterion >= 0 && options.criterion < CriterionCount &&
+           (options.differenceBasis == 0 || options.differenceBasis == 1);
+}
+
+AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
+                             const AnalysisOptions& options) {
+    assert(IsAnalysable(scores, options));
+    const CriterionOption& criterion = CriterionOptions[options.criterion];
+    AnalysisResult r;
+    r.scores = scores;
+    for (int i = 0; i < IndexCount; ++i)
+        r.z[i] = ZScore(scores[i]);
+    r.scoreMean = ScoreMean(scores);
+    r.zMean = ZMean(r.z);
+
+    for (int i = 0; i < IndexCount; ++i) {
+        r.percentLower[i] = PercentLower(r.z[i], r.messages);
+        r.abnormallyLow[i] = r.z[i] < criterion.oneTailedZ;
+    }
+
+    const std::array<double, PairCount> pairwiseSd = PairwiseSd();
+    for (int p = 0; p < PairCount; ++p) {
+        const auto [a, b] = IndexPairs[p];
+        const long double d = static_cast<long double>(r.z[a]) - r.z[b];
+        const DifferenceJudgement j =
+            JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ, r.messages);
+        r.pairwisePercent[p] = j.percent;
+        r.abnormalPair[p] = j.abnormal;
+    }
+
+    for (int i = 0; i < IndexCount; ++i) {
+        const long double d = static_cast<long double>(r.z[i]) - r.zMean;
+        const DifferenceJudgement j =
+            JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ, r.messages);
+        r.deviationPercent[i] = j.percent;
+        r.abnormalDeviation[i] = j.abnormal;
+    }
+
+    r.lowCount = CountSet(r.abnormallyLow);
+    r.deviationCount = CountSet(r.abnormalDeviation);
+    r.pairwiseCount = CountSet(r.abnormalPair);
+    return r;
+}

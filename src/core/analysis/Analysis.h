@@ -1,0 +1,79 @@
+// The abnormality analysis of one case's four WISC-IV Index scores.
+#pragma once
+
+#include "core/common/Result.h"
+
+#include <array>
+#include <vector>
+
+enum IndexId { VC = 0, PR = 1, WM = 2, PS = 3 };
+inline constexpr int IndexCount = 4;
+inline constexpr int PairCount = 6;
+// Pairs in report order: VC-PR, VC-WM, VC-PS, PR-WM, PR-PS, WM-PS.
+inline constexpr std::array<std::array<int, 2>, PairCount> IndexPairs = {
+    {{VC, PR}, {VC, WM}, {VC, PS}, {PR, WM}, {PR, PS}, {WM, PS}}};
+
+inline constexpr int CriterionCount = 7;
+
+struct AnalysisOptions {
+    int criterion = 4;       // 0..6, row of CriterionOptions
+    int differenceBasis = 1; // 0 pairwise, 1 deviation from the case's mean
+};
+
+struct CriterionOption {
+    const char* percentLabel;
+    double oneTailedZ;
+    double twoTailedZ;
+};
+
+extern const std::array<CriterionOption, CriterionCount> CriterionOptions;
+extern const std::array<double, IndexCount> DeviationSd;
+// Stored constants whose square roots are the pairwise standard deviations.
+extern const std::array<double, PairCount> PairwiseVariance;
+// The pairwise standard deviations: the square roots of PairwiseVariance, each
+// taken in extended precision and held as a double.
+std::array<double, PairCount> PairwiseSd();
+
+struct AnalysisResult {
+    std::array<double, IndexCount> scores{};
+    std::array<double, IndexCount> z{};
+    double scoreMean = 0;
+    double zMean = 0;
+    std::array<double, IndexCount> percentLower{};
+    std::array<double, IndexCount> deviationPercent{};
+    std::array<double, PairCount> pairwisePercent{};
+    // Which scores, deviations and pairs are abnormal under the criterion;
+    // each count below is the number of its flags that are set.
+    std::array<bool, IndexCount> abnormallyLow{};
+    std::array<bool, IndexCount> abnormalDeviation{};
+    std::array<bool, PairCount> abnormalPair{};
+    int lowCount = 0;
+    int deviationCount = 0;
+    int pairwiseCount = 0;
+    // The warnings of the integrations, in the order they arose: TooManyStepsText
+    // for each that did not converge. The face shows each, as a warning box,
+    // before the results. None arises for the scores IsAnalysable accepts.
+    std::vector<Failure> messages;
+};
+
+// A score minus the case's score mean, and the first score of a pair minus the
+// second, in extended precision.
+inline long double ScoreDeviation(const AnalysisResult& result, int index) {
+    return static_cast<long double>(result.scores[index]) - result.scoreMean;
+}
+inline long double PairDifference(const AnalysisResult& result, int pair) {
+    const auto [a, b] = IndexPairs[pair];
+    return static_cast<long double>(result.scores[a]) - result.scores[b];
+}
+
+// What AnalyseScores is made for: every score finite and from 45 to 155, the
+// wide range of the range checks (VC and PR 45 to 155, WM and PS 50 to 150),
+// so that every z lies within 11/3 of 0 and every argument of NormalCdf
+// below 10; a criterion from 0 to 6 and a basis of 0 or 1. Outside that the
+// results mean nothing (NaN, 1e8 or an infinity give percentages beyond 0 to
+// 100 and integrations that take seconds) and a criterion out of range reads
+// outside its table. Debug builds stop on such arguments.
+bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOptions& options);
+
+AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
+                             const AnalysisOptions& options);

@@ -1,0 +1,164 @@
+#include "core/distribution/NormalDistribution.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
+constexpr long double DensityConstant = 0.39894228L;
+
+// The running trapezoid estimate and the number of new points the next stage
+// adds. Stage 1 sets both afresh, so nothing carries over between integrations.
+// Each thread integrates with its own.
+thread_local double trapezoidEstimate = 0;
+thread_local int trapezoidNewPoints = 0;
+
+// NormalCdf's results by the exact bits of the argument, so that a repeated
+// argument costs a look-up: the same arguments recur (whole-number scores
+// give few distinct z values and differences). A fixed table in which each
+// argument has one place, per thread; a newer argument takes the place of an
+// older one. An integration that did not converge is not remembered, so that
+// every call reports it, as it would without the table.
+class CdfMemo {
+public:
+    const double* find(std::uint64_t key) const {
+        const Entry& entry = m_entries[place(key)];
+        return entry.key == key && key != EmptyKey ? &entry.value : nullptr;
+    }
+    void remember(std::uint64_t key, double value) { m_entries[place(key)] = {key, value}; }
+
+private:
+    struct Entry {
+        std::uint64_t key;
+        double value;
+    };
+    static constexpr int PlaceBits = 16;
+    // The bits of +0, whose integration never converges: never remembered.
+    static constexpr std::uint64_t EmptyKey = 0;
+
+    // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
+    static std::size_t place(std::uint64_t key) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - PlaceBits));
+    }
+
+    Entry m_entries[std::size_t{1} << PlaceBits];
+};
+
+// Made on a thread's first NormalCdf (1 MB), so that threads that never
+// integrate pay nothing; freed when the thread ends.
+thread_local std::unique_ptr<CdfMemo> cdfMemo;
+
+CdfMemo& ThreadCdfMemo() {
+    if (!cdfMemo)
+        cdfMemo = std::make_unique<CdfMemo>();
+    return *cdfMemo;
+}
+
+std::uint64_t bitsOf(double x) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+double SimpsonEstimate(double trapezoid, double previousTrapezoid) {
+    return static_cast<double>((4.0L * trapezoid - previousTrapezoid) / 3.0L);
+}
+
+bool SimpsonAgrees(double estimate, double previousEstimate) {
+    const long double change = static_cast<long double>(estimate) - previousEstimate;
+    return std::fabs(change) <
+           SimpsonTolerance * std::fabs(static_cast<long double>(previousEstimate));
+}
+
+// The trapezoid stages of one integral and the Simpson estimate after the
+// latest of them.
+class SimpsonStages {
+public:
+    SimpsonStages(double a, double b) : m_a(a), m_b(b) {}
+
+    void advance() {
+        ++m_stage;
+        const double previousTrapezoid = m_trapezoid;
+        m_trapezoid = TrapezoidStage(m_stage, m_a, m_b);
+        if (m_stage >= 2)
+            m_estimate = SimpsonEstimate(m_trapezoid, previousTrapezoid);
+    }
+    int stage() const { return m_stage; }
+    double estimate() const { return m_estimate; }
+
+private:
+    double m_a;
+    double m_b;
+    int m_stage = 0;
+    double m_trapezoid = 0;
+    double m_estimate = 0;
+};
+
+} // namespace
+
+double NormalDensity(double x) {
+    const long double exponent = -0.5L * x * x;
+    return static_cast<double>(expl(exponent) * DensityConstant);
+}
+
+double TrapezoidStage(int n, double a, double b) {
+    const long double width = static_cast<long double>(b) - a;
+    if (n == 1) {
+        trapezoidEstimate = static_cast<double>(
+            0.5L * width * (static_cast<long double>(NormalDensity(a)) + NormalDensity(b)));
+        trapezoidNewPoints = 1;
+        return trapezoidEstimate;
+    }
+    const int k = trapezoidNewPoints;
+    const double spacing = static_cast<double>(width / k);
+    double x = static_cast<double>(a + 0.5L * spacing);
+    double sum = 0;
+    for (int i = 0; i < k; ++i) {
+        sum = static_cast<double>(static_cast<long double>(sum) + NormalDensity(x));
+        x = static_cast<double>(static_cast<long double>(x) + spacing);
+    }
+    trapezoidEstimate = static_cast<double>(
+        0.5L * (trapezoidEstimate + width * (static_cast<long double>(sum) / k)));
+    trapezoidNewPoints = 2 * k;
+    return trapezoidEstimate;
+}
+
+// Simpson estimates S(j) from stage 2 on, until two in a row agree within the
+// relative tolerance. At stage 3 an agreement can be an accident of the first
+// coarse stages rather than convergence (it happens near |x| = 1.5197 and
+// 6.5986), so it is only accepted when S(4) agrees with S(3) as well; S(3) is
+// then the result. When S(4) does not agree, the search goes on from S(5).
+Estimate SimpsonIntegral(double a, double b) {
+    SimpsonStages stages(a, b);
+    stages.advance();
+    stages.advance();
+    while (stages.stage() < SimpsonMaxStages - 1) {
+        const double previous = stages.estimate();
+        stages.advance();
+        if (!SimpsonAgrees(stages.estimate(), previous))
+            continue;
+        if (stages.stage() != 3)
+            return {stages.estimate(), true};
+        const double third = stages.estimate();
+        stages.advance();
+        if (SimpsonAgrees(stages.estimate(), third))
+            return {third, true};
+    }
+    stages.advance();
+    return {stages.estimate(), false};
+}
+
+Estimate NormalCdf(double x) {
+    const std::uint64_t key = bitsOf(x);
+    CdfMemo& memo = ThreadCdfMemo();
+    if (const double* known = memo.find(key))
+        return {*known, true};
+    const Estimate integral = SimpsonIntegral(0, x);
+    const double p = static_cast<double>(integral.value + 0.5L);
+    if (integral.converged)
+        memo.remember(key, p);
+    return {p, integral.converged};
+}

@@ -1,0 +1,40 @@
+// What stands between the text typed into a score field and a number the
+// analysis may use: key filter, length limit, parser and range checks. Each
+// returns the message of a rejection instead of showing it; the face shows
+// it (a warning box, after the beep where the Failure asks for one).
+#pragma once
+
+#include "core/common/Result.h"
+
+#include <string>
+
+int IntPower(int base, int exponent);
+
+// The number in the text of a score field, or the message that names the
+// field (fieldName, the caption of its label) and says why it was rejected.
+Result<double> ParseField(const std::string& text, const std::string& fieldName);
+
+// The character when a score input lets it through, or the beep and the
+// message with which it discards it.
+Result<char> FilterNumericKey(char key);
+
+// A text cut to the length limit, and the beep and message that go with it.
+struct TruncatedInput {
+    std::string text;
+    Failure message;
+};
+// The first six characters of a longer text.
+TruncatedInput TruncateInput(const std::string& text);
+
+// The ranges the checks accept: wide for VC and PR, narrow for WM and PS.
+inline constexpr double WideRangeLow = 45;
+inline constexpr double WideRangeHigh = 155;
+inline constexpr double NarrowRangeLow = 50;
+inline constexpr double NarrowRangeHigh = 150;
+// Nothing when the value lies in the range, bounds included; otherwise the
+// message that names the field and shows the value with the decimal separator
+// of the regional settings in use.
+Result<void> CheckRangeWide(const std::string& fieldName, double value);
+Result<void> CheckRangeNarrow(const std::string& fieldName, double value);
+
+inline constexpr int MaxInputLength = 6;

@@ -1,0 +1,250 @@
+#include "core/report/Report.h"
+
+#include "core/analysis/BaseRates.h"
+#include "core/common/MethodReference.h"
+#include "core/common/ModuleStrings.h"
+#include "core/common/NumberFormat.h"
+#include "core/report/ReportLines.h"
+
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+// Appends report lines, each followed by CR LF, to one text.
+class ReportWriter {
+public:
+    ReportWriter(std::string& out, char decimalSeparator)
+        : m_out(out), m_decimalSeparator(decimalSeparator) {}
+
+    void line(std::string_view text) {
+        m_out.append(text);
+        m_out.append(ReportLineEnd);
+    }
+
+    void emptyLine() { m_out.append(ReportLineEnd); }
+
+    void emptyLines(int count) {
+        for (int i = 0; i < count; ++i)
+            emptyLine();
+    }
+
+    // Fills the conversions of a printf-like format (%W.Df, %Wd, %%) with the
+    // values in order and appends the line.
+    void formatted(std::string_view format, std::initializer_list<long double> values) {
+        const long double* next = values.begin();
+        std::size_t pos = 0;
+        while (pos < format.size()) {
+            const std::size_t percent = format.find('%', pos);
+            if (percent == std::string_view::npos) {
+                m_out.append(format.substr(pos));
+                break;
+            }
+            m_out.append(format.substr(pos, percent - pos));
+            pos = appendConversion(format, percent + 1, next);
+        }
+        m_out.append(ReportLineEnd);
+    }
+
+private:
+    static int readNumber(std::string_view format, std::size_t& pos) {
+        int number = 0;
+        while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
+            number = number * 10 + (format[pos++] - '0');
+        return number;
+    }
+
+    // Appends the conversion whose text starts at pos (just after '%') and
+    // returns the position after it.
+    std::size_t appendConversion(std::string_view format, std::size_t pos,
+                                 const long double*& next) {
+        if (format[pos] == '%') {
+            m_out.push_back('%');
+            return pos + 1;
+        }
+        const int width = readNumber(format, pos);
+        int decimals = 0;
+        if (format[pos] == '.') {
+            ++pos;
+            decimals = readNumber(format, pos);
+        }
+        const long double value = *next++;
+        if (format[pos] == 'd')
+            m_out.append(FormatInt(static_cast<int>(value), width));
+        else
+            m_out.append(FormatFixed(value, width, decimals, m_decimalSeparator));
+        return pos + 1;
+    }
+
+    std::string& m_out;
+    char m_decimalSeparator;
+};
+
+void WriteSeparator(ReportWriter& w) {
+    w.emptyLines(3);
+    w.line(ReportSeparatorRule);
+    w.emptyLine();
+}
+
+void WriteTitle(ReportWriter& w) {
+    w.emptyLine();
+    w.line(ApplicationTitle);
+    w.emptyLine();
+    w.line(ReportPaperHeading);
+    for (const char* referenceLine : MethodReference) {
+        std::string text = " ";
+        text += referenceLine;
+        w.line(text);
+    }
+    w.emptyLine();
+}
+
+void WriteNotes(ReportWriter& w, const std::vector<std::string>& notesLines,
+                const std::string& notesCaption) {
+    if (notesLines.empty())
+        return;
+    w.line(" " + notesCaption + " " + notesLines.front());
+    const std::string indent(ReportNotesIndent, ' ');
+    for (std::size_t i = 1; i < notesLines.size(); ++i)
+        w.line(indent + notesLines[i]);
+    w.line(ReportNotesEnd);
+}
+
+void WriteInputs(ReportWriter& w, const AnalysisOptions& options) {
+    const ReportCriterionText& criterion = ReportCriterionTexts[options.criterion];
+    w.line(ReportInputsHeading);
+    w.line(criterion.lowScoreSentence);
+    w.line(ReportDeviationDefinition);
+    w.line(criterion.populationLine);
+    w.line(ReportPairwiseDefinition);
+    w.line(criterion.populationLine);
+    w.emptyLines(2);
+}
+
+// A count of abnormal results and the lines that give its base rate.
+struct CountLines {
+    std::string_view countLine;
+    BaseRateTable table;
+    std::string_view rateLine; // the rate of that many or more
+    std::string_view noneLine; // the fixed line for a count of 0
+};
+
+constexpr CountLines LowScoreCount = {ReportLowCountLine, BaseRateTable::LowScore,
+                                      ReportLowRateLine, ReportLowRateNone};
+constexpr CountLines DeviationCount = {ReportDeviationCountLine, BaseRateTable::Deviation,
+                                       ReportDeviationRateLine, ReportDeviationRateNone};
+constexpr CountLines PairwiseCount = {ReportPairwiseCountLine, BaseRateTable::Pairwise,
+                                      ReportPairwiseRateLine, ReportPairwiseRateNone};
+
+void WriteCount(ReportWriter& w, const CountLines& lines, int count) {
+    w.formatted(lines.countLine, {static_cast<long double>(count)});
+}
+
+// The base-rate line of a count: the rate of that many or more, or the fixed
+// 100% line when nothing was abnormal (a count of 0 has no table column).
+void WriteBaseRate(ReportWriter& w, const CountLines& lines, int criterion, int count) {
+    if (count == 0)
+        w.line(lines.noneLine);
+    else
+        w.formatted(lines.rateLine, {BaseRate(lines.table, criterion, count)});
+}
+
+// The end of a difference section: its closing rule, an empty line, the
+// count of abnormal differences and its base rate, the report's last line.
+void WriteSectionEnd(ReportWriter& w, std::string_view endRule, const CountLines& lines,
+                     int criterion, int count) {
+    w.line(endRule);
+    w.emptyLine();
+    WriteCount(w, lines, count);
+    WriteBaseRate(w, lines, criterion, count);
+}
+
+void WriteScores(ReportWriter& w, const AnalysisResult& result, const AnalysisOptions& options) {
+    w.line(ReportOutputsHeading);
+    w.line(ReportScoreRule);
+    w.line(ReportScoreHeader);
+    w.line(ReportScoreRule);
+    w.emptyLine();
+    for (int i = 0; i < IndexCount; ++i)
+        w.formatted(ReportScoreRows[i], {result.scores[i], result.percentLower[i]});
+    w.line(ReportScoreEndRule);
+    w.emptyLine();
+    WriteCount(w, LowScoreCount, result.lowCount);
+    w.line(ReportLowRateHeading);
+    WriteBaseRate(w, LowScoreCount, options.criterion, result.lowCount);
+    w.emptyLines(2);
+}
+
+void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result,
+                           const AnalysisOptions& options) {
+    w.emptyLine();
+    w.line(ReportDeviationHeading);
+    w.line(ReportDeviationHeadingEnd);
+    w.emptyLine();
+    w.formatted(ReportMeanLine, {result.scoreMean});
+    w.line(ReportDeviationRule);
+    w.line(ReportDeviationHeader);
+    w.line(ReportDeviationRule);
+    w.emptyLine();
+    for (int i = 0; i < IndexCount; ++i) {
+        // Printed as computed, in extended precision, without storing it.
+        w.formatted(ReportDeviationRows[i],
+                    {ScoreDeviation(result, i), result.deviationPercent[i]});
+    }
+    WriteSectionEnd(w, ReportDeviationRule, DeviationCount, options.criterion,
+                    result.deviationCount);
+}
+
+void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
+                          const AnalysisOptions& options) {
+    w.emptyLine();
+    w.line(ReportPairwiseHeading);
+    w.line(ReportPairwiseHeadingEnd);
+    w.line(ReportPairwiseRule);
+    w.line(ReportPairwiseHeader);
+    w.line(ReportPairwiseRule);
+    w.emptyLine();
+    for (int p = 0; p < PairCount; ++p) {
+        // The pairs are grouped by their first Index, an empty line between groups.
+        if (p > 0 && IndexPairs[p - 1][0] != IndexPairs[p][0])
+            w.emptyLine();
+        // Printed as computed, in extended precision, without storing it.
+        w.formatted(ReportPairwiseRows[p], {PairDifference(result, p), result.pairwisePercent[p]});
+    }
+    WriteSectionEnd(w, ReportPairwiseEndRule, PairwiseCount, options.criterion,
+                    result.pairwiseCount);
+}
+
+// What the report needs to know of the text it is appended to.
+// Appends the report to out, which ends the results text held so far.
+void WriteReport(std::string& out, ResultsTextEnd existing, const AnalysisResult& result,
+                 const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                 const std::string& notesCaption, char decimalSeparator) {
+    ReportWriter w(out, decimalSeparator);
+    if (!existing.empty) {
+        // A report starts on a line of its own, below whatever the text holds.
+        if (!existing.endsWithLineEnd)
+            w.emptyLine();
+        WriteSeparator(w);
+    }
+    WriteTitle(w);
+    WriteNotes(w, notesLines, notesCaption);
+    WriteInputs(w, options);
+    WriteScores(w, result, options);
+    if (options.differenceBasis == 1)
+        WriteDeviationSection(w, result, options);
+    else
+        WritePairwiseSection(w, result, options);
+}
+
+} // namespace
+
+std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& result,
+                               const AnalysisOptions& options,
+                               const std::vector<std::string>& notesLines,
+                               const std::string& notesCaption, char decimalSeparator) {
+    std::string out;
+    out.reserve(TypicalReportSize);
+    WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
+    return out;
+}

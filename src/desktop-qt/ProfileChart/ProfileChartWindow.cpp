@@ -1,0 +1,93 @@
+#include "desktop-qt/ProfileChart/ProfileChartWindow.h"
+
+#include "core/common/ModuleStrings.h"
+#include "desktop-qt/ProfileChart/ProfileChartPainter.h"
+#include "desktop-qt/platform/Controls.h"
+#include "desktop-qt/platform/DocumentInfo.h"
+#include "desktop-qt/platform/Fonts.h"
+#include "desktop-qt/platform/SafeFile.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPushButton>
+
+namespace {
+
+constexpr int Gap = 12;
+constexpr int ButtonWidth = 120;
+constexpr int ButtonHeight = 32;
+constexpr int ButtonGap = 10;
+constexpr int ButtonFontPixels = 13;
+constexpr int WindowFontPixels = 11;
+
+constexpr const char* CaptionPrefix = "Profile chart: ";
+constexpr const char* ImageTitle = "Korvessa profile chart";
+constexpr const char* FirstImageName = "profile-chart.png";
+constexpr const char* NotDrawnText = "The chart could not be drawn";
+
+} // namespace
+
+ProfileChartView::ProfileChartView(QWidget* parent) : QWidget(parent) {
+    setFixedSize(profileChartSize());
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ProfileChartView::setChart(const ProfileChartModel& chart) {
+    m_chart = chart;
+    update();
+}
+
+void ProfileChartView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    paintProfileChart(painter, m_chart);
+}
+
+ProfileChartWindow::ProfileChartWindow(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromLatin1(CaptionPrefix) + QString::fromStdString(ApplicationTitle));
+    setFont(sansSerifFont(WindowFontPixels));
+    m_view = new ProfileChartView(this);
+    m_view->move(0, 0);
+    const QSize chartSize = profileChartSize();
+    const int buttonTop = chartSize.height() + Gap;
+    const int closeLeft = chartSize.width() - Gap - ButtonWidth;
+    const int saveLeft = closeLeft - ButtonGap - ButtonWidth;
+    m_saveImage = createButton(this, {saveLeft, buttonTop, ButtonWidth, ButtonHeight},
+                               "Save Image...", ButtonFontPixels);
+    m_close = createButton(this, {closeLeft, buttonTop, ButtonWidth, ButtonHeight}, "Close",
+                           ButtonFontPixels);
+    QWidget::setTabOrder(m_saveImage, m_close);
+    setFixedSize(chartSize.width(), buttonTop + ButtonHeight + Gap);
+
+    m_saveDialog.fileName = QString::fromLatin1(FirstImageName);
+    m_saveDialog.filter = imageFilters().join(QStringLiteral(";;"));
+    m_saveDialog.addExtension = true;
+
+    connect(m_saveImage, &QPushButton::clicked, this, &ProfileChartWindow::saveImage);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ProfileChartWindow::showChart(const ProfileChartModel& chart) {
+    m_view->setChart(chart);
+}
+
+void ProfileChartWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_saveImage->setFocus();
+}
+
+QByteArray profileChartImage(const ProfileChartModel& chart, ImageFormat format) {
+    ImageDocument document;
+    document.size = profileChartSize();
+    document.title = QString::fromLatin1(ImageTitle);
+    document.creator = documentCreator();
+    document.paint = [&chart](QPaintDevice& device) { return renderProfileChart(device, chart); };
+    return encodeImage(document, format);
+}
+
+void ProfileChartWindow::saveImage() {
+    if (!m_saveDialog.execute(this))
+        return;
+    const ImageFormat format = imageFormatFor(m_saveDialog.fileName, m_saveDialog.selectedFilter);
+    saveDocument(m_saveDialog.fileName, profileChartImage(m_view->chart(), format), NotDrawnText);
+}

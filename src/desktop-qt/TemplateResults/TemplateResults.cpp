@@ -1,0 +1,329 @@
+#include "desktop-qt/TemplateResults/TemplateResults.h"
+
+#include "core/chart/ProfileChartModel.h"
+#include "core/common/RegionalSettings.h"
+#include "core/report/Report.h"
+#include "desktop-qt/ProfileChart/ProfileChartWindow.h"
+#include "desktop-qt/platform/Controls.h"
+#include "desktop-qt/platform/Dialogs.h"
+#include "desktop-qt/platform/DocumentInfo.h"
+#include "desktop-qt/platform/FileErrors.h"
+#include "desktop-qt/platform/Fonts.h"
+#include "desktop-qt/platform/MenuBarKeyboard.h"
+#include "desktop-qt/platform/Printing.h"
+#include "desktop-qt/platform/ProgramExit.h"
+#include "desktop-qt/platform/SafeFile.h"
+#include "desktop-qt/platform/WindowPlacement.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSize>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+namespace {
+
+constexpr int ClientWidth = 792;
+constexpr int ClientHeight = 554;
+constexpr ControlRect Panel1Geometry{12, 2, 765, 468};
+constexpr ControlRect MemoGeometry{8, 8, 749, 452};
+constexpr ControlRect Panel2Geometry{12, 482, 765, 49};
+constexpr int ButtonTop = 488;
+constexpr int ButtonWidth = 161;
+constexpr int ButtonHeight = 37;
+constexpr int SaveOutputLeft = 28;
+constexpr int ClearResultsLeft = 220;
+constexpr int ReturnLeft = 411;
+constexpr int ExitLeft = 603;
+
+constexpr int WindowFontPixels = 11;
+constexpr int ButtonFontPixels = 13;
+constexpr int MemoFontPixels = 12;
+constexpr int PrintFontPoints = 8;
+
+constexpr const char* NothingSelectedText = "You have not selected any text.";
+constexpr const char* NothingToSaveText = "There is no text to save.";
+constexpr const char* PdfTitle = "Korvessa report";
+constexpr const char* PdfNotMadeText = "The PDF document could not be made";
+// What a screen reader speaks for the results text, which has no label.
+constexpr const char* ResultsTextName = "Results";
+
+// Courier New as the report was laid out for: whole-pixel advances, 7 px a
+// character at 12 px, so that a report line of 103 characters (its widest)
+// takes 721 px and fits on one line of the field (725 px inside its frame,
+// scroll bar and margins); a 104th character wraps. Fractional advances
+// (7.2 px) would break the widest lines.
+QFont memoFont() {
+    QFont font = courierNewFont(MemoFontPixels);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// Black text, and the selection drawn alike whether or not the field has the
+// focus.
+QPalette memoPalette(QPalette palette) {
+    palette.setColor(QPalette::Text, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+    return palette;
+}
+
+// A text of memoResults with its line breaks as "\n": those between
+// paragraphs and those that Shift+Enter makes inside one. Every other
+// character stays as it is, a no-break space too.
+QString withLineFeeds(QString text) {
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+            c = QLatin1Char('\n');
+    return text;
+}
+
+// A text as the results text holds it: line ends "\n" become CR LF.
+QString withCrLf(QString text) {
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setFont(sansSerifFont(WindowFontPixels));
+    createMenu();
+    auto* client = new QWidget(this);
+    client->setFixedSize(ClientWidth, ClientHeight);
+    setCentralWidget(client);
+    createControls(client);
+    setFixedSize(ClientWidth, ClientHeight + MainMenu1->sizeHint().height());
+    connectHandlers();
+    FormCreate();
+}
+
+void TfrmTemplateResults::createMenu() {
+    MainMenu1 = menuBar();
+    File1 = MainMenu1->addMenu(QStringLiteral("Printer options..."));
+    mnuPrint = File1->addAction(QStringLiteral("Print All"));
+    mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
+    mnuSaveAsPdf = File1->addAction(QStringLiteral("Save as PDF..."));
+    mnuChart = MainMenu1->addMenu(QStringLiteral("Chart"));
+    mnuProfileChart = mnuChart->addAction(QStringLiteral("Profile chart..."));
+    mnuProfileChart->setEnabled(false);
+    enableMenuBarKeyboard(MainMenu1);
+}
+
+void TfrmTemplateResults::createControls(QWidget* client) {
+    Panel1 = createPanel(client, Panel1Geometry, QFrame::Raised);
+    memoResults = new QPlainTextEdit(Panel1);
+    placeControl(memoResults, MemoGeometry);
+    memoResults->setFont(memoFont());
+    memoResults->setAccessibleName(QString::fromLatin1(ResultsTextName));
+    memoResults->setPalette(memoPalette(memoResults->palette()));
+    memoResults->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memoResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memoResults->setTabChangesFocus(true);
+    Panel2 = createPanel(client, Panel2Geometry, QFrame::Sunken);
+    cmdSaveOutput = addButton(client, "Save Output", SaveOutputLeft);
+    cmdClearResults = addButton(client, "Clear Results", ClearResultsLeft);
+    cmdReturn = addButton(client, "Return to Worksheet", ReturnLeft);
+    cmdExit = addButton(client, "Exit", ExitLeft);
+    QWidget::setTabOrder(memoResults, cmdSaveOutput);
+    QWidget::setTabOrder(cmdSaveOutput, cmdClearResults);
+    QWidget::setTabOrder(cmdClearResults, cmdReturn);
+    QWidget::setTabOrder(cmdReturn, cmdExit);
+}
+
+QPushButton* TfrmTemplateResults::addButton(QWidget* parent, const char* caption, int left) {
+    auto* button = createButton(parent, {left, ButtonTop, ButtonWidth, ButtonHeight}, caption,
+                                ButtonFontPixels);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Qt::black);
+    button->setPalette(palette);
+    return button;
+}
+
+void TfrmTemplateResults::connectHandlers() {
+    connect(cmdSaveOutput, &QPushButton::clicked, this, &TfrmTemplateResults::cmdSaveOutputClick);
+    connect(cmdClearResults, &QPushButton::clicked, this,
+            &TfrmTemplateResults::cmdClearResultsClick);
+    connect(cmdReturn, &QPushButton::clicked, this, &TfrmTemplateResults::cmdReturnClick);
+    connect(cmdExit, &QPushButton::clicked, this, &TfrmTemplateResults::cmdExitClick);
+    connect(mnuPrint, &QAction::triggered, this, &TfrmTemplateResults::mnuPrintClick);
+    connect(mnuPrintSelection, &QAction::triggered, this,
+            &TfrmTemplateResults::mnuPrintSelectionClick);
+    connect(mnuSaveAsPdf, &QAction::triggered, this, &TfrmTemplateResults::mnuSaveAsPdfClick);
+    connect(mnuProfileChart, &QAction::triggered, this, &TfrmTemplateResults::mnuProfileChartClick);
+}
+
+void TfrmTemplateResults::FormCreate() {
+    SavePdfDialog.fileName = QStringLiteral("results.pdf");
+    SavePdfDialog.filter = QStringLiteral("*.pdf");
+    SavePdfDialog.addExtension = true;
+    memoResults->clear();
+    cmdReturn->setFocus();
+}
+
+void TfrmTemplateResults::FormShow() {
+    raise();
+    activateWindow();
+}
+
+void TfrmTemplateResults::showEvent(QShowEvent* event) {
+    if (!m_shownBefore)
+        centreOnScreen();
+    m_shownBefore = true;
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+// The title bar offers no way to close the window; closing on behalf of the
+// program (the application ending) is allowed.
+void TfrmTemplateResults::closeEvent(QCloseEvent* event) {
+    if (event->spontaneous())
+        event->ignore();
+    else
+        QMainWindow::closeEvent(event);
+}
+
+// Window managers that draw a minimise button whatever the window asks for
+// (openbox does) would let the user hide the one window on screen; the
+// window comes straight back.
+void TfrmTemplateResults::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, &TfrmTemplateResults::restoreFromMinimised);
+}
+
+void TfrmTemplateResults::restoreFromMinimised() {
+    if (windowState() & Qt::WindowMinimized)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+
+void TfrmTemplateResults::centreOnScreen() {
+    centreWindow(*this);
+}
+
+void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+                                       const std::vector<std::string>& notesLines,
+                                       const std::string& notesCaption) {
+    const char decimalSeparator = RegionalDecimalSeparator();
+    const std::string added =
+        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
+    QString plain = QString::fromStdString(added);
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextCursor end(memoResults->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(plain);
+    memoResults->moveCursor(QTextCursor::End);
+    m_lastCase = ComputedCase{result, options, decimalSeparator};
+    mnuProfileChart->setEnabled(true);
+    if (m_chartWindow && m_chartWindow->isVisible())
+        showLastChart();
+}
+
+// Read from the document's end, whatever its length: the document always
+// closes with a paragraph separator, and the character before it is the
+// text's last. A paragraph break or a Shift+Enter line break ends a line.
+ResultsTextEnd TfrmTemplateResults::textEnd() const {
+    const QTextDocument* document = memoResults->document();
+    const int characters = document->characterCount();
+    if (characters <= 1)
+        return {true, false};
+    const QChar last = document->characterAt(characters - 2);
+    return {false, last == QChar::ParagraphSeparator || last == QChar::LineSeparator};
+}
+
+QString TfrmTemplateResults::wholeText() const {
+    return withLineFeeds(memoResults->document()->toRawText());
+}
+
+QString TfrmTemplateResults::resultsText() const {
+    return withCrLf(wholeText());
+}
+
+void TfrmTemplateResults::cmdSaveOutputClick() {
+    if (!SaveDialog1.execute(this))
+        return;
+    QString error;
+    if (!writeWholeFile(SaveDialog1.fileName, resultsText().toUtf8(), error))
+        reportFileError(error);
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() {
+    memoResults->clear();
+}
+
+void TfrmTemplateResults::cmdReturnClick() {
+    hide();
+    if (m_worksheet)
+        m_worksheet->show();
+}
+
+void TfrmTemplateResults::cmdExitClick() {
+    askToExitProgram();
+}
+
+// The results text's face at 8 points, without the hinting that fits it to
+// the screen's pixels.
+QFont TfrmTemplateResults::printFont() const {
+    QFont font = courierNewFont(MemoFontPixels);
+    font.setPointSize(PrintFontPoints);
+    return font;
+}
+
+void TfrmTemplateResults::printText(const QString& text) {
+    printPlainText(text, printFont());
+}
+
+void TfrmTemplateResults::mnuPrintClick() {
+    printText(wholeText());
+}
+
+void TfrmTemplateResults::mnuPrintSelectionClick() {
+    const QString selected = memoResults->textCursor().selectedText();
+    if (selected.isEmpty()) {
+        dialogs().warning(NothingSelectedText);
+        return;
+    }
+    printText(withLineFeeds(selected));
+}
+
+// The whole results text as a PDF document, laid out as Print All prints it.
+// The file is replaced only once the document is complete.
+void TfrmTemplateResults::mnuSaveAsPdfClick() {
+    const QString text = wholeText();
+    if (text.isEmpty()) {
+        dialogs().warning(NothingToSaveText);
+        return;
+    }
+    if (!SavePdfDialog.execute(this))
+        return;
+    const QByteArray pdf = plainTextPdf(text, printFont(), localePaperSize(QLocale::system()),
+                                        QString::fromLatin1(PdfTitle), documentCreator());
+    saveDocument(SavePdfDialog.fileName, pdf, PdfNotMadeText);
+}
+
+// The chart is drawn up only where it is shown, so that a report is appended
+// no slower for the chart that may never be opened.
+void TfrmTemplateResults::showLastChart() {
+    m_chartWindow->showChart(
+        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+}
+
+void TfrmTemplateResults::mnuProfileChartClick() {
+    if (!m_lastCase)
+        return;
+    if (!m_chartWindow)
+        m_chartWindow = new ProfileChartWindow(this);
+    showLastChart();
+    m_chartWindow->show();
+    m_chartWindow->raise();
+    m_chartWindow->activateWindow();
+}

@@ -1,0 +1,101 @@
+// The results viewer: holds the reports appended since start-up, saves and
+// prints them, and leads back to the worksheet.
+#pragma once
+
+#include "core/analysis/Analysis.h"
+#include "core/report/Report.h"
+#include "desktop-qt/platform/FileDialogs.h"
+
+#include <QMainWindow>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+class ProfileChartWindow;
+
+class TfrmTemplateResults : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfrmTemplateResults(QWidget* parent = nullptr);
+
+    // Compute's hand-over: appends one complete report to memoResults.
+    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+                      const std::vector<std::string>& notesLines, const std::string& notesCaption);
+
+    // The window that Return to Worksheet shows again.
+    void setWorksheet(QWidget* worksheet) { m_worksheet = worksheet; }
+
+    // The results text with CR LF line ends, as saved.
+    QString resultsText() const;
+
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* mnuPrint = nullptr;
+    QAction* mnuPrintSelection = nullptr;
+    QAction* mnuSaveAsPdf = nullptr;
+    QMenu* mnuChart = nullptr;
+    QAction* mnuProfileChart = nullptr;
+    QFrame* Panel1 = nullptr;
+    QPlainTextEdit* memoResults = nullptr;
+    QFrame* Panel2 = nullptr;
+    QPushButton* cmdSaveOutput = nullptr;
+    QPushButton* cmdClearResults = nullptr;
+    QPushButton* cmdReturn = nullptr;
+    QPushButton* cmdExit = nullptr;
+    SaveFileDialog SaveDialog1;
+    // Save as PDF's dialog, which remembers its own last file.
+    SaveFileDialog SavePdfDialog;
+
+    // The profile chart window once it has been opened.
+    ProfileChartWindow* chartWindow() const { return m_chartWindow; }
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void cmdSaveOutputClick();
+    void cmdClearResultsClick();
+    void cmdReturnClick();
+    void cmdExitClick();
+    void mnuPrintClick();
+    void mnuPrintSelectionClick();
+    void mnuSaveAsPdfClick();
+    void mnuProfileChartClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void createMenu();
+    void createControls(QWidget* client);
+    QPushButton* addButton(QWidget* parent, const char* caption, int left);
+    void connectHandlers();
+    void centreOnScreen();
+    void restoreFromMinimised();
+    // What a report appended now needs to know of the results text.
+    ResultsTextEnd textEnd() const;
+    // The text of memoResults with "\n" line ends.
+    QString wholeText() const;
+    void printText(const QString& text);
+    QFont printFont() const;
+    // Shows the chart of the case computed last in the chart window.
+    void showLastChart();
+
+    QWidget* m_worksheet = nullptr;
+    bool m_shownBefore = false;
+    // The case computed last, which the profile chart shows.
+    struct ComputedCase {
+        AnalysisResult result;
+        AnalysisOptions options;
+        char decimalSeparator;
+    };
+    std::optional<ComputedCase> m_lastCase;
+    ProfileChartWindow* m_chartWindow = nullptr;
+};

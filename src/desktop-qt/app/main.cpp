@@ -1,0 +1,59 @@
+// Start-up: the application object and its identity,
+// the worksheet (the main window) and the hidden results window, then the
+// event loop.
+#include "core/common/ProgramIdentity.h"
+#include "core/common/RegionalSettings.h"
+#include "desktop-qt/TemplateForm/TemplateForm.h"
+#include "desktop-qt/TemplateResults/TemplateResults.h"
+#include "desktop-qt/platform/Dialogs.h"
+#include "desktop-qt/platform/QtDialogs.h"
+#include "desktop-qt/platform/QtRegionalSettings.h"
+
+#include <QApplication>
+#include <QIcon>
+
+namespace {
+
+// The icon's renderings, compiled in as resources, for the title bars and
+// the task switcher.
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 128, 256})
+        icon.addFile(
+            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId)),
+            QSize(size, size));
+    return icon;
+}
+
+// The name, not the executable's, gives the user's data folder
+// (~/.local/share/korvessa) whatever a copy of the program is called; the
+// id ties the windows to the installed desktop entry.
+void setIdentity() {
+    QApplication::setApplicationName(QLatin1String(ApplicationName));
+    QApplication::setApplicationVersion(QLatin1String(ApplicationVersion));
+    QGuiApplication::setDesktopFileName(QLatin1String(ApplicationId));
+    QApplication::setWindowIcon(programIcon());
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    setIdentity();
+    QtDialogs qtDialogs;
+    Installed<Dialogs> useQtDialogs(qtDialogs);
+    QtRegionalSettings desktopSettings;
+    Installed<RegionalSettings> useDesktopSettings(desktopSettings);
+
+    // The worksheet is the main window; the results window is created hidden.
+    // Each is handed the other, for the switch between them.
+    TfrmTemplate frmTemplate(worksheetDataFolder());
+    TfrmTemplateResults frmTemplateResults;
+    frmTemplate.setResultsWindow(&frmTemplateResults);
+    frmTemplateResults.setWorksheet(&frmTemplate);
+    frmTemplateResults.hide();
+
+    frmTemplate.centreOnScreen();
+    frmTemplate.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,27 @@
+#include "desktop-qt/platform/Dialogs.h"
+
+namespace {
+
+class SilentDialogs final : public Dialogs {
+public:
+    void warning(const std::string&) override {}
+    bool confirm(const std::string&) override { return false; }
+    void errorReport(const std::string&) override {}
+    void beep() override {}
+};
+
+} // namespace
+
+Dialogs& Dialogs::fallback() {
+    static SilentDialogs silent;
+    return silent;
+}
+
+void showMessage(const Failure& message) {
+    if (message.beep)
+        dialogs().beep();
+    if (message.kind == MessageKind::ErrorReport)
+        dialogs().errorReport(message.message);
+    else
+        dialogs().warning(message.message);
+}

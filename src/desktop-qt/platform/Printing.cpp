@@ -1,0 +1,130 @@
+#include "desktop-qt/platform/Printing.h"
+
+#include "desktop-qt/platform/Dialogs.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLocale>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+constexpr const char* NoPrinterText = "There is no default printer installed.";
+constexpr const char* CannotStartText = "The printer could not start the print job.";
+constexpr const char* JobFailedText = "The print job failed.";
+
+// The number of leading characters of line that fit into width (at least one).
+qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, double width) {
+    qsizetype length = 1;
+    while (length < line.size() && metrics.horizontalAdvance(line.left(length + 1)) <= width)
+        ++length;
+    return length;
+}
+
+void appendPieces(QStringList& out, QString line, const QFontMetricsF& metrics, double width) {
+    while (metrics.horizontalAdvance(line) > width && line.size() > 1) {
+        const qsizetype length = fittingLength(line, metrics, width);
+        out << line.left(length);
+        line.remove(0, length);
+    }
+    out << line;
+}
+
+bool reportFailure(const char* text) {
+    dialogs().errorReport(text);
+    return false;
+}
+
+class DefaultPrinter final : public PrintDestination {
+public:
+    bool aim(QPrinter& printer) override {
+        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
+        if (defaultPrinter.isNull())
+            return false;
+        printer.setPrinterName(defaultPrinter.printerName());
+        return true;
+    }
+};
+
+// Lays text out on the pages of device, a printer or a PDF writer of the
+// given resolution, with painter open on it: the printed lines one below the
+// other, a new page when a page is full.
+bool drawPages(QPagedPaintDevice& device, int resolution, QPainter& painter, const QString& text,
+               const QFont& font) {
+    painter.setFont(QFont(font, &device));
+    painter.setPen(Qt::black);
+    const QFontMetricsF metrics(painter.font(), &device);
+    const QRectF page = device.pageLayout().paintRectPixels(resolution);
+    const double lineHeight = metrics.lineSpacing();
+    double top = 0;
+    for (const QString& line : printedLines(text, metrics, page.width())) {
+        if (top > 0 && top + lineHeight > page.height()) {
+            if (!device.newPage())
+                return false;
+            top = 0;
+        }
+        painter.drawText(QPointF(0, top + metrics.ascent()), line);
+        top += lineHeight;
+    }
+    return true;
+}
+
+} // namespace
+
+PrintDestination& PrintDestination::fallback() {
+    static DefaultPrinter defaultPrinter;
+    return defaultPrinter;
+}
+
+QStringList printedLines(const QString& text, const QFontMetricsF& metrics, double width) {
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        appendPieces(out, line, metrics, width);
+    return out;
+}
+
+bool printPlainText(const QString& text, const QFont& font) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Installed<PrintDestination>::current().aim(printer))
+        return reportFailure(NoPrinterText);
+    QPainter painter;
+    if (!printer.isValid() || !painter.begin(&printer))
+        return reportFailure(CannotStartText);
+    const bool drawn = drawPages(printer, printer.resolution(), painter, text, font);
+    const bool ended = painter.end();
+    if (!drawn || !ended || printer.printerState() == QPrinter::Error)
+        return reportFailure(JobFailedText);
+    return true;
+}
+
+QPageSize localePaperSize(const QLocale& locale) {
+    return QPageSize(locale.measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                             : QPageSize::A4);
+}
+
+QByteArray plainTextPdf(const QString& text, const QFont& font, const QPageSize& paper,
+                        const QString& title, const QString& creator) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        // The writer's resolution and margins are those of a printer's PDF
+        // output; only the paper is the locale's.
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(paper);
+        writer.setTitle(title);
+        writer.setCreator(creator);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return {};
+        const bool drawn = drawPages(writer, writer.resolution(), painter, text, font);
+        if (!painter.end() || !drawn)
+            return {};
+    }
+    return bytes;
+}

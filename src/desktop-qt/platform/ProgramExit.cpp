@@ -1,0 +1,10 @@
+#include "desktop-qt/platform/ProgramExit.h"
+
+#include "desktop-qt/platform/Dialogs.h"
+
+#include <QCoreApplication>
+
+void askToExitProgram() {
+    if (dialogs().confirm(ExitQuestion))
+        QCoreApplication::quit();
+}

@@ -1,0 +1,33 @@
+// A results text held as a string, as the tests and benchmarks keep it: the
+// report that computing a case adds to it, composed as the faces compose it.
+#pragma once
+
+#include "core/common/RegionalSettings.h"
+#include "core/report/Report.h"
+
+#include <string>
+#include <vector>
+
+// What a report appended to text needs to know of it.
+inline ResultsTextEnd describeResultsText(const std::string& text) {
+    return {text.empty(), !text.empty() && text.back() == '\n'};
+}
+
+// The text a report adds to existingText.
+inline std::string ComposeReport(const std::string& existingText, const AnalysisResult& result,
+                                 const AnalysisOptions& options,
+                                 const std::vector<std::string>& notesLines,
+                                 const std::string& notesCaption, char decimalSeparator) {
+    return ComposeReportAfter(describeResultsText(existingText), result, options, notesLines,
+                              notesCaption, decimalSeparator);
+}
+
+// Appends one complete report to resultsText, with the decimal separator of
+// the regional settings in use.
+inline void AppendReport(std::string& resultsText, const AnalysisResult& result,
+                         const AnalysisOptions& options,
+                         const std::vector<std::string>& notesLines,
+                         const std::string& notesCaption) {
+    resultsText += ComposeReport(resultsText, result, options, notesLines, notesCaption,
+                                 RegionalDecimalSeparator());
+}
