@@ -25,8 +25,7 @@ inline std::string ComposeReport(const std::string& existingText, const Analysis
 // Appends one complete report to resultsText, with the decimal separator of
 // the regional settings in use.
 inline void AppendReport(std::string& resultsText, const AnalysisResult& result,
-                         const AnalysisOptions& options,
-                         const std::vector<std::string>& notesLines,
+                         const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                          const std::string& notesCaption) {
     resultsText += ComposeReport(resultsText, result, options, notesLines, notesCaption,
                                  RegionalDecimalSeparator());

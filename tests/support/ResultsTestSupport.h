@@ -3,10 +3,13 @@
 // reports, and reading printed PDFs back.
 #pragma once
 
+#include "desktop-qt/ProfileChart/ProfileChartWindow.h"
+#include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/FileDialogs.h"
 #include "desktop-qt/platform/Printing.h"
 
 #include <QByteArray>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -107,3 +110,19 @@ int pdfPageCount(const QString& pdfPath);
 // minLength characters (pdftotext -bbox): 0.6 times the size for a
 // fixed-pitch font.
 double pdfCharacterAdvance(const QString& pdfPath, int minLength);
+
+// The parts of the profile chart windows, found by their names as tools for
+// the disabled find them.
+inline ProfileChartView* chartViewOf(const ProfileChartWindow& window) {
+    return window.findChild<ProfileChartView*>(QStringLiteral("chartView"));
+}
+inline QPushButton* saveImageButtonOf(const ProfileChartWindow& window) {
+    return window.findChild<QPushButton*>(QStringLiteral("saveImageButton"));
+}
+inline QPushButton* closeButtonOf(const ProfileChartWindow& window) {
+    return window.findChild<QPushButton*>(QStringLiteral("closeButton"));
+}
+// The results window's profile chart window once it has been opened.
+inline ProfileChartWindow* chartWindowOf(const TfrmTemplateResults& window) {
+    return window.findChild<ProfileChartWindow*>();
+}

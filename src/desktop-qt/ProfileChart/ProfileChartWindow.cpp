@@ -44,7 +44,7 @@ void ProfileChartView::paintEvent(QPaintEvent*) {
 }
 
 ProfileChartWindow::ProfileChartWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromLatin1(CaptionPrefix) + QString::fromStdString(ApplicationTitle));
+    setWindowTitle(QString::fromLatin1(CaptionPrefix) + QString::fromLatin1(ApplicationTitle));
     setFont(sansSerifFont(WindowFontPixels));
     m_view = new ProfileChartView(this);
     m_view->move(0, 0);
@@ -57,6 +57,9 @@ ProfileChartWindow::ProfileChartWindow(QWidget* parent) : QDialog(parent) {
     m_close = createButton(this, {closeLeft, buttonTop, ButtonWidth, ButtonHeight}, "Close",
                            ButtonFontPixels);
     QWidget::setTabOrder(m_saveImage, m_close);
+    m_view->setObjectName(QStringLiteral("chartView"));
+    m_saveImage->setObjectName(QStringLiteral("saveImageButton"));
+    m_close->setObjectName(QStringLiteral("closeButton"));
     setFixedSize(chartSize.width(), buttonTop + ButtonHeight + Gap);
 
     m_saveDialog.fileName = QString::fromLatin1(FirstImageName);

@@ -34,10 +34,6 @@ public:
     // Shows chart in place of the one shown so far.
     void showChart(const ProfileChartModel& chart);
 
-    ProfileChartView* chartView() const { return m_view; }
-    QPushButton* saveImageButton() const { return m_saveImage; }
-    QPushButton* closeButton() const { return m_close; }
-
 public slots:
     // Asks for a file and writes the chart to it in the format of its
     // extension or of the picked filter.

@@ -52,9 +52,6 @@ public:
     // Save as PDF's dialog, which remembers its own last file.
     SaveFileDialog SavePdfDialog;
 
-    // The profile chart window once it has been opened.
-    ProfileChartWindow* chartWindow() const { return m_chartWindow; }
-
 public slots:
     void FormCreate();
     void FormShow();

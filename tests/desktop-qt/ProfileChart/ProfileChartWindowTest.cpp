@@ -64,26 +64,26 @@ private slots:
         QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
         QCOMPARE(m_window->windowTitle(),
                  QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
-        QCOMPARE(m_window->chartView()->size(), profileChartSize());
-        QCOMPARE(m_window->saveImageButton()->text(), QString("Save Image..."));
-        QCOMPARE(m_window->closeButton()->text(), QString("Close"));
+        QCOMPARE(chartViewOf(*m_window)->size(), profileChartSize());
+        QCOMPARE(saveImageButtonOf(*m_window)->text(), QString("Save Image..."));
+        QCOMPARE(closeButtonOf(*m_window)->text(), QString("Close"));
     }
 
     void focusStartsOnSaveImageAndTabsToClose() {
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QCOMPARE(QApplication::focusWidget(), m_window->saveImageButton());
+        QCOMPARE(QApplication::focusWidget(), saveImageButtonOf(*m_window));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), m_window->closeButton());
+        QCOMPARE(QApplication::focusWidget(), closeButtonOf(*m_window));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), m_window->saveImageButton());
+        QCOMPARE(QApplication::focusWidget(), saveImageButtonOf(*m_window));
         // Shown again, the focus starts on Save Image again. (Offscreen, a
         // window shown again is not activated: the window's own focus
         // widget tells.)
-        m_window->closeButton()->setFocus();
+        closeButtonOf(*m_window)->setFocus();
         m_window->hide();
         m_window->show();
-        QCOMPARE(m_window->focusWidget(), m_window->saveImageButton());
+        QCOMPARE(m_window->focusWidget(), saveImageButtonOf(*m_window));
     }
 
     void escapeAndCloseCloseTheWindow() {
@@ -93,15 +93,15 @@ private slots:
         QVERIFY(m_window->isHidden());
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-        QTest::keyClick(m_window->saveImageButton(), Qt::Key_Tab);
+        QTest::keyClick(saveImageButtonOf(*m_window), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(m_window->isHidden());
     }
 
     void showChartReplacesTheChart() {
         m_window->showChart(chartOf({100, 100, 100, 100}, 0));
-        QCOMPARE(m_window->chartView()->chart().scores[VC].scoreText, std::string("100"));
-        QCOMPARE(m_window->chartView()->chart().differences.size(), std::size_t(PairCount));
+        QCOMPARE(chartViewOf(*m_window)->chart().scores[VC].scoreText, std::string("100"));
+        QCOMPARE(chartViewOf(*m_window)->chart().differences.size(), std::size_t(PairCount));
     }
 
     // By extension, whatever the filter; by the filter where the name's
@@ -137,7 +137,7 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         saves.m_answers = {{path(name), filter}};
-        m_window->saveImageButton()->click();
+        saveImageButtonOf(*m_window)->click();
         QVERIFY(fake.m_events.empty());
         const QByteArray bytes = fileContents(path(name));
         if (format == "png") {
@@ -176,6 +176,7 @@ private slots:
     // typed without an extension taking the one of the filter picked.
     void realSaveDialog() {
         FakeDialogs fake;
+        const Installed<SaveDialogRunner> useQtDialog(SaveDialogRunner::fallback());
         m_window->show();
         QDir::setCurrent(m_dir->path());
         QStringList filters;
@@ -195,7 +196,7 @@ private slots:
             edit->setText("plain");
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        m_window->saveImageButton()->click();
+        saveImageButtonOf(*m_window)->click();
         QCOMPARE(filters, AllFilters.split(";;"));
         QCOMPARE(offered, QString("profile-chart.png"));
         QCOMPARE(suffixes, QStringList({"png", "svg"}));
@@ -207,8 +208,8 @@ private slots:
     void saveDialogOffersTheLastImageAndFilter() {
         FakeSaveDialogs saves;
         saves.m_answers = {{path("a.svg"), "SVG image (*.svg)"}, {}};
-        m_window->saveImageButton()->click();
-        m_window->saveImageButton()->click();
+        saveImageButtonOf(*m_window)->click();
+        saveImageButtonOf(*m_window)->click();
         QCOMPARE(saves.m_offers.size(), std::size_t(2));
         QCOMPARE(saves.m_offers[0].fileName, QString("profile-chart.png"));
         QCOMPARE(saves.m_offers[0].filter, AllFilters);
@@ -221,7 +222,7 @@ private slots:
     void cancelledDialogWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        m_window->saveImageButton()->click();
+        saveImageButtonOf(*m_window)->click();
         QCOMPARE(saves.m_offers.size(), std::size_t(1));
         QVERIFY(QDir(m_dir->path()).isEmpty());
         QVERIFY(fake.m_events.empty());
@@ -238,7 +239,7 @@ private slots:
         saves.m_answers = {{old, "PNG image (*.png)"}};
         {
             OrdinaryUserFiles ordinaryUser;
-            m_window->saveImageButton()->click();
+            saveImageButtonOf(*m_window)->click();
         }
         QCOMPARE(fake.texts(FakeDialogs::Kind::Error),
                  std::vector<std::string>({"Permission denied."}));
@@ -250,7 +251,7 @@ private slots:
         FakeDialogs fake;
         FakeSaveDialogs saves;
         saves.m_answers = {{path("no-such-folder/chart.svg"), "SVG image (*.svg)"}};
-        m_window->saveImageButton()->click();
+        saveImageButtonOf(*m_window)->click();
         const auto errors = fake.texts(FakeDialogs::Kind::Error);
         QCOMPARE(errors.size(), std::size_t(1));
         QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());

@@ -550,6 +550,7 @@ private slots:
     // extension used as typed, and the question before overwriting.
     void realSaveDialog() {
         FakeDialogs fake;
+        const Installed<SaveDialogRunner> useQtDialog(SaveDialogRunner::fallback());
         m_window->show();
         m_window->memoResults->setPlainText("abc");
         QDir::setCurrent(m_dir->path());
@@ -707,6 +708,8 @@ private slots:
     void printFailuresShowTheErrorReport() {
         QFETCH(QString, pdf);
         FakeDialogs fake;
+        // The desktop's default printer, which no print queue is behind here.
+        const Installed<PrintDestination> useDefaultPrinter(PrintDestination::fallback());
         appendSample(*m_window);
         const QString before = m_window->memoResults->toPlainText();
         std::unique_ptr<PrintToPdfFile> printToPdf;
@@ -738,6 +741,7 @@ private slots:
         QFETCH(int, errors);
         QFETCH(int, warnings);
         FakeDialogs fake;
+        const Installed<PrintDestination> useDefaultPrinter(PrintDestination::fallback());
         appendSample(*m_window);
         const QString before = m_window->memoResults->toPlainText();
         m_window->show();
@@ -940,30 +944,30 @@ private slots:
         m_window->show();
         appendSample(*m_window);
         QVERIFY(m_window->mnuProfileChart->isEnabled());
-        QVERIFY(!m_window->chartWindow());
+        QVERIFY(!chartWindowOf(*m_window));
         m_window->mnuProfileChart->trigger();
-        ProfileChartWindow* chart = m_window->chartWindow();
+        ProfileChartWindow* chart = chartWindowOf(*m_window);
         QVERIFY(chart && chart->isVisible());
         QCOMPARE(chart->windowTitle(),
                  QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
-        QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("70"));
-        QCOMPARE(chart->chartView()->chart().differences.size(), std::size_t(IndexCount));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("70"));
+        QCOMPARE(chartViewOf(*chart)->chart().differences.size(), std::size_t(IndexCount));
 
         // Another Compute while the chart is open redraws it.
         const AnalysisOptions pairs{1, 0};
         m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
                                "User's Notes:");
-        QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
-        QCOMPARE(chart->chartView()->chart().criterionLabel, std::string("15.87%"));
-        QCOMPARE(chart->chartView()->chart().differences.size(), std::size_t(PairCount));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("126"));
+        QCOMPARE(chartViewOf(*chart)->chart().criterionLabel, std::string("15.87%"));
+        QCOMPARE(chartViewOf(*chart)->chart().differences.size(), std::size_t(PairCount));
         QVERIFY(fake.m_events.empty());
 
         // Closed and opened again: the same window, the case computed last.
         chart->close();
         m_window->mnuProfileChart->trigger();
-        QCOMPARE(m_window->chartWindow(), chart);
+        QCOMPARE(chartWindowOf(*m_window), chart);
         QVERIFY(chart->isVisible());
-        QCOMPARE(chart->chartView()->chart().scores[VC].scoreText, std::string("126"));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("126"));
     }
 
     // Clearing the text leaves the chart of the case computed last.
