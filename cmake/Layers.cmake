@@ -17,14 +17,17 @@ set(KORVESSA_LAYERS
   "common         core/common"
   "distribution   core/distribution"
   "input          core/input                     common"
+  "layout         core/layout                    common"
   "analysis       core/analysis                  distribution input common"
   "report         core/report                    analysis common"
   "chart          core/chart                     analysis common"
   "batch          batch                          report input analysis common"
-  "qt_platform    desktop-qt/platform            common"
-  "qt_chart       desktop-qt/ProfileChart        qt_platform chart common"
-  "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform chart report analysis common"
-  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform input analysis common"
+  "qt_platform    desktop-qt/platform            layout common"
+  "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
+  "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout chart report analysis
+                                                common"
+  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout input analysis
+                                                common"
   "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common")
 
 # Sets <prefix>_NAMES to the layers in order, and for each layer L
@@ -42,27 +45,36 @@ endmacro()
 
 # korvessa_add_layer(<layer> <sources>... [LIBRARIES <libraries>...] [QT]
 #                    [EXECUTABLE <name>])
-# The static library korvessa_<layer> (or, for a program's start-up, the
-# executable <name>), linked to the layers it builds on and to the outside
-# libraries named. QT turns on Qt's meta-object compiler.
+# The static library korvessa_<layer> (an interface library when the layer
+# is headers only; for a program's start-up, the executable <name>), linked
+# to the layers it builds on and to the outside libraries named. QT turns on
+# Qt's meta-object compiler.
 function(korvessa_add_layer layer)
   cmake_parse_arguments(PARSE_ARGV 1 arg "QT" "EXECUTABLE" "LIBRARIES")
   korvessa_read_layers(_layers)
   if(NOT layer IN_LIST _layers_NAMES)
     message(FATAL_ERROR "${layer} is not in the list of layers (cmake/Layers.cmake)")
   endif()
+  set(_sources ${arg_UNPARSED_ARGUMENTS})
+  list(FILTER _sources INCLUDE REGEX "\\.cpp$")
+  set(_scope PUBLIC)
   if(arg_EXECUTABLE)
     set(_target ${arg_EXECUTABLE})
     add_executable(${_target} ${arg_UNPARSED_ARGUMENTS})
-  else()
+  elseif(_sources)
     set(_target korvessa_${layer})
     add_library(${_target} STATIC ${arg_UNPARSED_ARGUMENTS})
     target_include_directories(${_target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  else()
+    set(_target korvessa_${layer})
+    set(_scope INTERFACE)
+    add_library(${_target} INTERFACE ${arg_UNPARSED_ARGUMENTS})
+    target_include_directories(${_target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
   endif()
   foreach(_used IN LISTS _layers_${layer}_USES)
-    target_link_libraries(${_target} PUBLIC korvessa_${_used})
+    target_link_libraries(${_target} ${_scope} korvessa_${_used})
   endforeach()
-  target_link_libraries(${_target} PUBLIC ${arg_LIBRARIES})
+  target_link_libraries(${_target} ${_scope} ${arg_LIBRARIES})
   if(arg_QT)
     set_target_properties(${_target} PROPERTIES AUTOMOC ON)
   endif()

@@ -6,8 +6,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
 bash scripts/build.sh
 build_dir=${BUILD_DIR:-build}
-if [ -x "$build_dir/src/korvessa" ]; then
-  exec "$build_dir/src/korvessa"
+if [ -x "$build_dir/src/desktop-qt/app/korvessa" ]; then
+  exec "$build_dir/src/desktop-qt/app/korvessa"
 else
   exec "$build_dir/src/batch/korvessa-batch" examples/cases.csv
 fi

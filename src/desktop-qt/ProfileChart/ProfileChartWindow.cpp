@@ -1,6 +1,7 @@
 #include "desktop-qt/ProfileChart/ProfileChartWindow.h"
 
 #include "core/common/ModuleStrings.h"
+#include "core/layout/ChartWindowLayout.h"
 #include "desktop-qt/ProfileChart/ProfileChartPainter.h"
 #include "desktop-qt/platform/Controls.h"
 #include "desktop-qt/platform/DocumentInfo.h"
@@ -13,17 +14,7 @@
 
 namespace {
 
-constexpr int Gap = 12;
-constexpr int ButtonWidth = 120;
-constexpr int ButtonHeight = 32;
-constexpr int ButtonGap = 10;
-constexpr int ButtonFontPixels = 13;
-constexpr int WindowFontPixels = 11;
-
-constexpr const char* CaptionPrefix = "Profile chart: ";
-constexpr const char* ImageTitle = "Korvessa profile chart";
-constexpr const char* FirstImageName = "profile-chart.png";
-constexpr const char* NotDrawnText = "The chart could not be drawn";
+using namespace ChartWindowLayout;
 
 } // namespace
 
@@ -53,8 +44,8 @@ ProfileChartWindow::ProfileChartWindow(QWidget* parent) : QDialog(parent) {
     const int closeLeft = chartSize.width() - Gap - ButtonWidth;
     const int saveLeft = closeLeft - ButtonGap - ButtonWidth;
     m_saveImage = createButton(this, {saveLeft, buttonTop, ButtonWidth, ButtonHeight},
-                               "Save Image...", ButtonFontPixels);
-    m_close = createButton(this, {closeLeft, buttonTop, ButtonWidth, ButtonHeight}, "Close",
+                               SaveImageCaption, ButtonFontPixels);
+    m_close = createButton(this, {closeLeft, buttonTop, ButtonWidth, ButtonHeight}, CloseCaption,
                            ButtonFontPixels);
     QWidget::setTabOrder(m_saveImage, m_close);
     m_view->setObjectName(QStringLiteral("chartView"));

@@ -3,8 +3,8 @@
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
 #include "core/input/WorksheetFields.h"
+#include "core/layout/WorksheetLayout.h"
 #include "desktop-qt/TemplateForm/TemplateForm.h"
-#include "desktop-qt/TemplateForm/WorksheetLayout.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
 

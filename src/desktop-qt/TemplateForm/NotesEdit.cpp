@@ -92,7 +92,7 @@ void NotesEdit::keyPressEvent(QKeyEvent* e) {
     if (isShiftEnter(*e)) {
         // A line end like Enter's, not a break inside the line.
         QKeyEvent enter(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text(),
-                        e->isAutoRepeat(), e->count());
+                        e->isAutoRepeat(), static_cast<quint16>(e->count()));
         QPlainTextEdit::keyPressEvent(&enter);
         e->setAccepted(enter.isAccepted());
         return;

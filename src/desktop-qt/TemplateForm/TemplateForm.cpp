@@ -1,10 +1,10 @@
 #include "desktop-qt/TemplateForm/TemplateForm.h"
 
-#include "core/common/MethodReference.h"
 #include "core/common/ModuleStrings.h"
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
-#include "desktop-qt/TemplateForm/WorksheetLayout.h"
+#include "core/layout/WorksheetLayout.h"
+#include "desktop-qt/platform/Controls.h"
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/Fonts.h"
 #include "desktop-qt/platform/ProgramExit.h"
@@ -36,14 +36,6 @@ QStringList toStringList(const char* const* items, int count) {
 }
 
 } // namespace
-
-std::string worksheetDescription() {
-    std::string text = DescriptionOpening;
-    text += std::string(MethodReference[0]) + " " + MethodReference[1] + " " + MethodReference[2];
-    for (const DescriptionSentence& sentence : DescriptionSentences)
-        text += std::string(sentence.blanks) + sentence.text;
-    return text;
-}
 
 TfrmTemplate::TfrmTemplate(const QString& dataFolder, QWidget* parent)
     : QWidget(parent), m_dataFile(dataFolder) {

@@ -114,6 +114,3 @@ private:
     NumericEdit* createInput(QWidget* parent);
     void setNotesHeight(int height);
 };
-
-// The fixed description shown at the top of the worksheet.
-std::string worksheetDescription();

@@ -1,5 +1,7 @@
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 
+#include "core/layout/ResultsLayout.h"
+
 #include "core/chart/ProfileChartModel.h"
 #include "core/common/RegionalSettings.h"
 #include "core/report/Report.h"
@@ -31,30 +33,7 @@
 
 namespace {
 
-constexpr int ClientWidth = 792;
-constexpr int ClientHeight = 554;
-constexpr ControlRect Panel1Geometry{12, 2, 765, 468};
-constexpr ControlRect MemoGeometry{8, 8, 749, 452};
-constexpr ControlRect Panel2Geometry{12, 482, 765, 49};
-constexpr int ButtonTop = 488;
-constexpr int ButtonWidth = 161;
-constexpr int ButtonHeight = 37;
-constexpr int SaveOutputLeft = 28;
-constexpr int ClearResultsLeft = 220;
-constexpr int ReturnLeft = 411;
-constexpr int ExitLeft = 603;
-
-constexpr int WindowFontPixels = 11;
-constexpr int ButtonFontPixels = 13;
-constexpr int MemoFontPixels = 12;
-constexpr int PrintFontPoints = 8;
-
-constexpr const char* NothingSelectedText = "You have not selected any text.";
-constexpr const char* NothingToSaveText = "There is no text to save.";
-constexpr const char* PdfTitle = "Korvessa report";
-constexpr const char* PdfNotMadeText = "The PDF document could not be made";
-// What a screen reader speaks for the results text, which has no label.
-constexpr const char* ResultsTextName = "Results";
+using namespace ResultsLayout;
 
 // Courier New as the report was laid out for: whole-pixel advances, 7 px a
 // character at 12 px, so that a report line of 103 characters (its widest)
@@ -108,12 +87,12 @@ TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
 
 void TfrmTemplateResults::createMenu() {
     MainMenu1 = menuBar();
-    File1 = MainMenu1->addMenu(QStringLiteral("Printer options..."));
-    mnuPrint = File1->addAction(QStringLiteral("Print All"));
-    mnuPrintSelection = File1->addAction(QStringLiteral("Print Selection"));
-    mnuSaveAsPdf = File1->addAction(QStringLiteral("Save as PDF..."));
-    mnuChart = MainMenu1->addMenu(QStringLiteral("Chart"));
-    mnuProfileChart = mnuChart->addAction(QStringLiteral("Profile chart..."));
+    File1 = MainMenu1->addMenu(QString::fromLatin1(PrinterMenuCaption));
+    mnuPrint = File1->addAction(QString::fromLatin1(PrintAllCaption));
+    mnuPrintSelection = File1->addAction(QString::fromLatin1(PrintSelectionCaption));
+    mnuSaveAsPdf = File1->addAction(QString::fromLatin1(SaveAsPdfCaption));
+    mnuChart = MainMenu1->addMenu(QString::fromLatin1(ChartMenuCaption));
+    mnuProfileChart = mnuChart->addAction(QString::fromLatin1(ProfileChartCaption));
     mnuProfileChart->setEnabled(false);
     enableMenuBarKeyboard(MainMenu1);
 }
@@ -130,10 +109,10 @@ void TfrmTemplateResults::createControls(QWidget* client) {
     memoResults->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     memoResults->setTabChangesFocus(true);
     Panel2 = createPanel(client, Panel2Geometry, QFrame::Sunken);
-    cmdSaveOutput = addButton(client, "Save Output", SaveOutputLeft);
-    cmdClearResults = addButton(client, "Clear Results", ClearResultsLeft);
-    cmdReturn = addButton(client, "Return to Worksheet", ReturnLeft);
-    cmdExit = addButton(client, "Exit", ExitLeft);
+    cmdSaveOutput = addButton(client, SaveOutputCaption, SaveOutputLeft);
+    cmdClearResults = addButton(client, ClearResultsCaption, ClearResultsLeft);
+    cmdReturn = addButton(client, ReturnCaption, ReturnLeft);
+    cmdExit = addButton(client, ExitCaption, ExitLeft);
     QWidget::setTabOrder(memoResults, cmdSaveOutput);
     QWidget::setTabOrder(cmdSaveOutput, cmdClearResults);
     QWidget::setTabOrder(cmdClearResults, cmdReturn);

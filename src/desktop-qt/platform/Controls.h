@@ -2,17 +2,12 @@
 // fixed pixel positions relative to their parent.
 #pragma once
 
+#include "core/layout/ControlRect.h"
+
 #include <QFrame>
 
 class QPushButton;
 class QWidget;
-
-struct ControlRect {
-    int left;
-    int top;
-    int width;
-    int height;
-};
 
 void placeControl(QWidget* widget, const ControlRect& rect);
 

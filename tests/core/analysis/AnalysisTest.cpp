@@ -217,16 +217,18 @@ TEST(AnalyseScores, PercentagesFollowTheNormalDistributionWithoutMessages) {
     for (const Scores& scores : spreadOfCases()) {
         const AnalysisResult r = analyse(scores, 4);
         for (int i = 0; i < IndexCount; ++i) {
-            ASSERT_NEAR(r.percentLower[i], 100 * exactCdf(r.z[i]), 3e-5) << scores[i];
+            ASSERT_NEAR(r.percentLower[i], static_cast<double>(100 * exactCdf(r.z[i])), 3e-5)
+                << scores[i];
             const long double q =
                 std::fabs((r.z[i] - static_cast<long double>(r.zMean)) / DeviationSd[i]);
-            ASSERT_NEAR(r.deviationPercent[i], 200 * exactCdf(-q), 6e-5) << scores[i];
+            ASSERT_NEAR(r.deviationPercent[i], static_cast<double>(200 * exactCdf(-q)), 6e-5)
+                << scores[i];
         }
         for (int p = 0; p < PairCount; ++p) {
             const auto [a, b] = IndexPairs[p];
             const long double q =
                 std::fabs((static_cast<long double>(r.z[a]) - r.z[b]) / TabledPairwiseSd[p]);
-            ASSERT_NEAR(r.pairwisePercent[p], 200 * exactCdf(-q), 6e-5)
+            ASSERT_NEAR(r.pairwisePercent[p], static_cast<double>(200 * exactCdf(-q)), 6e-5)
                 << scores[a] << " " << scores[b];
         }
     }
@@ -309,7 +311,8 @@ TEST(AnalyseScores, LargeDifferenceNearAnAccidentalSimpsonAgreement) {
     std::snprintf(printed, sizeof printed, "%26.3f", r.pairwisePercent[0]);
     EXPECT_STREQ(printed, "                     0.000");
     EXPECT_GE(r.pairwisePercent[0], 0.0);
-    EXPECT_NEAR(r.pairwisePercent[0], 200 * exactCdf(-pairQuotient(r, 0)), 6e-5);
+    EXPECT_NEAR(r.pairwisePercent[0], static_cast<double>(200 * exactCdf(-pairQuotient(r, 0))),
+                6e-5);
 }
 
 // Cases whose quotient lies within one unit of the last place of the

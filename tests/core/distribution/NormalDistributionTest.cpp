@@ -58,7 +58,7 @@ TEST(NormalDensity, IsTheDensityWithTheMethodsConstant) {
     EXPECT_EQ(NormalDensity(0), 0.39894228);
     EXPECT_EQ(NormalDensity(-1.5), NormalDensity(1.5));
     for (double x : {0.25, 1.0, 2.5, 6.0, 10.0})
-        EXPECT_NEAR(NormalDensity(x), 0.39894228L * std::exp(-0.5L * x * x),
+        EXPECT_NEAR(NormalDensity(x), static_cast<double>(0.39894228L * std::exp(-0.5L * x * x)),
                     1e-16 * NormalDensity(x))
             << x;
 }
@@ -211,8 +211,8 @@ TEST(NormalCdf, ErrorStaysBelowThreeTenMillionthsAndEveryIntegrationConverges) {
     auto sweep = [&](long first, long last, double step) {
         for (long i = first; i <= last; ++i)
             if (i != 0) {
-                check(i * step);
-                check(-i * step);
+                check(static_cast<double>(i) * step);
+                check(-static_cast<double>(i) * step);
             }
     };
     sweep(1, 100000, 1e-4);            // (0, 10]

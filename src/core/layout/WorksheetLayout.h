@@ -1,8 +1,11 @@
-// The worksheet's fixed layout: sizes and positions in pixels, each relative
-// to the control's parent, and the texts the window shows.
+// The worksheet's fixed layout: sizes and positions in pixels at 96 per inch,
+// each relative to the control's parent, and the texts the window shows, the
+// same in every desktop face.
 #pragma once
 
-#include "desktop-qt/platform/Controls.h"
+#include "core/layout/ControlRect.h"
+
+#include <string>
 
 inline constexpr int WorksheetClientWidth = 792;
 inline constexpr int WorksheetClientHeight = 573;
@@ -92,3 +95,7 @@ inline constexpr DescriptionSentence DescriptionSentences[] = {
            "radio buttons) and reports the percentage of the normal population expected to "
            "exhibit this number or more of abnormal differences."},
 };
+
+// The fixed description shown at the top of the worksheet: the opening, the
+// method's reference joined into one sentence, and the sentences after it.
+std::string worksheetDescription();
