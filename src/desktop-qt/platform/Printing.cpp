@@ -1,5 +1,6 @@
 #include "desktop-qt/platform/Printing.h"
 
+#include "core/layout/ResultsLayout.h"
 #include "desktop-qt/platform/Dialogs.h"
 
 #include <QBuffer>
@@ -14,9 +15,9 @@
 
 namespace {
 
-constexpr const char* NoPrinterText = "There is no default printer installed.";
-constexpr const char* CannotStartText = "The printer could not start the print job.";
-constexpr const char* JobFailedText = "The print job failed.";
+using ResultsLayout::CannotStartText;
+using ResultsLayout::JobFailedText;
+using ResultsLayout::NoPrinterText;
 
 // The number of leading characters of line that fit into width (at least one).
 qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, double width) {
