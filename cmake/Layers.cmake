@@ -31,7 +31,9 @@ set(KORVESSA_LAYERS
                                                 common"
   "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common"
   "win_platform   desktop-win32/platform         layout common"
-  "win_results    desktop-win32/TemplateResults  win_platform layout report analysis common"
+  "win_chart      desktop-win32/ProfileChart     win_platform layout chart common"
+  "win_results    desktop-win32/TemplateResults  win_chart win_platform layout chart report analysis
+                                                common"
   "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout input analysis
                                                 common"
   "win_app        desktop-win32/app              win_worksheet win_results win_platform common")

@@ -4,11 +4,13 @@
 # character each show their box with the core's text; four scores typed,
 # both option groups reached with Tab and moved with the arrow keys, Compute
 # and Save Output through Wine's Save As dialog, the saved report compared
-# byte for byte with the Linux program's golden report; the results cleared,
+# byte for byte with the Linux program's golden report; the profile chart
+# opened from the menu with the keyboard, saved as a PNG and closed; the results cleared,
 # back to the worksheet, new scores, the differences basis changed with an
 # arrow key, two lines of notes, a second report compared likewise; Exit
 # answered Yes; at the next start the saved worksheet is restored, and
-# closing the worksheet from its title bar ends the program.
+# closing the worksheet from its title bar ends the program. At 144 DPI
+# the worksheet is one and a half times as large.
 #
 # Usage: win32_e2e_test.sh KORVESSA_EXE WINDOW_TEXT_EXE GOLDEN_DIR PREFIX REF1 REF2 REF3
 # PREFIX is the Wine prefix to use (made on first use, kept for later runs).
@@ -42,7 +44,8 @@ fail() {
   exit 1
 }
 
-start_x_desktop "$work"
+# Room for the worksheet at 150 %.
+XVFB_SCREEN=1600x1200x24 start_x_desktop "$work"
 prepare_wine_prefix "$prefix"
 mkdir -p "$work/app" "$work/out"
 cp "$program" "$work/app/korvessa.exe"
@@ -93,14 +96,19 @@ expected_report() {
 # Save Output from the keyboard (the focus two stops after it), the file
 # typed into Wine's Save As dialog as a Z: path.
 save_output_to() {
-  local file=$1 dialog
   press shift+Tab shift+Tab Return
+  answer_save_as "$1" "$1"
+}
+
+# Types the name given into the Save As dialog; waits for the file expected.
+answer_save_as() {
+  local typed=$1 file=$2 dialog
   dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
   activate "$dialog"
   xdotool key ctrl+a
-  xdotool type --delay 20 "Z:${file//\//\\}"
+  xdotool type --delay 20 "Z:${typed//\//\\}"
   xdotool key Return
-  poll 100 test -s "$file" || fail "Save Output wrote nothing to $file"
+  poll 100 test -s "$file" || fail "nothing was saved to $file"
   wait_gone '^Save As$' || fail "the save dialog stayed open"
 }
 
@@ -151,6 +159,25 @@ activate "$results"
 save_output_to "$work/out/first.txt"
 compare_report report_100_95_110_87_deviation.txt "$work/out/first.txt"
 
+# The profile chart from the keyboard: F10, Right to "Chart", Down opens it
+# on "Profile chart...". Save Image... has the focus; a name typed without
+# an extension gets ".png". Escape closes the window.
+press F10 Right Down Return
+chart=$(wait_window '^Profile chart: ') || fail "the profile chart did not open"
+shot 1-chart
+press Return
+answer_save_as "$work/out/chart" "$work/out/chart.png"
+[ "$(od -An -tx1 -N8 "$work/out/chart.png" | tr -d ' ')" = 89504e470d0a1a0a ] ||
+  fail "Save Image wrote no PNG"
+# The image's size, from the PNG header: the chart's 900 x 500.
+[ "$(od -An -tu1 -j16 -N8 "$work/out/chart.png" | tr -s ' ')" = " 0 0 3 132 0 0 1 244" ] ||
+  fail "the chart image is not 900 x 500"
+# openbox gives the focus back to the results window, the chart's owner.
+activate "$chart"
+press Escape
+wait_gone '^Profile chart: ' || fail "Escape left the profile chart open"
+activate "$results"
+
 # Clear Results, Return to Worksheet (the focus is on Save Output).
 shot 1-first-saved
 press Tab Return Tab Return
@@ -189,5 +216,20 @@ import -window root "$work/restored.png" 2>/dev/null || true
 press alt+F4
 poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"
 
+# At 150 % (144 DPI) the worksheet's 96-DPI layout is scaled: its client
+# area is 1188 x 860 pixels.
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+"$WINESERVER" -w
+restore_dpi() { "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true; }
+trap 'restore_dpi; stop_wine; end_run' EXIT
+start_korvessa
+eval "$(xdotool getwindowgeometry --shell "$worksheet")"
+shot 5-dpi-144
+[ "${WIDTH}x${HEIGHT}" = 1188x860 ] || fail "at 144 DPI the worksheet is ${WIDTH}x${HEIGHT}, not 1188x860"
+press alt+F4
+poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"
+restore_dpi
+
 echo "PASS: boxes, two reports saved as on Linux ($(wc -c <"$work/out/first.txt") and" \
-  "$(wc -c <"$work/out/second.txt") bytes), the saved worksheet restored"
+  "$(wc -c <"$work/out/second.txt") bytes), the chart saved, the saved worksheet restored," \
+  "the layout scaled at 144 DPI"

@@ -44,8 +44,6 @@ inline constexpr const char* ComputeCaption = "Compute";
 inline constexpr const char* ClearDataCaption = "Clear Data ";
 inline constexpr const char* ExitCaption = "Exit";
 inline constexpr const char* ResultsCaptionPrefix = "Results viewer: ";
-// The question of the Exit buttons of both windows.
-inline constexpr const char* ExitQuestion = "Exit from program?";
 
 inline constexpr const char* DifferenceBasisCaption = "Base analysis of differences on...";
 inline constexpr const char* DifferenceBasisItems[2] = {

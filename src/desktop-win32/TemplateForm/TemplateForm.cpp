@@ -3,6 +3,7 @@
 #include "core/common/ModuleStrings.h"
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
+#include "core/layout/ExitQuestion.h"
 #include "core/layout/WorksheetLayout.h"
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Text.h"
@@ -44,10 +45,9 @@ void TfrmTemplate::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
     // A fixed border; the system menu and the minimise button only. The
     // background is painted under the controls too, for the option groups'
     // frames, which leave their inside to it.
-    m_window = CreateWindowExW(0, ClassName, L"",
-                               WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance,
-                               this);
+    m_window =
+        CreateWindowExW(0, ClassName, L"", WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
     createControls();
     const UINT dpi = windowDpi(m_window);
     m_layout.apply(dpi);
@@ -100,12 +100,11 @@ void TfrmTemplate::createControls() {
     m_layout.add(DescripFld, DescripFldRect, normal);
 
     cmdCompute = createControl(m_window, L"Button", ComputeCaption, BS_PUSHBUTTON, IdCompute);
-    m_layout.add(cmdCompute, cmdComputeRect, normal);
-    btnclearData =
-        createControl(m_window, L"Button", ClearDataCaption, BS_PUSHBUTTON, IdClearData);
-    m_layout.add(btnclearData, btnclearDataRect, normal);
+    m_layout.add(cmdCompute, cmdComputeRect, bold);
+    btnclearData = createControl(m_window, L"Button", ClearDataCaption, BS_PUSHBUTTON, IdClearData);
+    m_layout.add(btnclearData, btnclearDataRect, bold);
     ExitBtn = createControl(m_window, L"Button", ExitCaption, BS_PUSHBUTTON, IdExit);
-    m_layout.add(ExitBtn, ExitBtnRect, normal);
+    m_layout.add(ExitBtn, ExitBtnRect, bold);
 
     // Tab visits the score inputs, the criterion group, the differences
     // group, the notes and the three buttons, then starts again.
@@ -225,8 +224,8 @@ std::vector<std::string> TfrmTemplate::notesLines() const {
             break;
         const auto length =
             SendMessageW(memoComments, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
-        lines.push_back(narrow(text.substr(static_cast<std::size_t>(start),
-                                           static_cast<std::size_t>(length))));
+        lines.push_back(
+            narrow(text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length))));
     }
     if (!lines.empty() && lines.back().empty())
         lines.pop_back();
@@ -282,8 +281,7 @@ LRESULT CALLBACK TfrmTemplate::notesProc(HWND notes, UINT message, WPARAM wParam
     return DefSubclassProc(notes, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TfrmTemplate::windowProc(HWND window, UINT message, WPARAM wParam,
-                                          LPARAM lParam) {
+LRESULT CALLBACK TfrmTemplate::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
         auto* self = static_cast<TfrmTemplate*>(created->lpCreateParams);

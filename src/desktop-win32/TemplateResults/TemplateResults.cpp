@@ -1,9 +1,10 @@
 #include "desktop-win32/TemplateResults/TemplateResults.h"
 
+#include "core/chart/ProfileChartModel.h"
 #include "core/common/ModuleStrings.h"
 #include "core/common/RegionalSettings.h"
+#include "core/layout/ExitQuestion.h"
 #include "core/layout/ResultsLayout.h"
-#include "core/layout/WorksheetLayout.h"
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Files.h"
 #include "desktop-win32/platform/Printing.h"
@@ -21,8 +22,7 @@ constexpr int MemoMargin = 1;
 
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults()
-    : SaveDialog1(widen(FirstOutputName), L"*.txt") {}
+TfrmTemplateResults::TfrmTemplateResults() : SaveDialog1(widen(FirstOutputName), L"*.txt") {}
 
 void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
     WNDCLASSEXW windowClass{};
@@ -37,9 +37,9 @@ void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon
     RegisterClassExW(&windowClass);
     // A caption but no system menu: the title bar offers no way to close or
     // minimise the window.
-    m_window = CreateWindowExW(0, ClassName, L"", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN,
-                               CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance,
-                               this);
+    m_window =
+        CreateWindowExW(0, ClassName, L"", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
     createMenu();
     createControls();
     const UINT dpi = windowDpi(m_window);
@@ -50,6 +50,7 @@ void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon
     // Creation: an empty text, the focus on Return to Worksheet.
     SetWindowTextW(memoResults, L"");
     m_lastFocus = cmdReturn;
+    m_chartWindow.create(instance, m_window, icon, smallIcon);
 }
 
 void TfrmTemplateResults::createMenu() {
@@ -59,6 +60,12 @@ void TfrmTemplateResults::createMenu() {
     AppendMenuW(printer, MF_STRING, IdPrintSelection, widen(PrintSelectionCaption).c_str());
     AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(printer),
                 widen(PrinterMenuCaption).c_str());
+    // Enabled once a case has been computed.
+    m_chartMenu = CreatePopupMenu();
+    AppendMenuW(m_chartMenu, MF_STRING | MF_GRAYED, IdProfileChart,
+                widen(ProfileChartCaption).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_chartMenu),
+                widen(ChartMenuCaption).c_str());
     SetMenu(m_window, bar);
 }
 
@@ -114,13 +121,30 @@ ResultsTextEnd TfrmTemplateResults::textEnd() const {
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
-    const std::string added = ComposeReportAfter(textEnd(), result, options, notesLines,
-                                                 notesCaption, RegionalDecimalSeparator());
+    const char decimalSeparator = RegionalDecimalSeparator();
+    const std::string added =
+        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
     const int end = GetWindowTextLengthW(memoResults);
     SendMessageW(memoResults, EM_SETSEL, static_cast<WPARAM>(end), end);
-    SendMessageW(memoResults, EM_REPLACESEL, FALSE,
-                 reinterpret_cast<LPARAM>(widen(added).c_str()));
+    SendMessageW(memoResults, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(widen(added).c_str()));
     SendMessageW(memoResults, EM_SCROLLCARET, 0, 0);
+    m_lastCase = ComputedCase{result, options, decimalSeparator};
+    EnableMenuItem(m_chartMenu, IdProfileChart, MF_BYCOMMAND | MF_ENABLED);
+    if (m_chartWindow.isVisible())
+        showLastChart();
+}
+
+// The chart is drawn up only where it is shown.
+void TfrmTemplateResults::showLastChart() {
+    m_chartWindow.showChart(
+        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+}
+
+void TfrmTemplateResults::mnuProfileChartClick() {
+    if (!m_lastCase)
+        return;
+    showLastChart();
+    m_chartWindow.show();
 }
 
 std::string TfrmTemplateResults::resultsText() const {
@@ -207,6 +231,9 @@ LRESULT TfrmTemplateResults::handleMessage(UINT message, WPARAM wParam, LPARAM l
             return 0;
         case IdPrintSelection:
             mnuPrintSelectionClick();
+            return 0;
+        case IdProfileChart:
+            mnuProfileChartClick();
             return 0;
         default:
             break;

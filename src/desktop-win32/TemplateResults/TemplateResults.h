@@ -5,12 +5,14 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
+#include "desktop-win32/ProfileChart/ProfileChartWindow.h"
 #include "desktop-win32/platform/SaveDialog.h"
 #include "desktop-win32/platform/Window.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,9 @@ public:
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
     // The results text as saved: UTF-8 with CR LF line ends.
     std::string resultsText() const;
-    bool handleKeyboard(const MSG& message) { return m_keyboard.handle(message); }
+    bool handleKeyboard(const MSG& message) {
+        return m_chartWindow.handleKeyboard(message) || m_keyboard.handle(message);
+    }
 
     // Called by Return to Worksheet after the window has hidden itself.
     std::function<void()> onReturn;
@@ -45,6 +49,7 @@ public:
         IdExit,
         IdPrintAll,
         IdPrintSelection,
+        IdProfileChart,
     };
 
 private:
@@ -61,6 +66,15 @@ private:
     void cmdExitClick();
     void mnuPrintClick();
     void mnuPrintSelectionClick();
+    void mnuProfileChartClick();
+    void showLastChart();
+
+    // The case computed last, for the profile chart.
+    struct ComputedCase {
+        AnalysisResult result;
+        AnalysisOptions options;
+        char decimalSeparator;
+    };
 
     HWND m_window = nullptr;
     HWND memoResults = nullptr;
@@ -74,4 +88,7 @@ private:
     KeyboardNavigation m_keyboard;
     SaveDialog SaveDialog1;
     bool m_shownBefore = false;
+    HMENU m_chartMenu = nullptr;
+    std::optional<ComputedCase> m_lastCase;
+    ProfileChartWindow m_chartWindow;
 };

@@ -3,8 +3,8 @@
 #include "core/common/RegionalSettings.h"
 #include "desktop-win32/TemplateForm/TemplateForm.h"
 #include "desktop-win32/TemplateResults/TemplateResults.h"
-#include "desktop-win32/platform/Window.h"
 #include "desktop-win32/platform/WinRegionalSettings.h"
+#include "desktop-win32/platform/Window.h"
 
 #include <windows.h>
 

@@ -40,7 +40,8 @@ bool liesIn(const std::wstring& path, const std::wstring& folder) {
 std::wstring executablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
             return path;
@@ -126,7 +127,8 @@ Result<void> OutputFile::create(const std::wstring& path) {
 Result<void> OutputFile::write(const std::string& piece) {
     std::size_t done = 0;
     while (done < piece.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size() - done, 1u << 20));
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(piece.size() - done, 1u << 20));
         DWORD written = 0;
         if (!WriteFile(m_file, piece.data() + done, chunk, &written, nullptr))
             return lastError();

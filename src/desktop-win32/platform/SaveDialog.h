@@ -9,14 +9,16 @@
 class SaveDialog {
 public:
     // filter: the pattern of the files listed ("*.txt").
-    SaveDialog(std::wstring firstName, std::wstring filter)
-        : m_fileName(std::move(firstName)), m_filter(std::move(filter)) {}
-    // Asks before an existing file is replaced; adds no extension to a name
-    // typed without one. False when cancelled.
+    // defaultExtension, when given, is added to a name typed without one.
+    SaveDialog(std::wstring firstName, std::wstring filter, std::wstring defaultExtension = {})
+        : m_fileName(std::move(firstName)), m_filter(std::move(filter)),
+          m_defaultExtension(std::move(defaultExtension)) {}
+    // Asks before an existing file is replaced. False when cancelled.
     bool execute(HWND owner);
     const std::wstring& fileName() const { return m_fileName; }
 
 private:
     std::wstring m_fileName;
     std::wstring m_filter;
+    std::wstring m_defaultExtension;
 };

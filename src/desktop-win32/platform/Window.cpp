@@ -61,10 +61,10 @@ void centreOnScreen(HWND window) {
     const RECT& work = monitor.rcWork;
     const int width = static_cast<int>(frame.right - frame.left);
     const int height = static_cast<int>(frame.bottom - frame.top);
-    const int left =
-        static_cast<int>(work.left) + std::max(0, static_cast<int>(work.right - work.left) - width) / 2;
-    const int top =
-        static_cast<int>(work.top) + std::max(0, static_cast<int>(work.bottom - work.top) - height) / 2;
+    const int left = static_cast<int>(work.left) +
+                     std::max(0, static_cast<int>(work.right - work.left) - width) / 2;
+    const int top = static_cast<int>(work.top) +
+                    std::max(0, static_cast<int>(work.bottom - work.top) - height) / 2;
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -103,8 +103,7 @@ void ControlLayout::resize(HWND control, int width, int height) {
 void ControlLayout::place(const Placed& placed) const {
     const ControlRect& r = placed.rect;
     SetWindowPos(placed.control, nullptr, scaled(r.left, m_dpi), scaled(r.top, m_dpi),
-                 scaled(r.width, m_dpi), scaled(r.height, m_dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+                 scaled(r.width, m_dpi), scaled(r.height, m_dpi), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void ControlLayout::apply(UINT dpi) {
@@ -113,10 +112,10 @@ void ControlLayout::apply(UINT dpi) {
         if (font.handle)
             DeleteObject(font.handle);
         // A negative height is the character's height without the leading.
-        font.handle = CreateFontW(-scaled(font.pixels, dpi), 0, 0, 0,
-                                  font.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                  CLEARTYPE_QUALITY, DEFAULT_PITCH, font.face);
+        font.handle =
+            CreateFontW(-scaled(font.pixels, dpi), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                        FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        CLEARTYPE_QUALITY, DEFAULT_PITCH, font.face);
     }
     for (const Placed& placed : m_controls) {
         if (placed.font >= 0)
