@@ -1,6 +1,7 @@
 #include "Metrics_Papers/NormalDistribution.h"
 
 #include "Metrics_Papers/Dialogs.h"
+#include "Metrics_Papers/ExtendedExp.h"
 
 #include <cmath>
 #include <cstdint>
@@ -103,7 +104,7 @@ private:
 
 double NormalDensity(double x) {
     const long double exponent = -0.5L * x * x;
-    return static_cast<double>(expl(exponent) * DensityConstant);
+    return static_cast<double>(ExtendedExp(exponent) * DensityConstant);
 }
 
 double TrapezoidStage(int n, double a, double b) {
