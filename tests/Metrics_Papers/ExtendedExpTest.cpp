@@ -84,14 +84,9 @@ TEST(ExtendedExp, EdgesOfItsRange) {
         long double expected;
     };
     const Case cases[] = {
-        {0.0L, 1.0L},
-        {-0.0L, 1.0L},
-        {1.0L, 2.718281828459045235360287471352662498L},
-        {-infinity, 0.0L},
-        {infinity, infinity},
-        {11357.0L, infinity},
-        {-11400.0L, 0.0L},
-        {-1e4000L, 0.0L},
+        {0.0L, 1.0L},      {-0.0L, 1.0L},        {1.0L, 2.718281828459045235360287471352662498L},
+        {-infinity, 0.0L}, {infinity, infinity}, {11357.0L, infinity},
+        {-11400.0L, 0.0L}, {-1e4000L, 0.0L},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtendedExp(c.x), c.expected) << static_cast<double>(c.x);
