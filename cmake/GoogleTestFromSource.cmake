@@ -13,5 +13,7 @@ add_subdirectory(${KORVESSA_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletes
                  EXCLUDE_FROM_ALL SYSTEM)
 # GoogleTest's own code with its own warnings, not the project's.
 set_target_properties(gtest gtest_main PROPERTIES COMPILE_OPTIONS "")
-add_library(GTest::gtest ALIAS gtest)
-add_library(GTest::gtest_main ALIAS gtest_main)
+if(NOT TARGET GTest::gtest_main)
+  add_library(GTest::gtest ALIAS gtest)
+  add_library(GTest::gtest_main ALIAS gtest_main)
+endif()

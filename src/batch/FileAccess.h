@@ -1,4 +1,4 @@
-// The system calls that the batch command's input makes, behind one small
+// The system calls that the batch command's input and output make, behind one small
 // interface: FileAccessPosix.cpp and FileAccessWindows.cpp implement it, and
 // the build takes the one of the target system. Files are open descriptors
 // (int); paths are UTF-8. A call that fails returns -1 (or false) and leaves
@@ -26,7 +26,9 @@ bool describeOpenFile(int fd, OpenFileFacts& facts);
 // moving it: the number read, 0 at the end.
 std::int64_t readNext(int fd, char* buffer, std::size_t size);
 std::int64_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset);
-// Writes up to size bytes at offset: the number written.
+// Writes up to size bytes where the file stands, or at offset: the number
+// written.
+std::int64_t writeNext(int fd, const char* data, std::size_t size);
 std::int64_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset);
 void closeFile(int fd);
 

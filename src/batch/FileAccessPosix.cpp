@@ -40,6 +40,14 @@ std::int64_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset
     }
 }
 
+std::int64_t writeNext(int fd, const char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written >= 0 || errno != EINTR)
+            return written;
+    }
+}
+
 std::int64_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {
     for (;;) {
         const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));

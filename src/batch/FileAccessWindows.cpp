@@ -39,7 +39,15 @@ DWORD chunk(std::size_t size) {
 } // namespace
 
 int openForReading(const std::string& path) {
-    return ::_wopen(wideText(path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+    const HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failWithSystemError();
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0)
+        ::CloseHandle(file);
+    return fd;
 }
 
 bool describeOpenFile(int fd, OpenFileFacts& facts) {
@@ -72,6 +80,18 @@ std::int64_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset
     if (::ReadFile(handle, buffer, chunk(size), &got, &overlapped))
         return got;
     return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : failWithSystemError();
+}
+
+// Through the handle, so that a pipe no one reads any more is a broken pipe
+// (the C runtime's write calls it an invalid argument).
+std::int64_t writeNext(int fd, const char* data, std::size_t size) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    DWORD written = 0;
+    if (::WriteFile(handle, data, chunk(size), &written, nullptr))
+        return written;
+    return failWithSystemError();
 }
 
 std::int64_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {

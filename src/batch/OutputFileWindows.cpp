@@ -58,6 +58,19 @@ std::string uniqueSuffix() {
     return suffix;
 }
 
+// The path as a full one, so that it names the same file whatever happens to
+// the current folder (Wine's ReplaceFile takes no relative names).
+std::string fullPath(const std::string& path) {
+    const std::wstring wide = wideText(path);
+    std::wstring full(32768, L'\0');
+    const DWORD length =
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0 || length >= full.size())
+        return path;
+    full.resize(length);
+    return utf8Text(full);
+}
+
 // The file that an existing path names, with a symbolic link followed.
 std::string followLink(const std::string& path, HANDLE file) {
     std::wstring target(32768, L'\0');
@@ -86,17 +99,18 @@ Result<void> ReplacementFile::open() {
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            return describe("cannot write", m_path, errnoOfSystemError(error));
-        m_target = m_path;
+        const int error = lastErrno();
+        if (error != ENOENT)
+            return describe("cannot write", m_path, error);
+        m_target = fullPath(m_path);
         return createTemporaryFile();
     }
     const DWORD type = ::GetFileType(existing);
     BY_HANDLE_FILE_INFORMATION information{};
     const bool described = ::GetFileInformationByHandle(existing, &information);
     const DWORD attributes = described ? information.dwFileAttributes : 0;
-    m_target = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? followLink(m_path, existing) : m_path;
+    m_target = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? followLink(m_path, existing)
+                                                           : fullPath(m_path);
     ::CloseHandle(existing);
     if (type != FILE_TYPE_DISK)
         return openInPlace();
@@ -120,9 +134,10 @@ Result<void> ReplacementFile::createTemporaryFile() {
     const SignalsBlocked blocked;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = m_target + "." + uniqueSuffix();
-        const HANDLE file =
-            ::CreateFileW(wideText(name).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
-                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        // Shared for deleting: a handler removes it while it is open.
+        const HANDLE file = ::CreateFileW(wideText(name).c_str(), GENERIC_WRITE | DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
             continue;
         if (file == INVALID_HANDLE_VALUE)
@@ -170,6 +185,7 @@ Result<void> ReplacementFile::finish() {
         return {};
     const std::wstring target = wideText(m_target);
     const std::wstring temporary = wideText(m_tempPath);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     const SignalsBlocked blocked;
     // ReplaceFile keeps the replaced file's attributes and access rights; a
     // target that is not there (any more) is simply moved into place.
@@ -180,6 +196,10 @@ Result<void> ReplacementFile::finish() {
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced)
         return failed(lastErrno());
+    // The attributes once more, for the implementations of ReplaceFile that
+    // leave them behind (Wine's).
+    if (attributes != INVALID_FILE_ATTRIBUTES && ::GetFileAttributesW(target.c_str()) != attributes)
+        ::SetFileAttributesW(target.c_str(), attributes);
     forgetTemporaryFile();
     m_tempPath.clear();
     return {};
