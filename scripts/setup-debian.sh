@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need.
-# Does nothing when they are all present already.
+# Installs the Debian 12 packages that building, running and testing need,
+# or those named as arguments. Does nothing when they are all present already.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
   g++ cmake ninja-build pkg-config clang-format
   qt6-base-dev qt6-svg-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -7,6 +7,7 @@
 #include "batch/Csv.h"
 #include "batch/CsvOutput.h"
 #include "batch/OutputFile.h"
+#include "batch/Processors.h"
 #include "batch/Progress.h"
 #include "batch/Scoring.h"
 #include "core/common/ModuleStrings.h"
@@ -21,7 +22,6 @@
 #include <memory>
 #include <new>
 #include <optional>
-#include <sched.h>
 #include <string_view>
 #include <thread>
 
@@ -217,15 +217,6 @@ Result<Header> checkInput(InputSource& input, char delimiter, ProgressLine& prog
     }
 }
 
-// The number of cores this process may run on (at least 1).
-int availableCores() {
-    cpu_set_t cores;
-    CPU_ZERO(&cores);
-    if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
-        return std::max(1, CPU_COUNT(&cores));
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-}
-
 struct RunSettings {
     ScoringSettings scoring;
     int jobs = 1;
@@ -418,7 +409,7 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     }
     RunSettings settings;
     settings.scoring = {commandLine.csv, delimiter.value(), decimalSeparator};
-    settings.jobs = commandLine.jobs.value_or(std::min(availableCores(), MaxJobs));
+    settings.jobs = commandLine.jobs.value_or(std::min(availableProcessors(), MaxJobs));
 
     BatchRun run(header.value(), settings, input, *sink, console.err, progress);
     const Result<bool> rowsSkipped = run.scoreAll();

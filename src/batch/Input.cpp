@@ -1,38 +1,11 @@
 #include "batch/Input.h"
 
 #include "batch/ConsoleText.h"
+#include "batch/FileAccess.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// The folder for temporary files: $TMPDIR, or /tmp.
-std::string temporaryFolder() {
-    const char* folder = std::getenv("TMPDIR");
-    return folder && folder[0] != '\0' ? folder : "/tmp";
-}
-
-// A new temporary file without a name, so that nothing is left behind.
-int unnamedTemporaryFile() {
-    const std::string folder = temporaryFolder();
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
-        return fd;
-    // A file system without unnamed files: create one and remove its name.
-    std::string name = folder + "/korvessa-batch-input.XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
-    if (named >= 0)
-        ::unlink(name.c_str());
-    return named;
-}
-
-} // namespace
 
 Result<std::size_t> TextInput::read(char* buffer, std::size_t size) {
     const std::size_t count = std::min({size, m_piece, m_text.size() - m_position});
@@ -47,7 +20,7 @@ Result<void> TextInput::rewind() {
 }
 
 Result<std::unique_ptr<FileInput>> FileInput::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading(path);
     if (fd < 0)
         return Failure{"cannot read " + shownPath(path) + ": " + std::strerror(errno)};
     auto input = std::make_unique<FileInput>(fd, path);
@@ -56,25 +29,21 @@ Result<std::unique_ptr<FileInput>> FileInput::open(const std::string& path) {
 }
 
 FileInput::FileInput(int fd, std::string name) : m_fd(fd), m_name(std::move(name)) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
+    OpenFileFacts facts;
+    if (!describeOpenFile(fd, facts)) {
         m_openError = errno;
         return;
     }
-    if (!S_ISREG(status.st_mode))
-        return;
-    const off_t start = ::lseek(fd, 0, SEEK_CUR);
-    m_regular = start >= 0;
-    m_start = m_regular ? static_cast<std::uint64_t>(start) : 0;
-    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
-    m_regularSize = fileSize > m_start ? fileSize - m_start : 0;
+    m_regular = facts.regular;
+    m_start = facts.position;
+    m_regularSize = facts.size > m_start ? facts.size - m_start : 0;
 }
 
 FileInput::~FileInput() {
     if (m_copy >= 0)
-        ::close(m_copy);
+        closeFile(m_copy);
     if (m_owned)
-        ::close(m_fd);
+        closeFile(m_fd);
 }
 
 Failure FileInput::readFailure(int error) const {
@@ -101,43 +70,34 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
 // copy of what has been read before.
 Result<std::size_t> FileInput::readAgain(char* buffer, std::size_t size, int fd,
                                          std::uint64_t offset) {
-    for (;;) {
-        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            return readFailure(errno);
-    }
+    const std::int64_t got = readAt(fd, buffer, size, offset);
+    if (got < 0)
+        return readFailure(errno);
+    return static_cast<std::size_t>(got);
 }
 
 // Reads what has not been read before, and keeps a copy of it.
 Result<std::size_t> FileInput::readOnward(char* buffer, std::size_t size) {
     if (m_ended)
         return std::size_t{0};
-    for (;;) {
-        const ssize_t got = ::read(m_fd, buffer, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return readFailure(errno);
-        if (got == 0) {
-            m_ended = true;
-            return std::size_t{0};
-        }
-        const Result<void> kept = keepCopy(buffer, static_cast<std::size_t>(got));
-        if (!kept.ok())
-            return kept.failure();
-        return static_cast<std::size_t>(got);
+    const std::int64_t got = readNext(m_fd, buffer, size);
+    if (got < 0)
+        return readFailure(errno);
+    if (got == 0) {
+        m_ended = true;
+        return std::size_t{0};
     }
+    const Result<void> kept = keepCopy(buffer, static_cast<std::size_t>(got));
+    if (!kept.ok())
+        return kept.failure();
+    return static_cast<std::size_t>(got);
 }
 
 Result<void> FileInput::keepCopy(const char* data, std::size_t size) {
     if (m_copy < 0)
         m_copy = unnamedTemporaryFile();
     while (m_copy >= 0 && size > 0) {
-        const ssize_t written = ::pwrite(m_copy, data, size, static_cast<off_t>(m_copied));
-        if (written < 0 && errno == EINTR)
-            continue;
+        const std::int64_t written = writeAt(m_copy, data, size, m_copied);
         if (written < 0)
             break;
         data += written;

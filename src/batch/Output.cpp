@@ -1,18 +1,17 @@
 #include "batch/Output.h"
 
 #include "batch/ConsoleText.h"
+#include "batch/FileAccess.h"
 
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 Result<void> writeAll(int fd, std::string_view data, const std::string& name) {
     while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written >= 0)
-            data.remove_prefix(static_cast<std::size_t>(written));
-        else if (errno != EINTR)
+        const std::int64_t written = writeNext(fd, data.data(), data.size());
+        if (written < 0)
             return Failure{"cannot write " + shownPath(name) + ": " + std::strerror(errno)};
+        data.remove_prefix(static_cast<std::size_t>(written));
     }
     return {};
 }

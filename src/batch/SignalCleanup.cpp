@@ -14,6 +14,11 @@ constexpr int EndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT, SIGPIPE, SI
 char temporaryPath[PATH_MAX];
 volatile sig_atomic_t temporaryPathSet = 0;
 
+// The signal mask before the outermost SignalsBlocked of the thread, and
+// how many are in force.
+thread_local sigset_t maskBeforeBlocking;
+thread_local int blockedDepth = 0;
+
 sigset_t endingSignalSet() {
     sigset_t set;
     sigemptyset(&set);
@@ -53,11 +58,13 @@ void removeTemporaryFileOnSignals() {
 
 SignalsBlocked::SignalsBlocked() {
     const sigset_t set = endingSignalSet();
-    ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+    if (blockedDepth++ == 0)
+        ::pthread_sigmask(SIG_BLOCK, &set, &maskBeforeBlocking);
 }
 
 SignalsBlocked::~SignalsBlocked() {
-    ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    if (--blockedDepth == 0)
+        ::pthread_sigmask(SIG_SETMASK, &maskBeforeBlocking, nullptr);
 }
 
 bool registerTemporaryFile(const char* path) {

@@ -1,6 +1,7 @@
 // Removing the half-written output file when a signal ends the program: the
 // file of -o is written under a temporary name, which must not outlive an
-// interrupted run.
+// interrupted run. SignalCleanup.cpp is the POSIX implementation,
+// SignalCleanupWindows.cpp the Windows one (see there).
 #pragma once
 
 #include <csignal>
@@ -14,16 +15,13 @@
 void removeTemporaryFileOnSignals();
 
 // Blocks those signals for its lifetime, so that a file is created and
-// registered, or removed and forgotten, as one step.
+// registered, or removed and forgotten, as one step. May be nested.
 class SignalsBlocked {
 public:
     SignalsBlocked();
     ~SignalsBlocked();
     SignalsBlocked(const SignalsBlocked&) = delete;
     SignalsBlocked& operator=(const SignalsBlocked&) = delete;
-
-private:
-    sigset_t m_previous;
 };
 
 // The file the handlers remove (one at a time); call with signals blocked.

@@ -4,6 +4,7 @@
 #include "batch/Input.h"
 #include "batch/Output.h"
 #include "batch/SignalCleanup.h"
+#include "batch/StandardStreams.h"
 
 #include <clocale>
 #include <iostream>
@@ -26,15 +27,16 @@ char userDecimalSeparator() {
 
 int main(int argc, char** argv) {
     removeTemporaryFileOnSignals();
+    prepareStandardStreams();
     std::ios::sync_with_stdio(false);
     FileInput in(STDIN_FILENO, "standard input");
     DescriptorOutput out(STDOUT_FILENO, "standard output");
     const BatchConsole console{in,
                                out,
                                std::cerr,
-                               ::isatty(STDERR_FILENO) == 1,
-                               ::isatty(STDOUT_FILENO) == 1,
+                               isTerminal(STDERR_FILENO),
+                               isTerminal(STDOUT_FILENO),
                                userDecimalSeparator()};
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::vector<std::string> args = commandArguments(argc, argv);
     return runBatch(args, console);
 }

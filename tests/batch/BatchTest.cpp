@@ -670,6 +670,10 @@ TEST(DecimalSeparator, OnePrintableCharacterThatIsNoPartOfANumber) {
 
 // Standard output on a full disk: the message gives the system's reason.
 TEST_F(BatchTest, FailedWriteOfStandardOutputExitsWithTwo) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no always full device; OutputFileWindowsTest writes into a pipe "
+                    "that no one reads";
+#else
     const std::vector<std::string> argumentCases[] = {{"--help"}, {"--version"}, {}, {"--csv"}};
     for (const std::vector<std::string>& args : argumentCases) {
         const std::string name = args.empty() ? "results" : args.front();
@@ -684,6 +688,7 @@ TEST_F(BatchTest, FailedWriteOfStandardOutputExitsWithTwo) {
             << name;
         ::close(full);
     }
+#endif
 }
 
 // The fields of a CSV line (the output has no quoted fields).

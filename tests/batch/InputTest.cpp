@@ -3,6 +3,7 @@
 #include "batch/Input.h"
 #include "BatchTestSupport.h"
 #include "TemporaryFolder.h"
+#include "batch/FileAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
+#if !defined(_WIN32)
+#include <termios.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -44,7 +47,7 @@ protected:
 };
 
 TEST_F(InputTest, RegularFileIsReadAgainFromWhereItStarted) {
-    const int fd = ::open((m_folder / "cases.csv").c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = openForReading((m_folder / "cases.csv").string());
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::lseek(fd, 12, SEEK_SET), 12) << "standard input partly read before";
     FileInput input(fd, "standard input");
@@ -59,7 +62,11 @@ TEST_F(InputTest, RegularFileIsReadAgainFromWhereItStarted) {
 // after its end it is not asked again (a terminal would wait for more).
 TEST_F(InputTest, PipeIsReadOnceAndKept) {
     int ends[2];
+#if defined(_WIN32)
+    ASSERT_EQ(::_pipe(ends, 4096, O_BINARY), 0);
+#else
     ASSERT_EQ(::pipe(ends), 0);
+#endif
     ASSERT_EQ(::write(ends[1], Cases.data(), Cases.size()), static_cast<ssize_t>(Cases.size()));
     ::close(ends[1]);
     FileInput input(ends[0], "standard input");
@@ -88,6 +95,7 @@ struct ReadErrorCase {
     std::string message;
 };
 
+#if !defined(_WIN32) // InputWindowsTest.cpp has the Windows form.
 // A closed standard input, a folder as standard input, and a terminal that
 // fails after some data: each stops the run before anything is written.
 TEST_F(InputTest, ReadErrorOfStandardInputStopsTheRun) {
@@ -128,6 +136,7 @@ TEST_F(InputTest, ReadErrorOfStandardInputStopsTheRun) {
     ::close(folderFd);
     ::close(terminal);
 }
+#endif
 
 TEST_F(InputTest, TextInPieces) {
     TextInput input("abcdefgh", 3);

@@ -4,7 +4,9 @@
 #include "TemporaryFolder.h"
 #include "batch/Batch.h"
 #include "support/Files.h"
+#if !defined(_WIN32)
 #include "support/OrdinaryUserFiles.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -127,6 +129,9 @@ TEST_F(OutputFileTest, OutputFolderFailsBeforeAnyWork) {
 }
 
 TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and MinGW's library makes none";
+#endif
     const fs::path link = m_folder / "latest.txt";
     fs::create_symlink(m_outputPath.filename(), link);
     const BatchOutcome run = runOn({"-o", link.string(), m_casesPath.string()});
@@ -137,6 +142,9 @@ TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
               (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
 }
 
+// Permissions, the user's rights and pipes: OutputFileWindowsTest.cpp has the
+// Windows forms.
+#if !defined(_WIN32)
 TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
     fs::permissions(m_outputPath, fs::perms::owner_read | fs::perms::owner_write);
     const BatchOutcome run = runOn({"-o", m_outputPath.string(), m_casesPath.string()});
@@ -144,6 +152,8 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(fs::status(m_outputPath).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
 }
+
+#endif
 
 // The file is replaced, not written into: another hard link to it keeps
 // the old content, as --help says.
@@ -156,6 +166,7 @@ TEST_F(OutputFileTest, HardLinkKeepsTheOldContent) {
     EXPECT_EQ(fileContents(other.string()), "old results");
 }
 
+#if !defined(_WIN32)
 // Runs the command with the file rights of a user who is not the superuser
 // (who may write any file): when the test runs as root, the folder and its
 // files become nobody's, and files are opened as nobody.
@@ -202,6 +213,8 @@ TEST_F(OutputFileTest, OutputIntoAPipeIsWrittenThrough) {
     EXPECT_EQ(folderEntries(m_folder),
               (std::vector<std::string>{"cases.csv", "pipe", "results.txt"}));
 }
+
+#endif
 
 TEST_F(OutputFileTest, ExampleCasesAreValid) {
     const BatchOutcome run = runOn({KORVESSA_EXAMPLE_CASES});

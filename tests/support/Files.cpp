@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-std::string fileContents(const std::string& path) {
+std::string fileContents(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();

@@ -1,7 +1,8 @@
 // Files in tests.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // The whole contents of a file; an empty string when it cannot be read.
-std::string fileContents(const std::string& path);
+std::string fileContents(const std::filesystem::path& path);

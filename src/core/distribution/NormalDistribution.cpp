@@ -1,5 +1,7 @@
 #include "core/distribution/NormalDistribution.h"
 
+#include "core/distribution/ExtendedExp.h"
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -101,7 +103,7 @@ private:
 
 double NormalDensity(double x) {
     const long double exponent = -0.5L * x * x;
-    return static_cast<double>(expl(exponent) * DensityConstant);
+    return static_cast<double>(ExtendedExp(exponent) * DensityConstant);
 }
 
 double TrapezoidStage(int n, double a, double b) {

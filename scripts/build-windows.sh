@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what cross-building for 64-bit Windows needs (MinGW-w64 with posix
+# threads, Wine to run the tests, GoogleTest's sources, zip) and builds the
+# core, korvessa-batch.exe and their tests into build-windows/ (or the folder
+# named by BUILD_DIR). Arguments go to CMake. The desktop program is not built:
+# there is no Qt for Windows here.
+#
+# Then: (cd build-windows && ctest -j2) runs the tests under Wine, and
+# cmake --build build-windows --target windows_zip makes the portable zip.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-debian.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 googletest zip
+build_dir=${BUILD_DIR:-build-windows}
+werror=()
+if [ -n "${KORVESSA_WERROR:-}" ]; then
+  werror=("-DKORVESSA_WERROR=$KORVESSA_WERROR")
+fi
+# Optimised as the Linux build is (-O2), without debugging information, which
+# halves the time the build takes; -DCMAKE_BUILD_TYPE=RelWithDebInfo adds it.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  ${werror[@]+"${werror[@]}"} "$@" >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"

@@ -1,0 +1,79 @@
+#include "batch/FileAccess.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int openForReading(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+bool describeOpenFile(int fd, OpenFileFacts& facts) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        return false;
+    facts = {};
+    if (!S_ISREG(status.st_mode))
+        return true;
+    const off_t position = ::lseek(fd, 0, SEEK_CUR);
+    facts.regular = position >= 0;
+    facts.position = facts.regular ? static_cast<std::uint64_t>(position) : 0;
+    facts.size = static_cast<std::uint64_t>(status.st_size);
+    return true;
+}
+
+std::int64_t readNext(int fd, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+std::int64_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+    for (;;) {
+        const ssize_t got = ::pread(fd, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+std::int64_t writeNext(int fd, const char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written >= 0 || errno != EINTR)
+            return written;
+    }
+}
+
+std::int64_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {
+    for (;;) {
+        const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        if (written >= 0 || errno != EINTR)
+            return written;
+    }
+}
+
+void closeFile(int fd) {
+    ::close(fd);
+}
+
+std::string temporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder && folder[0] != '\0' ? folder : "/tmp";
+}
+
+int unnamedTemporaryFile() {
+    const std::string folder = temporaryFolder();
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+        return fd;
+    // A file system without unnamed files: create one and remove its name.
+    std::string name = folder + "/korvessa-batch-input.XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.c_str());
+    return named;
+}

@@ -1,0 +1,148 @@
+#include "batch/FileAccess.h"
+
+#include "batch/WindowsSupport.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <io.h>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+// The system's handle of a descriptor; INVALID_HANDLE_VALUE with errno set
+// to EBADF when there is none.
+HANDLE handleOf(int fd) {
+    const intptr_t handle = ::_get_osfhandle(fd);
+    if (handle == -1 || handle == -2) {
+        errno = EBADF;
+        return INVALID_HANDLE_VALUE;
+    }
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// Reading and writing at an offset: the system takes the offset from the
+// OVERLAPPED structure of a handle opened for synchronous use.
+OVERLAPPED at(std::uint64_t offset) {
+    OVERLAPPED overlapped{};
+    overlapped.Offset = static_cast<DWORD>(offset);
+    overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return overlapped;
+}
+
+DWORD chunk(std::size_t size) {
+    return static_cast<DWORD>(size < 0x40000000 ? size : 0x40000000);
+}
+
+} // namespace
+
+int openForReading(const std::string& path) {
+    const HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return failWithSystemError();
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+    if (fd < 0)
+        ::CloseHandle(file);
+    return fd;
+}
+
+bool describeOpenFile(int fd, OpenFileFacts& facts) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    facts = {};
+    if (::GetFileType(handle) != FILE_TYPE_DISK)
+        return true;
+    LARGE_INTEGER size{};
+    const __int64 position = ::_lseeki64(fd, 0, SEEK_CUR);
+    if (!::GetFileSizeEx(handle, &size) || position < 0)
+        return true;
+    facts.regular = true;
+    facts.position = static_cast<std::uint64_t>(position);
+    facts.size = static_cast<std::uint64_t>(size.QuadPart);
+    return true;
+}
+
+std::int64_t readNext(int fd, char* buffer, std::size_t size) {
+    return ::_read(fd, buffer, static_cast<unsigned>(chunk(size)));
+}
+
+std::int64_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    OVERLAPPED overlapped = at(offset);
+    DWORD got = 0;
+    if (::ReadFile(handle, buffer, chunk(size), &got, &overlapped))
+        return got;
+    return ::GetLastError() == ERROR_HANDLE_EOF ? 0 : failWithSystemError();
+}
+
+// Through the handle, so that a pipe no one reads any more is a broken pipe
+// (the C runtime's write calls it an invalid argument).
+std::int64_t writeNext(int fd, const char* data, std::size_t size) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    DWORD written = 0;
+    if (::WriteFile(handle, data, chunk(size), &written, nullptr))
+        return written;
+    return failWithSystemError();
+}
+
+std::int64_t writeAt(int fd, const char* data, std::size_t size, std::uint64_t offset) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return -1;
+    OVERLAPPED overlapped = at(offset);
+    DWORD written = 0;
+    if (::WriteFile(handle, data, chunk(size), &written, &overlapped))
+        return written;
+    return failWithSystemError();
+}
+
+void closeFile(int fd) {
+    ::_close(fd);
+}
+
+std::string temporaryFolder() {
+    wchar_t folder[MAX_PATH + 1];
+    const DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH)
+        return ".";
+    std::wstring path(folder, length);
+    // Without the separator at its end, as messages show it.
+    if (path.size() > 3 && path.back() == L'\\')
+        path.pop_back();
+    return utf8Text(path);
+}
+
+int unnamedTemporaryFile() {
+    static std::atomic<unsigned> counter{0};
+    const std::wstring folder = wideText(temporaryFolder());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name = folder + L"\\korvessa-batch-input-" +
+                                  std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                  std::to_wstring(counter++) + L".tmp";
+        // Removed by the system when the last handle is closed, also when
+        // the program is ended from outside.
+        const HANDLE handle = ::CreateFileW(
+            name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            if (::GetLastError() == ERROR_FILE_EXISTS)
+                continue;
+            return failWithSystemError();
+        }
+        const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_BINARY);
+        if (fd < 0)
+            ::CloseHandle(handle);
+        return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}

@@ -1,0 +1,7 @@
+// How many jobs --jobs gives by default: the processors that this process may
+// run on. ProcessorsPosix.cpp and ProcessorsWindows.cpp implement it, and the
+// build takes the one of the target system.
+#pragma once
+
+// The number of processors this process may run on (at least 1).
+int availableProcessors();

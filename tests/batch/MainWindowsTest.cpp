@@ -1,0 +1,106 @@
+// The korvessa-batch.exe program as a Windows user runs it: arguments,
+// standard input, standard output and error and the exit status. The Windows
+// form of MainTest.cpp.
+#include "ProcessRun.h"
+#include "TemporaryFolder.h"
+#include "support/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::wstring Command = fs::path(KORVESSA_BATCH_COMMAND).wstring();
+const fs::path ExampleCases = fs::path(KORVESSA_EXAMPLE_CASES);
+
+ProcessOutcome runCommand(std::vector<std::wstring> arguments, StandardInput input = {}) {
+    arguments.insert(arguments.begin(), Command);
+    return runProcess(arguments, input);
+}
+
+// Standard output is binary: the report's CR LF stays as it is.
+TEST(Main, ScoresTheExampleCases) {
+    const ProcessOutcome run = runCommand({ExampleCases.wstring()});
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.out.rfind("\r\nKorvessa.EXE: Analysis of WISC-IV Index Scores\r\n", 0), 0u);
+    EXPECT_NE(run.out.find(" Case's Index score mean = 98.00 \r\n"), std::string::npos);
+    EXPECT_EQ(run.out.find("\r\r"), std::string::npos);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(Main, ReadsStandardInput) {
+    const ProcessOutcome run = runCommand({L"--csv"}, {&ExampleCases, nullptr});
+    EXPECT_EQ(run.status, 0u);
+    EXPECT_EQ(run.out.rfind("row,criterion,basis,vc,pr,wm,ps,", 0), 0u);
+    EXPECT_NE(run.out.find("\r\n2,4,1,100,95,110,87,"), std::string::npos);
+}
+
+TEST(Main, ReadsAPipe) {
+    const std::string cases = fileContents(ExampleCases.string());
+    const ProcessOutcome piped = runCommand({L"--csv"}, {nullptr, &cases});
+    EXPECT_EQ(piped.status, 0u);
+    EXPECT_EQ(piped.out, runCommand({L"--csv", ExampleCases.wstring()}).out);
+}
+
+// Messages end in CR LF, as Windows programs write them.
+TEST(Main, MissingFileExitsWithTwoAndWritesNothing) {
+    const ProcessOutcome run = runCommand({L"Z:\\nonexistent\\cases.csv"});
+    EXPECT_EQ(run.status, 2u);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "korvessa-batch: cannot read Z:\\nonexistent\\cases.csv: No such file or "
+                       "directory\r\n");
+}
+
+TEST(Main, RejectedRowExitsWithOne) {
+    const std::string cases = "vc,pr,wm,ps\n100,100,12a,100\n";
+    const ProcessOutcome run = runCommand({L"--csv"}, {nullptr, &cases});
+    EXPECT_EQ(run.status, 1u);
+    EXPECT_EQ(run.out.find("\r\n"), run.out.size() - 2) << "only the header";
+    EXPECT_EQ(run.err.substr(run.err.size() - 2), "\r\n");
+}
+
+TEST(Main, BadCommandLineExitsWithTwo) {
+    const ProcessOutcome run = runCommand({L"--jobs", L"0"});
+    EXPECT_EQ(run.status, 2u);
+    EXPECT_NE(run.err.find("\r\nTry 'korvessa-batch --help'.\r\n"), std::string::npos) << run.err;
+}
+
+// Names with letters beyond ASCII, whatever the code page: the arguments
+// come in UTF-16 and the files are opened by their UTF-16 names; messages
+// show the names in UTF-8.
+TEST(Main, FileNamesWithLettersBeyondAscii) {
+    TemporaryFolder temporary;
+    const fs::path input = temporary.path() / fs::u8path(u8"cas\u00e9s \u65e5\u672c.csv");
+    const fs::path output = temporary.path() / fs::u8path(u8"r\u00e9sultats \u03a9.txt");
+    fs::copy_file(ExampleCases, input);
+    const ProcessOutcome run = runCommand({L"--csv", L"-o", output.wstring(), input.wstring()});
+    EXPECT_EQ(run.status, 0u) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::ifstream written(output, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, runCommand({L"--csv", ExampleCases.wstring()}).out);
+
+    const fs::path missing = temporary.path() / fs::u8path(u8"\u00fcbrig.csv");
+    const ProcessOutcome failed = runCommand({missing.wstring()});
+    EXPECT_EQ(failed.status, 2u);
+    EXPECT_EQ(failed.err, "korvessa-batch: cannot read " + missing.u8string() +
+                              ": No such file or directory\r\n");
+}
+
+// Checked by the POSIX form, with no Windows counterpart.
+TEST(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
+    GTEST_SKIP() << "Windows has no address-space limit that a shell sets for one program "
+                    "(ulimit -v)";
+}
+
+TEST(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
+    GTEST_SKIP() << "Windows has no file size limit (ulimit -f, SIGXFSZ)";
+}
+
+} // namespace

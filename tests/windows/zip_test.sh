@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# The portable zip: one folder named after the zip holding korvessa-batch.exe,
+# README.md, LICENSE and examples/cases.csv, and nothing else; the program in
+# it, unpacked, scores the example cases.
+# Usage: zip_test.sh ZIP WINE_LOADER (WINEPREFIX and WINEDEBUG in the environment)
+set -euo pipefail
+zip=$1 loader=$2
+folder=$(basename "$zip" .zip)
+expected=$(printf '%s\n' "$folder/" "$folder/LICENSE" "$folder/README.md" "$folder/examples/" \
+  "$folder/examples/cases.csv" "$folder/korvessa-batch.exe")
+listed=$(unzip -Z1 "$zip" | sort)
+if [ "$listed" != "$expected" ]; then
+  printf 'The zip holds:\n%s\nrather than:\n%s\n' "$listed" "$expected"
+  exit 1
+fi
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvessa-zip.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+unzip -q "$zip" -d "$work"
+cd "$work/$folder"
+if ! "$loader" korvessa-batch.exe 'examples\cases.csv' >"$work/report.txt" 2>"$work/err.txt"; then
+  echo "korvessa-batch.exe from the zip failed:"
+  cat "$work/err.txt"
+  exit 1
+fi
+reports=$(grep -c $'^Korvessa.EXE: Analysis of WISC-IV Index Scores\r$' "$work/report.txt" || true)
+if [ "$reports" != 3 ]; then
+  echo "korvessa-batch.exe from the zip wrote $reports reports of the 3 example cases"
+  exit 1
+fi
+echo "The zip holds the program, README.md, LICENSE and the example cases; the program runs"
