@@ -67,7 +67,9 @@ TEST_F(InputTest, PipeIsReadOnceAndKept) {
 #else
     ASSERT_EQ(::pipe(ends), 0);
 #endif
-    ASSERT_EQ(::write(ends[1], Cases.data(), Cases.size()), static_cast<ssize_t>(Cases.size()));
+    // Windows' write takes an unsigned int count.
+    ASSERT_EQ(::write(ends[1], Cases.data(), static_cast<unsigned>(Cases.size())),
+              static_cast<ssize_t>(Cases.size()));
     ::close(ends[1]);
     FileInput input(ends[0], "standard input");
     EXPECT_FALSE(input.size());
