@@ -7,6 +7,9 @@
 //       caption is given, presses that button
 //   window-text control TITLE ID       prints the text of the control with
 //       the id given in the visible window with the title given
+//   window-text type TITLE ID TEXT     types TEXT into that control, one
+//       character message each (letters that xdotool cannot type reliably
+//       under Wine)
 //
 // Exit status 1 when no such window, control or button appears.
 #include <windows.h>
@@ -78,9 +81,22 @@ int wmain(int argc, wchar_t** argv) {
     // LF stays LF.
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    if (argc < 3 || (mode != L"box" && mode != L"control") || (mode == L"control" && argc < 4)) {
-        std::fputs("usage: window-text box CAPTION [BUTTON] | control TITLE ID\n", stderr);
+    const bool known = mode == L"box" || mode == L"control" || mode == L"type";
+    if (!known || argc < 3 || (mode == L"control" && argc < 4) || (mode == L"type" && argc < 5)) {
+        std::fputs("usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID TEXT\n",
+                   stderr);
         return 2;
+    }
+    if (mode == L"type") {
+        HWND window = FindWindowW(nullptr, argv[2]);
+        HWND control = window ? GetDlgItem(window, _wtoi(argv[3])) : nullptr;
+        if (!control) {
+            std::fputs("no such window or control\n", stderr);
+            return 1;
+        }
+        for (const wchar_t* c = argv[4]; *c; ++c)
+            SendMessageW(control, WM_CHAR, static_cast<WPARAM>(*c), 1);
+        return 0;
     }
     if (mode == L"control") {
         HWND window = FindWindowW(nullptr, argv[2]);

@@ -5,12 +5,13 @@
 # both option groups reached with Tab and moved with the arrow keys, Compute
 # and Save Output through Wine's Save As dialog, the saved report compared
 # byte for byte with the Linux program's golden report; the profile chart
-# opened from the menu with the keyboard, saved as a PNG and closed; the results cleared,
-# back to the worksheet, new scores, the differences basis changed with an
-# arrow key, two lines of notes, a second report compared likewise; Exit
-# answered Yes; at the next start the saved worksheet is restored, and
-# closing the worksheet from its title bar ends the program. At 144 DPI
-# the worksheet is one and a half times as large.
+# opened from the menu with the keyboard, saved as a PNG and closed; the
+# results cleared, back to the worksheet, new scores, the differences basis
+# changed with an arrow key, two lines of notes, a second report compared
+# likewise; notes with letters beyond ASCII saved in UTF-8; Exit answered
+# Yes; at the next start the saved worksheet is restored, and closing the
+# worksheet from its title bar ends the program. At 144 DPI the worksheet is
+# one and a half times as large.
 #
 # Usage: win32_e2e_test.sh KORVESSA_EXE WINDOW_TEXT_EXE GOLDEN_DIR PREFIX REF1 REF2 REF3
 # PREFIX is the Wine prefix to use (made on first use, kept for later runs).
@@ -201,6 +202,20 @@ activate "$results"
 save_output_to "$work/out/second.txt"
 compare_report report_70_85_100_115_pairwise_notes.txt "$work/out/second.txt"
 
+# Notes beyond ASCII are saved as typed, in UTF-8: results cleared, back to
+# the worksheet, the notes replaced, Compute, Save Output.
+press Tab Return Tab Return
+worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show the worksheet"
+activate "$worksheet"
+press Tab Tab Tab ctrl+a BackSpace
+"$WINE" "$work/window-text.exe" type "$title" 211 "Café Ωmega" || fail "could not type into the notes"
+press Tab Return
+results=$(wait_window '^Results viewer: ') || fail "the third Compute showed no results"
+activate "$results"
+save_output_to "$work/out/third.txt"
+grep -q "^ User's Notes: Caf"$'\xc3\xa9 \xce\xa9'"mega"$'\r$' "$work/out/third.txt" ||
+  fail "the notes were not saved in UTF-8: $(grep "Notes" "$work/out/third.txt" | od -c | head -n 3)"
+
 # Exit, answered Yes: the program ends.
 press Tab Tab Tab Return
 expect_box Confirm Yes 'Exit from program?'
@@ -231,5 +246,5 @@ poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the works
 restore_dpi
 
 echo "PASS: boxes, two reports saved as on Linux ($(wc -c <"$work/out/first.txt") and" \
-  "$(wc -c <"$work/out/second.txt") bytes), the chart saved, the saved worksheet restored," \
+  "$(wc -c <"$work/out/second.txt") bytes), the chart saved, notes in UTF-8, the saved worksheet restored," \
   "the layout scaled at 144 DPI"
