@@ -83,8 +83,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     const bool known = mode == L"box" || mode == L"control" || mode == L"type";
     if (!known || argc < 3 || (mode == L"control" && argc < 4) || (mode == L"type" && argc < 5)) {
-        std::fputs("usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID TEXT\n",
-                   stderr);
+        std::fputs(
+            "usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID TEXT\n",
+            stderr);
         return 2;
     }
     if (mode == L"type") {
