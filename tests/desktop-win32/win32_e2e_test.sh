@@ -246,5 +246,5 @@ poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the works
 restore_dpi
 
 echo "PASS: boxes, two reports saved as on Linux ($(wc -c <"$work/out/first.txt") and" \
-  "$(wc -c <"$work/out/second.txt") bytes), the chart saved, notes in UTF-8, the saved worksheet restored," \
-  "the layout scaled at 144 DPI"
+  "$(wc -c <"$work/out/second.txt") bytes), the chart saved, notes in UTF-8, the saved" \
+  "worksheet restored, the layout scaled at 144 DPI"
