@@ -20,13 +20,21 @@ require_wine() {
 }
 
 # Makes the prefix given the one in use, creating it (10-30 s) when it is
-# not there yet.
+# not there yet. Wine links the prefix's Desktop and Documents to folders of
+# HOME when it makes the prefix: HOME is a folder of the prefix's own, so
+# that those links outlive the test that made it (a dangling one leaves the
+# Save As dialog unable to show any folder).
 prepare_wine_prefix() {
   export WINEPREFIX=$1
+  export HOME=$WINEPREFIX-home
+  mkdir -p "$HOME"
   # No menu entries or file associations on the host for programs installed
   # into the prefix.
   export WINEDLLOVERRIDES="winemenubuilder.exe=d"
-  if [ ! -f "$WINEPREFIX/.korvessa-ready" ]; then
+  local ready=$WINEPREFIX/.korvessa-ready-2
+  if [ ! -f "$ready" ]; then
+    # A prefix of an earlier form of this script is made anew.
+    [ -f "$WINEPREFIX/system.reg" ] && rm -rf "$WINEPREFIX"
     mkdir -p "$WINEPREFIX"
     "$WINE" wineboot --init >/dev/null 2>&1 || true
     "$WINESERVER" -w
@@ -36,7 +44,7 @@ prepare_wine_prefix() {
       '"Courier New"="Liberation Mono"' '"Arial"="Liberation Sans"' >"$fonts"
     "$WINE" regedit "$fonts" >/dev/null 2>&1
     "$WINESERVER" -w
-    touch "$WINEPREFIX/.korvessa-ready"
+    touch "$ready"
   fi
 }
 
