@@ -25,7 +25,6 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 namespace {
 
