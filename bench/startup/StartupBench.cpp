@@ -1,23 +1,25 @@
 // Start-up benchmark: the time from start to the first paint of a window, and
-// the peak resident memory by then, of a program against a bare Qt window,
-// run in pairs on the X server of $DISPLAY (startup.sh sets one up: Xvfb and
+// the peak resident memory by then, of programs against a bare Qt window,
+// run in rounds on the X server of $DISPLAY (startup.sh sets one up: Xvfb and
 // openbox).
 //
 // Each run starts a program with the first-paint shim preloaded; the shim
 // writes its figures and the files mapped by then, and ends the program (see
-// FirstPaintShim.cpp). The two programs take turns, the one first in a pair
-// changing from pair to pair, so that a drift of the machine touches both
-// alike. A few pairs before the measured ones warm the caches.
+// FirstPaintShim.cpp). In each round every program runs once, the one to
+// start the round changing from round to round, so that a drift of the
+// machine touches all alike. A few rounds before the measured ones warm the
+// caches.
 //
 // Usage: korvessa_startup_bench [--runs N] [--warm-up N] [--max-time-ratio R]
-//                               [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM
-// Prints every run, the medians, the ratios of the program's medians to the
-// bare window's, and the files the program had mapped that the bare window
-// had not. Exit status 1 when a run fails or a ratio is above its maximum
-// (when one is given), 2 on wrong usage.
-#include <fcntl.h>
+//                               [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM...
+// Prints every run with the CPU time the program used (which other load on
+// the machine disturbs less than the wall time), the medians, the ratios of
+// each program's medians to the bare window's, and the files each program had
+// mapped that the bare window had not. Exit status 1 when a run fails or a
+// ratio is above its maximum (when one is given), 2 on wrong usage.
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +46,7 @@ constexpr int TimeoutSeconds = 30;
 
 struct Run {
     double firstPaintMs = 0;
+    double cpuMs = 0; // user and system time of the program
     long peakRssKb = 0;
     std::string paint;
     std::set<std::string> mapped;
@@ -56,7 +59,7 @@ struct Options {
     double maxRssRatio = 0;
     std::string shim;
     std::string bare;
-    std::string program;
+    std::vector<std::string> programs;
 };
 
 std::int64_t monotonicNs() {
@@ -67,7 +70,7 @@ std::int64_t monotonicNs() {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: korvessa_startup_bench [--runs N] [--warm-up N] "
-                         "[--max-time-ratio R] [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM\n");
+                         "[--max-time-ratio R] [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM...\n");
     std::exit(2);
 }
 
@@ -107,11 +110,11 @@ Options parseOptions(int argc, char** argv) {
         else
             options.maxRssRatio = *value;
     }
-    if (operands.size() != 3 || options.runs < 1 || options.runs > 1000 || options.warmUp > 100)
+    if (operands.size() < 3 || options.runs < 1 || options.runs > 1000 || options.warmUp > 100)
         usage();
     options.shim = operands[0];
     options.bare = operands[1];
-    options.program = operands[2];
+    options.programs.assign(operands.begin() + 2, operands.end());
     return options;
 }
 
@@ -196,9 +199,10 @@ std::optional<Run> runOnce(const std::string& program, const Options& options) {
         return std::nullopt;
     }
     int status = 0;
+    rusage usage{};
     const std::int64_t deadline = start + std::int64_t{TimeoutSeconds} * 1000000000;
     for (;;) {
-        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
         if (ended == pid)
             break;
         if (ended < 0 && errno != EINTR) {
@@ -216,9 +220,12 @@ std::optional<Run> runOnce(const std::string& program, const Options& options) {
         nanosleep(&pause, nullptr);
     }
     std::optional<Run> run;
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         run = readRun(outPath, program, options);
-    else
+        if (run)
+            run->cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    } else
         std::fprintf(stderr, "%s ended without a first paint (status %d)\n", program.c_str(),
                      status);
     unlink(outPath.c_str());
@@ -234,23 +241,31 @@ double median(std::vector<double> values) {
 struct Summary {
     double timeMs;
     double rssMb;
+    double cpuMs;
 };
 
-Summary summarise(const char* name, const std::vector<Run>& runs) {
+Summary summarise(const std::string& name, const std::vector<Run>& runs) {
     std::vector<double> times;
     std::vector<double> rss;
+    std::vector<double> cpu;
     for (const Run& run : runs) {
         times.push_back(run.firstPaintMs);
+        cpu.push_back(run.cpuMs);
         rss.push_back(static_cast<double>(run.peakRssKb) / 1024);
     }
-    const Summary summary{median(times), median(rss)};
+    const Summary summary{median(times), median(rss), median(cpu)};
     std::printf("%-8s first paint median %7.2f ms (min %7.2f, max %7.2f); peak RSS median %6.2f MB "
-                "(min %6.2f, max %6.2f)\n",
-                name, summary.timeMs, *std::min_element(times.begin(), times.end()),
+                "(min %6.2f, max %6.2f); CPU time median %7.2f ms\n",
+                name.c_str(), summary.timeMs, *std::min_element(times.begin(), times.end()),
                 *std::max_element(times.begin(), times.end()), summary.rssMb,
                 *std::min_element(rss.begin(), rss.end()),
-                *std::max_element(rss.begin(), rss.end()));
+                *std::max_element(rss.begin(), rss.end()), summary.cpuMs);
     return summary;
+}
+
+// "bare" for the bare window, "prog1", "prog2"... for the programs.
+std::string labelOf(int which) {
+    return which == 0 ? "bare " : "prog" + std::to_string(which);
 }
 
 // Where a mapped file belongs, for the list of what the program loads more.
@@ -272,49 +287,61 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvessa_startup_bench: DISPLAY is not set (run bench/startup.sh)\n");
         return 2;
     }
-    const std::string programs[2] = {options.bare, options.program};
-    std::vector<Run> runs[2];
-    std::printf("run  %-12s %-12s  %-10s %-10s\n", "bare ms", "program ms", "bare MB",
-                "program MB");
-    for (int pair = -options.warmUp; pair < options.runs; ++pair) {
-        std::optional<Run> measured[2];
-        const int first = (pair + options.warmUp) % 2;
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (first + turn) % 2;
+    // The bare window first, then the programs in the order given.
+    std::vector<std::string> programs = {options.bare};
+    programs.insert(programs.end(), options.programs.begin(), options.programs.end());
+    const int count = static_cast<int>(programs.size());
+    for (int which = 0; which < count; ++which)
+        std::printf("%s %s\n", labelOf(which).c_str(), programs[which].c_str());
+    std::printf("\nrun  first paint ms, peak RSS MB, CPU ms of each\n");
+
+    std::vector<std::vector<Run>> runs(programs.size());
+    for (int round = -options.warmUp; round < options.runs; ++round) {
+        std::vector<std::optional<Run>> measured(programs.size());
+        const int first = (round + options.warmUp) % count;
+        for (int turn = 0; turn < count; ++turn) {
+            const int which = (first + turn) % count;
             measured[which] = runOnce(programs[which], options);
             if (!measured[which])
                 return 1;
         }
-        if (pair < 0)
+        if (round < 0)
             continue;
-        std::printf("%3d  %-12.2f %-12.2f  %-10.2f %-10.2f\n", pair + 1, measured[0]->firstPaintMs,
-                    measured[1]->firstPaintMs, measured[0]->peakRssKb / 1024.0,
-                    measured[1]->peakRssKb / 1024.0);
-        for (int which = 0; which < 2; ++which)
-            runs[which].push_back(*measured[which]);
+        std::printf("%3d", round + 1);
+        for (int which = 0; which < count; ++which) {
+            const Run& run = *measured[which];
+            std::printf("  %s %7.2f %6.2f %7.2f", labelOf(which).c_str(), run.firstPaintMs,
+                        run.peakRssKb / 1024.0, run.cpuMs);
+            runs[which].push_back(run);
+        }
+        std::printf("\n");
     }
-    std::printf("\nfirst paint: bare %s, program %s\n", runs[0].back().paint.c_str(),
-                runs[1].back().paint.c_str());
-    const Summary bare = summarise("bare", runs[0]);
-    const Summary program = summarise("program", runs[1]);
-    const double timeRatio = program.timeMs / bare.timeMs;
-    const double rssRatio = program.rssMb / bare.rssMb;
-    std::printf("ratio    first paint %.3f, peak RSS %.3f (medians of %d runs each)\n", timeRatio,
-                rssRatio, options.runs);
 
-    std::printf("\nmapped by the program, not by the bare window:\n");
-    for (const std::string& file : runs[1].back().mapped)
-        if (!runs[0].back().mapped.count(file))
-            std::printf("  %-8s %s\n", kindOf(file), file.c_str());
-
+    std::printf("\nmedians of %d runs each\n", options.runs);
+    std::vector<Summary> summaries;
+    for (int which = 0; which < count; ++which)
+        summaries.push_back(summarise(labelOf(which), runs[which]));
     bool withinLimits = true;
-    if (options.maxTimeRatio > 0 && timeRatio > options.maxTimeRatio) {
-        std::printf("first paint ratio %.3f is above %.3f\n", timeRatio, options.maxTimeRatio);
-        withinLimits = false;
-    }
-    if (options.maxRssRatio > 0 && rssRatio > options.maxRssRatio) {
-        std::printf("peak RSS ratio %.3f is above %.3f\n", rssRatio, options.maxRssRatio);
-        withinLimits = false;
+    for (int which = 1; which < count; ++which) {
+        const Summary& program = summaries[which];
+        const double timeRatio = program.timeMs / summaries[0].timeMs;
+        const double rssRatio = program.rssMb / summaries[0].rssMb;
+        std::printf(
+            "\n%s against the bare window: first paint %.3f, peak RSS %.3f, CPU time %.3f\n",
+            labelOf(which).c_str(), timeRatio, rssRatio, program.cpuMs / summaries[0].cpuMs);
+        std::printf("first paint: %s\n", runs[which].back().paint.c_str());
+        std::printf("mapped by it, not by the bare window:\n");
+        for (const std::string& file : runs[which].back().mapped)
+            if (!runs[0].back().mapped.count(file))
+                std::printf("  %-8s %s\n", kindOf(file), file.c_str());
+        if (options.maxTimeRatio > 0 && timeRatio > options.maxTimeRatio) {
+            std::printf("first paint ratio %.3f is above %.3f\n", timeRatio, options.maxTimeRatio);
+            withinLimits = false;
+        }
+        if (options.maxRssRatio > 0 && rssRatio > options.maxRssRatio) {
+            std::printf("peak RSS ratio %.3f is above %.3f\n", rssRatio, options.maxRssRatio);
+            withinLimits = false;
+        }
     }
     return withinLimits ? 0 : 1;
 }
