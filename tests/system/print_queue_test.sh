@@ -134,14 +134,27 @@ fail_with_log() {
 cupsd_pid=$!
 
 export CUPS_SERVER=$work/cups.sock
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# A scheduler just installed starts slowly the first time (nothing of it is
+# cached yet), and a request sent before it listens fails ("lpadmin: Unable
+# to connect to server: Bad file descriptor"). lpstat -r says whether it
+# answers, but exits with status 0 either way: its words tell. Then the
+# first administrative request is repeated until it is accepted, in case the
+# scheduler answers before it takes one.
+readonly setup_deadline=$((SECONDS + 60))
+scheduler_answers() { [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+until scheduler_answers; do
   kill -0 "$cupsd_pid" 2>/dev/null || fail_with_log "cupsd ended at start-up"
+  [ "$SECONDS" -lt "$setup_deadline" ] || fail_with_log "cupsd did not answer within 60 s"
   sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || fail_with_log "cupsd did not start"
-
-lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd"
+until lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>"$work/lpadmin.log"; do
+  kill -0 "$cupsd_pid" 2>/dev/null || fail_with_log "cupsd ended while the printer was added"
+  if [ "$SECONDS" -ge "$setup_deadline" ]; then
+    cat "$work/lpadmin.log"
+    fail_with_log "cupsd did not accept the printer within 60 s"
+  fi
+  sleep 0.2
+done
 lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 lpadmin -d "$queue"
 [ "$(lpstat -d)" = "system default destination: $queue" ] || fail_with_log "$queue is not the default printer"
