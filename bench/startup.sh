@@ -14,7 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
 startup=$build/bench/startup
 for built in "$build/src/korvessa" "$startup/korvessa_startup_bench" \
-  "$startup/korvessa_bare_window" "$startup/korvessa_first_paint_shim.so"; do
+  "$startup/korvessa_bare_window" "$startup/korvessa_first_paint_shim.so" \
+  "$build/src/korvessa-print-support.so"; do
   [ -e "$built" ] || { echo "$built is missing: build first (bash scripts/build.sh)"; exit 1; }
 done
 
@@ -23,8 +24,8 @@ source "$root/tests/support/xdesktop.sh"
 require_tools Xvfb openbox xprop
 begin_run korvessa-startup-bench 1800
 start_x_desktop "$work"
-# A copy of the program, so that the saved worksheet file it looks for
-# beside itself is not the build folder's.
-cp "$build/src/korvessa" "$work/korvessa"
+# A copy of the program with its printing module, so that the saved worksheet
+# file it looks for beside itself is not the build folder's.
+cp "$build/src/korvessa" "$build/src/korvessa-print-support.so" "$work/"
 "$startup/korvessa_startup_bench" "$@" "$startup/korvessa_first_paint_shim.so" \
   "$startup/korvessa_bare_window" "$work/korvessa"

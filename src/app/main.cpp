@@ -7,23 +7,29 @@
 #include "ProgramIdentity.h"
 #include "TemplateForm/TemplateForm.h"
 #include "TemplateResults/TemplateResults.h"
+#include "platform/PngIcon.h"
 #include "platform/QtDialogs.h"
 #include "platform/QtRegionalSettings.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QtPlugin>
+
+// Qt's pictures (group boxes, menu bars) and the icon are PNG images: read
+// without loading the image-format plugins (see platform/PngReader.cpp).
+Q_IMPORT_PLUGIN(PngReaderPlugin)
 
 namespace {
 
 // The icon's renderings, compiled in as resources, for the title bars and
 // the task switcher.
 QIcon programIcon() {
-    QIcon icon;
+    QList<PngRendering> renderings;
     for (const int size : {16, 32, 48, 128, 256})
-        icon.addFile(
-            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId)),
-            QSize(size, size));
-    return icon;
+        renderings.append(
+            {size,
+             QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId))});
+    return pngRenderingsIcon(renderings);
 }
 
 // The name, not the executable's, gives the user's data folder

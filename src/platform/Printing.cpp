@@ -1,6 +1,7 @@
 #include "platform/Printing.h"
 
 #include "Metrics_Papers/Dialogs.h"
+#include "platform/PrintSupport.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -9,14 +10,14 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 namespace {
 
 constexpr const char* NoPrinterText = "There is no default printer installed.";
 constexpr const char* CannotStartText = "The printer could not start the print job.";
 constexpr const char* JobFailedText = "The print job failed.";
+constexpr const char* UnavailableText =
+    "Printing is not available: the program's printing module could not be loaded.";
 
 // The number of leading characters of line that fit into width (at least one).
 qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, double width) {
@@ -42,13 +43,7 @@ bool reportFailure(const char* text) {
 
 class DefaultPrinter final : public PrintDestination {
 public:
-    bool aim(QPrinter& printer) override {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull())
-            return false;
-        printer.setPrinterName(defaultPrinter.printerName());
-        return true;
-    }
+    bool aim(QPrinter& printer) override { return printSupport().aimAtDefaultPrinter(printer); }
 };
 
 // Lays text out on the pages of device, a printer or a PDF writer of the
@@ -74,6 +69,22 @@ bool drawPages(QPagedPaintDevice& device, int resolution, QPainter& painter, con
     return true;
 }
 
+// A text's pages as printPlainText prints them and plainTextPdf lays them
+// out.
+class PlainTextPages final : public PrintedPages {
+public:
+    PlainTextPages(const QString& text, const QFont& font) : m_text(text), m_font(font) {}
+
+    void layOut(QPagedPaintDevice&) override {}
+    bool draw(QPagedPaintDevice& device, int resolution, QPainter& painter) override {
+        return drawPages(device, resolution, painter, m_text, m_font);
+    }
+
+private:
+    const QString& m_text;
+    const QFont& m_font;
+};
+
 } // namespace
 
 PrintDestination& PrintDestination::fallback() {
@@ -89,17 +100,20 @@ QStringList printedLines(const QString& text, const QFontMetricsF& metrics, doub
 }
 
 bool printPlainText(const QString& text, const QFont& font) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!Installed<PrintDestination>::current().aim(printer))
+    PlainTextPages pages(text, font);
+    switch (printSupport().print(Installed<PrintDestination>::current(), pages)) {
+    case PrintOutcome::Printed:
+        return true;
+    case PrintOutcome::NoPrinter:
         return reportFailure(NoPrinterText);
-    QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer))
+    case PrintOutcome::CannotStart:
         return reportFailure(CannotStartText);
-    const bool drawn = drawPages(printer, printer.resolution(), painter, text, font);
-    const bool ended = painter.end();
-    if (!drawn || !ended || printer.printerState() == QPrinter::Error)
-        return reportFailure(JobFailedText);
-    return true;
+    case PrintOutcome::Unavailable:
+        return reportFailure(UnavailableText);
+    case PrintOutcome::Failed:
+        break;
+    }
+    return reportFailure(JobFailedText);
 }
 
 QPageSize localePaperSize(const QLocale& locale) {
@@ -119,10 +133,12 @@ QByteArray plainTextPdf(const QString& text, const QFont& font, const QPageSize&
         writer.setPageSize(paper);
         writer.setTitle(title);
         writer.setCreator(creator);
+        PlainTextPages pages(text, font);
+        pages.layOut(writer);
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        const bool drawn = drawPages(writer, writer.resolution(), painter, text, font);
+        const bool drawn = pages.draw(writer, writer.resolution(), painter);
         if (!painter.end() || !drawn)
             return {};
     }

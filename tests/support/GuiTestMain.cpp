@@ -1,5 +1,7 @@
 #include "support/GuiTestMain.h"
 
+#include "platform/QtPrintSupport.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -10,6 +12,9 @@ int runGuiTest(int argc, char** argv, const std::function<std::unique_ptr<QObjec
     // the tests expect, whatever the machine has set up.
     qputenv("CUPS_SERVER", "/nonexistent/korvessa-test-cups.sock");
     QApplication application(argc, argv);
+    // Qt's printing and SVG libraries linked in: no module to find beside the
+    // test program.
+    Installed<PrintSupport> linkedPrintSupport(qtPrintSupport());
     const std::unique_ptr<QObject> test = makeTest();
     return QTest::qExec(test.get(), argc, argv);
 }

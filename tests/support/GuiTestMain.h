@@ -1,6 +1,7 @@
 // The main function of every GUI test: the offscreen platform unless the
 // environment names another (so that a test started by hand opens no
-// window), no reachable print queue, one application object.
+// window), no reachable print queue, printing and SVG images linked in, one
+// application object.
 //
 //     KORVESSA_GUI_TEST_MAIN(TemplateFormTest)
 #pragma once

@@ -8,6 +8,7 @@
 #include "Metrics_Papers/Dialogs.h"
 #include "Metrics_Papers/ModuleStrings.h"
 #include "TemplateResults/TemplateResults.h"
+#include "platform/QtPrintSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     SetModuleStrings();
     StderrDialogs stderrDialogs;
     Installed<Dialogs> useStderrDialogs(stderrDialogs);
+    Installed<PrintSupport> linkedPrintSupport(qtPrintSupport());
     std::fprintf(stderr, "default printer: %s\n",
                  qPrintable(QPrinterInfo::defaultPrinter().printerName()));
 
