@@ -7,9 +7,13 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +22,11 @@ constexpr const char* CannotStartText = "The printer could not start the print j
 constexpr const char* JobFailedText = "The print job failed.";
 constexpr const char* UnavailableText =
     "Printing is not available: the program's printing module could not be loaded.";
+
+// 15 mm on every side: clear of the border most printers cannot print on,
+// room to punch and file the page, and still 180 mm across A4 (186 mm across
+// Letter) for the report's widest line, 103 characters at 8 points (174 mm).
+constexpr double MarginMillimetres = 15;
 
 // The number of leading characters of line that fit into width (at least one).
 qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, double width) {
@@ -45,6 +54,18 @@ class DefaultPrinter final : public PrintDestination {
 public:
     bool aim(QPrinter& printer) override { return printSupport().aimAtDefaultPrinter(printer); }
 };
+
+// The margins on the device's paper: ours, or the printer's own where it
+// cannot print that close to an edge.
+void setMargins(QPagedPaintDevice& device) {
+    QPageLayout layout = device.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = layout.minimumMargins();
+    layout.setMargins(QMarginsF(
+        std::max(MarginMillimetres, least.left()), std::max(MarginMillimetres, least.top()),
+        std::max(MarginMillimetres, least.right()), std::max(MarginMillimetres, least.bottom())));
+    device.setPageLayout(layout);
+}
 
 // Lays text out on the pages of device, a printer or a PDF writer of the
 // given resolution, with painter open on it: the printed lines one below the
@@ -75,7 +96,7 @@ class PlainTextPages final : public PrintedPages {
 public:
     PlainTextPages(const QString& text, const QFont& font) : m_text(text), m_font(font) {}
 
-    void layOut(QPagedPaintDevice&) override {}
+    void layOut(QPagedPaintDevice& device) override { setMargins(device); }
     bool draw(QPagedPaintDevice& device, int resolution, QPainter& painter) override {
         return drawPages(device, resolution, painter, m_text, m_font);
     }
@@ -127,8 +148,8 @@ QByteArray plainTextPdf(const QString& text, const QFont& font, const QPageSize&
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
-        // The writer's resolution and margins are those of a printer's PDF
-        // output; only the paper is the locale's.
+        // The writer's resolution is that of a printer's PDF output, and the
+        // margins are printing's; the paper is the locale's.
         QPdfWriter writer(&buffer);
         writer.setPageSize(paper);
         writer.setTitle(title);

@@ -1,8 +1,9 @@
 // Printing of plain text, as a thin layer over Qt's printing (which
 // PrintSupport.h loads when first needed). The program prints on the
-// desktop's default printer without a printer dialog; a test can install
-// another PrintDestination (see Seam.h), a PDF file for instance, and read
-// the text back.
+// desktop's default printer without a printer dialog, with margins of 15 mm
+// (more where the printer needs them); a test can install another
+// PrintDestination (see Seam.h), a PDF file for instance, and read the text
+// back.
 #pragma once
 
 #include "Metrics_Papers/Seam.h"

@@ -198,4 +198,18 @@ advance=$(pdftotext -bbox "$pdf" - | awk '
 echo "character advance: $advance pt"
 awk -v a="$advance" 'BEGIN { exit !(a > 4.75 && a < 4.85) }' || fail "the printed font is not 8 points"
 
+# At least 15 mm (42.52 points) between the text and every edge of the paper.
+margins=$(pdftotext -bbox "$pdf" - | awk '
+  /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8)
+             match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) }
+  /<word / { split($0, f, "\"")
+             if (!n++ || f[2] < l) l = f[2]; if (n == 1 || f[4] < t) t = f[4]
+             if (n == 1 || w - f[6] < r) r = w - f[6]; if (n == 1 || h - f[8] < b) b = h - f[8] }
+  END { printf "%.1f %.1f %.1f %.1f", l, t, r, b }')
+echo "margins (left top right bottom): $margins pt"
+read -r left top right bottom <<<"$margins"
+for margin in "$left" "$top" "$right" "$bottom"; do
+  awk -v m="$margin" 'BEGIN { exit !(m >= 42.52) }' || fail "the printed page has a margin of $margin points, under 15 mm"
+done
+
 echo "PASS: the report went through queue $queue to $(basename "$pdf")"
