@@ -12,6 +12,7 @@
 #include "platform/QtRegionalSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QtPlugin>
 
@@ -22,13 +23,15 @@ Q_IMPORT_PLUGIN(PngReaderPlugin)
 namespace {
 
 // The icon's renderings, compiled in as resources, for the title bars and
-// the task switcher.
+// the task switcher; none in a build made without them (no rsvg-convert).
 QIcon programIcon() {
     QList<PngRendering> renderings;
-    for (const int size : {16, 32, 48, 128, 256})
-        renderings.append(
-            {size,
-             QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId))});
+    for (const int size : {16, 32, 48, 128, 256}) {
+        const QString path =
+            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId));
+        if (QFile::exists(path))
+            renderings.append({size, path});
+    }
     return pngRenderingsIcon(renderings);
 }
 

@@ -70,6 +70,7 @@ public:
         painter->drawPixmap(target, drawn);
     }
 
+    bool isNull() override { return m_renderings.isEmpty(); }
     QIconEngine* clone() const override { return new PngRenderingsEngine(m_renderings); }
     QString key() const override { return QStringLiteral("PngRenderings"); }
 

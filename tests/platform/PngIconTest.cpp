@@ -76,6 +76,10 @@ private slots:
     void missingRenderingGivesNoPixmap() {
         const QIcon icon = pngRenderingsIcon({{16, m_dir.filePath("missing.png")}});
         QVERIFY(icon.pixmap(QSize(16, 16)).isNull());
+        QVERIFY(!icon.isNull());
+        // No renderings at all (a build without them): a null icon, which
+        // windows show none for.
+        QVERIFY(pngRenderingsIcon({}).isNull());
         QVERIFY(pngRenderingsIcon({}).pixmap(QSize(16, 16)).isNull());
     }
 };
