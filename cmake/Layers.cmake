@@ -8,6 +8,7 @@
 #   core/    standard C++ only; every face links it
 #   batch/   the korvessa-batch command
 #   desktop-qt/   the desktop program on Qt
+#   desktop-win32/   the desktop program on the Windows API
 #
 # A new face (a native Windows program, a browser page) is a folder of its
 # own beside batch/ and desktop-qt/, with layers that build on the core's.
@@ -28,7 +29,14 @@ set(KORVESSA_LAYERS
                                                 common"
   "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout input analysis
                                                 common"
-  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common")
+  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common"
+  "win_platform   desktop-win32/platform         layout common"
+  "win_chart      desktop-win32/ProfileChart     win_platform layout chart common"
+  "win_results    desktop-win32/TemplateResults  win_chart win_platform layout chart report analysis
+                                                common"
+  "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout input analysis
+                                                common"
+  "win_app        desktop-win32/app              win_worksheet win_results win_platform common")
 
 # Sets <prefix>_NAMES to the layers in order, and for each layer L
 # <prefix>_L_DIR and <prefix>_L_USES.

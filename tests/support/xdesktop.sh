@@ -69,16 +69,18 @@ poll() {
 
 openbox_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
-# Starts Xvfb and openbox, and sets the environment up for a Qt program on
-# that display, with DIR/home as its home and DIR/runtime as its runtime
-# folder. The servers' logs go to DIR and are shown when one fails to start.
+# Starts Xvfb (its screen XVFB_SCREEN, 1024x768x24 unless set) and openbox,
+# and sets the environment up for a Qt program on that display, with
+# DIR/home as its home and DIR/runtime as its runtime folder. The servers'
+# logs go to DIR and are shown when one fails to start.
 start_x_desktop() {
   local dir=$1
   mkdir -p "$dir"/{home,runtime}
   chmod 700 "$dir/runtime"
 
   # The X server writes its display number to the given descriptor when ready.
-  Xvfb -displayfd 9 -screen 0 1024x768x24 -nolisten tcp 9>"$dir/display" 2>"$dir/xvfb.log" &
+  Xvfb -displayfd 9 -screen 0 "${XVFB_SCREEN:-1024x768x24}" -nolisten tcp 9>"$dir/display" \
+    2>"$dir/xvfb.log" &
   pids+=($!)
   poll 100 test -s "$dir/display" || { cat "$dir/xvfb.log"; fail "Xvfb did not start"; }
   DISPLAY=":$(head -n 1 "$dir/display")"

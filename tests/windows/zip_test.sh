@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The portable zip: one folder named after the zip holding korvessa-batch.exe,
-# README.md, LICENSE and examples/cases.csv, and nothing else; the program in
-# it, unpacked, scores the example cases.
+# The portable zip: one folder named after the zip holding korvessa.exe,
+# korvessa-batch.exe, README.md, LICENSE and examples/cases.csv, and nothing
+# else; korvessa-batch.exe in it, unpacked, scores the example cases, and
+# korvessa.exe is a Windows program (no console) carrying its icon.
 # Usage: zip_test.sh ZIP WINE_LOADER (WINEPREFIX and WINEDEBUG in the environment)
 set -euo pipefail
 zip=$1 loader=$2
 folder=$(basename "$zip" .zip)
 expected=$(printf '%s\n' "$folder/" "$folder/LICENSE" "$folder/README.md" "$folder/examples/" \
-  "$folder/examples/cases.csv" "$folder/korvessa-batch.exe")
+  "$folder/examples/cases.csv" "$folder/korvessa-batch.exe" "$folder/korvessa.exe")
 listed=$(unzip -Z1 "$zip" | sort)
 if [ "$listed" != "$expected" ]; then
   printf 'The zip holds:\n%s\nrather than:\n%s\n' "$listed" "$expected"
@@ -27,4 +28,12 @@ if [ "$reports" != 3 ]; then
   echo "korvessa-batch.exe from the zip wrote $reports reports of the 3 example cases"
   exit 1
 fi
-echo "The zip holds the program, README.md, LICENSE and the example cases; the program runs"
+# The PE header's subsystem field (at the header's offset + 92): 2, the
+# Windows GUI, which opens no console window.
+pe=$(od -An -tu4 -j60 -N4 korvessa.exe | tr -d ' ')
+subsystem=$(od -An -tu2 -j$((pe + 92)) -N2 korvessa.exe | tr -d ' ')
+if [ "$subsystem" != 2 ]; then
+  echo "korvessa.exe from the zip is not a Windows GUI program (subsystem $subsystem)"
+  exit 1
+fi
+echo "The zip holds both programs, README.md, LICENSE and the example cases; korvessa-batch.exe runs"

@@ -37,6 +37,10 @@ inline constexpr const char* ExitCaption = "Exit";
 
 inline constexpr const char* NothingSelectedText = "You have not selected any text.";
 inline constexpr const char* NothingToSaveText = "There is no text to save.";
+// Why printing failed.
+inline constexpr const char* NoPrinterText = "There is no default printer installed.";
+inline constexpr const char* CannotStartText = "The printer could not start the print job.";
+inline constexpr const char* JobFailedText = "The print job failed.";
 inline constexpr const char* PdfTitle = "Korvessa report";
 inline constexpr const char* PdfNotMadeText = "The PDF document could not be made";
 // What a screen reader speaks for the results text, which has no label.

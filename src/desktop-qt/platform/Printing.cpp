@@ -1,5 +1,6 @@
 #include "desktop-qt/platform/Printing.h"
 
+#include "core/layout/ResultsLayout.h"
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/PrintSupport.h"
 
@@ -17,9 +18,9 @@
 
 namespace {
 
-constexpr const char* NoPrinterText = "There is no default printer installed.";
-constexpr const char* CannotStartText = "The printer could not start the print job.";
-constexpr const char* JobFailedText = "The print job failed.";
+using ResultsLayout::CannotStartText;
+using ResultsLayout::JobFailedText;
+using ResultsLayout::NoPrinterText;
 constexpr const char* UnavailableText =
     "Printing is not available: the program's printing module could not be loaded.";
 

@@ -1,0 +1,32 @@
+// The saved worksheet file: the score inputs' texts from the last accepted
+// Compute, restored at the next start.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class SavedWorksheetFile {
+public:
+    explicit SavedWorksheetFile(std::wstring folder) : m_folder(std::move(folder)) {}
+    std::wstring path() const;
+    // The first four numbers of the file, each written as a score input
+    // shows it; reading stops at the first error, which is reported in a
+    // box owned by owner. Nothing, and nothing reported, when there is no
+    // file.
+    std::vector<std::string> loadScores(HWND owner) const;
+    // Replaces the file with the eight texts (UTF-8), each followed by a
+    // blank; false, after the error box, when that fails.
+    bool save(HWND owner, const std::array<std::string, 8>& texts) const;
+    void remove() const;
+
+private:
+    std::wstring m_folder;
+};
+
+// Where the file lies: beside the executable, or in the user's data folder
+// when the executable's folder cannot be written or is an installed copy's
+// (in Program Files).
+std::wstring worksheetDataFolder();

@@ -1,0 +1,290 @@
+#include "desktop-win32/TemplateResults/TemplateResults.h"
+
+#include "core/chart/ProfileChartModel.h"
+#include "core/common/ModuleStrings.h"
+#include "core/common/RegionalSettings.h"
+#include "core/layout/ExitQuestion.h"
+#include "core/layout/ResultsLayout.h"
+#include "desktop-win32/platform/Dialogs.h"
+#include "desktop-win32/platform/Files.h"
+#include "desktop-win32/platform/Printing.h"
+#include "desktop-win32/platform/Text.h"
+
+namespace {
+
+using namespace ResultsLayout;
+
+constexpr const wchar_t* ClassName = L"KorvessaResults";
+
+// The memo's inner margins, in pixels at 96 DPI: the report's widest line,
+// 103 characters of 7 pixels, fits beside the scroll bar.
+constexpr int MemoMargin = 1;
+
+} // namespace
+
+TfrmTemplateResults::TfrmTemplateResults() : SaveDialog1(widen(FirstOutputName), L"*.txt") {}
+
+void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = ClassName;
+    RegisterClassExW(&windowClass);
+    // A caption but no system menu: the title bar offers no way to close or
+    // minimise the window.
+    m_window =
+        CreateWindowExW(0, ClassName, L"", WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 100, 100, nullptr, nullptr, instance, this);
+    createMenu();
+    createControls();
+    const UINT dpi = windowDpi(m_window);
+    m_layout.apply(dpi);
+    SendMessageW(memoResults, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                 MAKELPARAM(scaled(MemoMargin, dpi), scaled(MemoMargin, dpi)));
+    setClientSize(m_window, ClientWidth, ClientHeight, dpi);
+    // Creation: an empty text, the focus on Return to Worksheet.
+    SetWindowTextW(memoResults, L"");
+    m_lastFocus = cmdReturn;
+    m_chartWindow.create(instance, m_window, icon, smallIcon);
+}
+
+void TfrmTemplateResults::createMenu() {
+    HMENU bar = CreateMenu();
+    HMENU printer = CreatePopupMenu();
+    AppendMenuW(printer, MF_STRING, IdPrintAll, widen(PrintAllCaption).c_str());
+    AppendMenuW(printer, MF_STRING, IdPrintSelection, widen(PrintSelectionCaption).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(printer),
+                widen(PrinterMenuCaption).c_str());
+    // Enabled once a case has been computed.
+    m_chartMenu = CreatePopupMenu();
+    AppendMenuW(m_chartMenu, MF_STRING | MF_GRAYED, IdProfileChart,
+                widen(ProfileChartCaption).c_str());
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_chartMenu),
+                widen(ChartMenuCaption).c_str());
+    SetMenu(m_window, bar);
+}
+
+void TfrmTemplateResults::createControls() {
+    const int memoFont = m_layout.addFont(CourierNewFace, MemoFontPixels, false);
+    const int buttonFont = m_layout.addFont(SansSerifFace, ButtonFontPixels, true);
+    m_panels = {{Panel1Geometry, true}, {Panel2Geometry, false}};
+    memoResults = createControl(m_window, L"Edit", "",
+                                WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                                    ES_NOHIDESEL | ES_WANTRETURN,
+                                IdMemo, WS_EX_CLIENTEDGE);
+    SendMessageW(memoResults, EM_SETLIMITTEXT, 0, 0);
+    m_layout.add(memoResults,
+                 {Panel1Geometry.left + MemoGeometry.left, Panel1Geometry.top + MemoGeometry.top,
+                  MemoGeometry.width, MemoGeometry.height},
+                 memoFont);
+    const auto addButton = [&](const char* caption, int left, int id) {
+        HWND button = createControl(m_window, L"Button", caption, WS_TABSTOP | BS_PUSHBUTTON, id);
+        m_layout.add(button, {left, ButtonTop, ButtonWidth, ButtonHeight}, buttonFont);
+        return button;
+    };
+    cmdSaveOutput = addButton(SaveOutputCaption, SaveOutputLeft, IdSaveOutput);
+    cmdClearResults = addButton(ClearResultsCaption, ClearResultsLeft, IdClearResults);
+    cmdReturn = addButton(ReturnCaption, ReturnLeft, IdReturn);
+    cmdExit = addButton(ResultsLayout::ExitCaption, ExitLeft, IdExit);
+    for (HWND stop : {memoResults, cmdSaveOutput, cmdClearResults, cmdReturn, cmdExit})
+        m_keyboard.addStop(stop);
+}
+
+void TfrmTemplateResults::show() {
+    if (!m_shownBefore)
+        centreOnScreen(m_window);
+    m_shownBefore = true;
+    ShowWindow(m_window, SW_SHOW);
+    SetForegroundWindow(m_window);
+}
+
+void TfrmTemplateResults::hide() {
+    ShowWindow(m_window, SW_HIDE);
+}
+
+void TfrmTemplateResults::setCaption(const std::string& caption) {
+    setWindowText(m_window, caption);
+}
+
+ResultsTextEnd TfrmTemplateResults::textEnd() const {
+    const std::wstring text = windowTextW(memoResults);
+    if (text.empty())
+        return {true, false};
+    return {false, text.back() == L'\n' || text.back() == L'\r'};
+}
+
+void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+                                       const std::vector<std::string>& notesLines,
+                                       const std::string& notesCaption) {
+    const char decimalSeparator = RegionalDecimalSeparator();
+    const std::string added =
+        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
+    const int end = GetWindowTextLengthW(memoResults);
+    SendMessageW(memoResults, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageW(memoResults, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(widen(added).c_str()));
+    SendMessageW(memoResults, EM_SCROLLCARET, 0, 0);
+    m_lastCase = ComputedCase{result, options, decimalSeparator};
+    EnableMenuItem(m_chartMenu, IdProfileChart, MF_BYCOMMAND | MF_ENABLED);
+    if (m_chartWindow.isVisible())
+        showLastChart();
+}
+
+// The chart is drawn up only where it is shown.
+void TfrmTemplateResults::showLastChart() {
+    m_chartWindow.showChart(
+        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+}
+
+void TfrmTemplateResults::mnuProfileChartClick() {
+    if (!m_lastCase)
+        return;
+    showLastChart();
+    m_chartWindow.show();
+}
+
+std::string TfrmTemplateResults::resultsText() const {
+    return windowText(memoResults);
+}
+
+void TfrmTemplateResults::cmdSaveOutputClick() {
+    if (!SaveDialog1.execute(m_window))
+        return;
+    const Result<void> written = writeWholeFile(SaveDialog1.fileName(), resultsText());
+    if (!written.ok())
+        showMessage(m_window, written.failure());
+}
+
+void TfrmTemplateResults::cmdClearResultsClick() {
+    SetWindowTextW(memoResults, L"");
+}
+
+void TfrmTemplateResults::cmdReturnClick() {
+    hide();
+    if (onReturn)
+        onReturn();
+}
+
+void TfrmTemplateResults::cmdExitClick() {
+    if (askYesNo(m_window, ExitQuestion))
+        PostQuitMessage(0);
+}
+
+void TfrmTemplateResults::printText(const std::string& text) {
+    const Result<void> printed = printPlainText(text, PrintFontPoints, PdfTitle);
+    if (!printed.ok())
+        showMessage(m_window, printed.failure());
+}
+
+void TfrmTemplateResults::mnuPrintClick() {
+    printText(resultsText());
+}
+
+void TfrmTemplateResults::mnuPrintSelectionClick() {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(memoResults, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    if (start == end) {
+        showWarning(m_window, NothingSelectedText);
+        return;
+    }
+    const std::wstring text = windowTextW(memoResults);
+    printText(narrow(text.substr(start, end - start)));
+}
+
+LRESULT CALLBACK TfrmTemplateResults::windowProc(HWND window, UINT message, WPARAM wParam,
+                                                 LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<TfrmTemplateResults*>(created->lpCreateParams);
+        self->m_window = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TfrmTemplateResults*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->handleMessage(message, wParam, lParam)
+                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TfrmTemplateResults::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IdSaveOutput:
+            cmdSaveOutputClick();
+            return 0;
+        case IdClearResults:
+            cmdClearResultsClick();
+            return 0;
+        case IdReturn:
+            cmdReturnClick();
+            return 0;
+        case IdExit:
+            cmdExitClick();
+            return 0;
+        case IdPrintAll:
+            mnuPrintClick();
+            return 0;
+        case IdPrintSelection:
+            mnuPrintSelectionClick();
+            return 0;
+        case IdProfileChart:
+            mnuProfileChartClick();
+            return 0;
+        default:
+            break;
+        }
+        break;
+    case WM_ACTIVATE:
+        // The focus comes back to the control that had it.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus && IsChild(m_window, focus))
+                m_lastFocus = focus;
+        } else if (m_lastFocus) {
+            SetFocus(m_lastFocus);
+            return 0;
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(m_window, &paint);
+        drawPanels(dc, m_panels, m_layout.dpi());
+        EndPaint(m_window, &paint);
+        return 0;
+    }
+    case WM_CTLCOLOREDIT:
+        if (reinterpret_cast<HWND>(lParam) == memoResults) {
+            SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
+    case WM_DPICHANGED: {
+        const UINT dpi = HIWORD(wParam);
+        m_layout.apply(dpi);
+        SendMessageW(memoResults, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                     MAKELPARAM(scaled(MemoMargin, dpi), scaled(MemoMargin, dpi)));
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        setClientSize(m_window, ClientWidth, ClientHeight, dpi);
+        return 0;
+    }
+    case WM_CLOSE:
+        // Not from the title bar (it has no close box), nor from Alt+F4.
+        return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xfff0) == SC_MINIMIZE || (wParam & 0xfff0) == SC_CLOSE)
+            return 0;
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcW(m_window, message, wParam, lParam);
+}

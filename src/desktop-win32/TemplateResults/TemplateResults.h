@@ -1,0 +1,94 @@
+// The results window: the reports made since start-up in an editable text,
+// saved to a file, printed, cleared; the way back to the worksheet and out
+// of the program.
+#pragma once
+
+#include "core/analysis/Analysis.h"
+#include "core/report/Report.h"
+#include "desktop-win32/ProfileChart/ProfileChartWindow.h"
+#include "desktop-win32/platform/SaveDialog.h"
+#include "desktop-win32/platform/Window.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TfrmTemplateResults {
+public:
+    TfrmTemplateResults();
+    TfrmTemplateResults(const TfrmTemplateResults&) = delete;
+    TfrmTemplateResults& operator=(const TfrmTemplateResults&) = delete;
+
+    // Creates the window, hidden.
+    void create(HINSTANCE instance, HICON icon, HICON smallIcon);
+    HWND handle() const { return m_window; }
+    // Shows the window (centred the first time) in front of other programs'.
+    void show();
+    void hide();
+    void setCaption(const std::string& caption);
+    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+                      const std::vector<std::string>& notesLines, const std::string& notesCaption);
+    // The results text as saved: UTF-8 with CR LF line ends.
+    std::string resultsText() const;
+    bool handleKeyboard(const MSG& message) {
+        return m_chartWindow.handleKeyboard(message) || m_keyboard.handle(message);
+    }
+
+    // Called by Return to Worksheet after the window has hidden itself.
+    std::function<void()> onReturn;
+
+    // The controls' ids, for the tests that drive the window.
+    enum : int {
+        IdMemo = 101,
+        IdSaveOutput,
+        IdClearResults,
+        IdReturn,
+        IdExit,
+        IdPrintAll,
+        IdPrintSelection,
+        IdProfileChart,
+    };
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void createMenu();
+    void createControls();
+    ResultsTextEnd textEnd() const;
+    void printText(const std::string& text);
+
+    void cmdSaveOutputClick();
+    void cmdClearResultsClick();
+    void cmdReturnClick();
+    void cmdExitClick();
+    void mnuPrintClick();
+    void mnuPrintSelectionClick();
+    void mnuProfileChartClick();
+    void showLastChart();
+
+    // The case computed last, for the profile chart.
+    struct ComputedCase {
+        AnalysisResult result;
+        AnalysisOptions options;
+        char decimalSeparator;
+    };
+
+    HWND m_window = nullptr;
+    HWND memoResults = nullptr;
+    HWND cmdSaveOutput = nullptr;
+    HWND cmdClearResults = nullptr;
+    HWND cmdReturn = nullptr;
+    HWND cmdExit = nullptr;
+    HWND m_lastFocus = nullptr;
+    ControlLayout m_layout;
+    std::vector<Panel> m_panels;
+    KeyboardNavigation m_keyboard;
+    SaveDialog SaveDialog1;
+    bool m_shownBefore = false;
+    HMENU m_chartMenu = nullptr;
+    std::optional<ComputedCase> m_lastCase;
+    ProfileChartWindow m_chartWindow;
+};

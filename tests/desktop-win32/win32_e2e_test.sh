@@ -1,0 +1,250 @@
+#!/usr/bin/env bash
+# The Windows program under Wine in a real X server, driven by xdotool as
+# the Linux program is: an out-of-range score, a letter and a seventh
+# character each show their box with the core's text; four scores typed,
+# both option groups reached with Tab and moved with the arrow keys, Compute
+# and Save Output through Wine's Save As dialog, the saved report compared
+# byte for byte with the Linux program's golden report; the profile chart
+# opened from the menu with the keyboard, saved as a PNG and closed; the
+# results cleared, back to the worksheet, new scores, the differences basis
+# changed with an arrow key, two lines of notes, a second report compared
+# likewise; notes with letters beyond ASCII saved in UTF-8; Exit answered
+# Yes; at the next start the saved worksheet is restored, and closing the
+# worksheet from its title bar ends the program. At 144 DPI the worksheet is
+# one and a half times as large.
+#
+# Usage: win32_e2e_test.sh KORVESSA_EXE WINDOW_TEXT_EXE GOLDEN_DIR PREFIX REF1 REF2 REF3
+# PREFIX is the Wine prefix to use (made on first use, kept for later runs).
+# The golden reports have LF line ends and the reference lines as @REF1@ to
+# @REF3@. Exit status 77 (skipped) when Wine, Xvfb, openbox, xdotool or
+# xprop are missing.
+set -euo pipefail
+
+program=${1:?usage: win32_e2e_test.sh KORVESSA_EXE WINDOW_TEXT_EXE GOLDEN_DIR PREFIX REF1 REF2 REF3}
+window_text=${2:?}
+golden_dir=${3:?}
+prefix=$(realpath -m "${4:?}")
+references=("${5:?}" "${6:?}" "${7:?}")
+readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
+
+here=$(dirname "${BASH_SOURCE[0]}")
+# shellcheck source=wine.sh
+source "$here/wine.sh"
+require_tools Xvfb openbox xdotool xprop
+require_wine
+
+begin_run korvessa-win-e2e 240
+trap 'stop_wine; end_run' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if command -v import >/dev/null; then
+    import -window root "$PWD/win32-e2e-failure.png" 2>/dev/null &&
+      echo "screenshot: $PWD/win32-e2e-failure.png"
+  fi
+  exit 1
+}
+
+# Room for the worksheet at 150 %.
+XVFB_SCREEN=1600x1200x24 start_x_desktop "$work"
+prepare_wine_prefix "$prefix"
+mkdir -p "$work/app" "$work/out"
+cp "$program" "$work/app/korvessa.exe"
+cp "$window_text" "$work/window-text.exe"
+
+start_korvessa() {
+  (cd "$work/app" && exec "$WINE" ./korvessa.exe >"$work/korvessa.log" 2>&1) &
+  korvessa_pid=$!
+  pids+=("$korvessa_pid")
+  worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
+  activate "$worksheet"
+  # Wine maps the window before its first paint and focus.
+  sleep 1
+}
+
+# Checks the message box of the caption given: its text, then presses the
+# button given.
+expect_box() {
+  local caption=$1 button=$2 expected=$3 shown
+  shown=$("$WINE" "$work/window-text.exe" box "$caption" "$button") ||
+    fail "no '$caption' box (expected: $expected)"
+  [ "$shown" = "$(printf '%b' "$expected")" ] ||
+    fail "the '$caption' box says '$shown', not '$(printf '%b' "$expected")'"
+  wait_gone "^$caption\$" || fail "the '$caption' box stayed open"
+  sleep 0.3
+}
+
+# With KORVESSA_E2E_SHOTS set to a folder, a screenshot of each step there.
+shot() {
+  [ -z "${KORVESSA_E2E_SHOTS:-}" ] || import -window root "$KORVESSA_E2E_SHOTS/$1.png" 2>/dev/null || true
+}
+
+control_text() { "$WINE" "$work/window-text.exe" control "$1" "$2"; }
+
+# The report expected from a golden file: CR LF line ends, the reference.
+expected_report() {
+  local line
+  while IFS= read -r line; do
+    case "$line" in
+    " @REF1@") line=" ${references[0]}" ;;
+    " @REF2@") line=" ${references[1]}" ;;
+    " @REF3@") line=" ${references[2]}" ;;
+    esac
+    printf '%s\r\n' "$line"
+  done <"$golden_dir/$1"
+}
+
+# Save Output from the keyboard (the focus two stops after it), the file
+# typed into Wine's Save As dialog as a Z: path.
+save_output_to() {
+  press shift+Tab shift+Tab Return
+  answer_save_as "$1" "$1"
+}
+
+# Types the name given into the Save As dialog; waits for the file expected.
+answer_save_as() {
+  local typed=$1 file=$2 dialog
+  dialog=$(wait_window '^Save As$') || fail "the save dialog did not appear"
+  activate "$dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "Z:${typed//\//\\}"
+  xdotool key Return
+  poll 100 test -s "$file" || fail "nothing was saved to $file"
+  wait_gone '^Save As$' || fail "the save dialog stayed open"
+}
+
+compare_report() {
+  expected_report "$1" >"$work/expected.txt"
+  if ! cmp "$work/expected.txt" "$2"; then
+    diff <(cat -A "$work/expected.txt") <(cat -A "$2") | head -n 20 || true
+    fail "the saved report differs from $1"
+  fi
+}
+
+press() {
+  local key
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep 0.15
+  done
+}
+
+start_korvessa
+
+# The focus starts in the empty VC field. A letter, a seventh character and
+# an out-of-range score, each with its box.
+xdotool type --delay 30 "a"
+expect_box Warning OK 'INPUT ERROR\n\nEnter numeric data only.'
+xdotool type --delay 30 "1234567"
+expect_box Warning OK 'Maximum length of input is 6 characters.'
+[ "$(control_text "$title" 201)" = 123456 ] || fail "the cut left '$(control_text "$title" 201)'"
+# The six characters are selected: 44 takes their place.
+xdotool type --delay 30 44
+# Compute: Tab past the other scores, both groups and the notes.
+press Tab Tab Tab Tab Tab Tab Tab Return
+expect_box Warning OK \
+  'INPUT ERROR\n(  Verbal Comprehension Index score:  44.000  )\nThe valid range for this WISC-IV Index score is 45 to 155  '
+[ ! -e "$work/app/wisc4_index.txt" ] || fail "a rejected Compute wrote the saved worksheet"
+
+# The focus is back in VC, its text selected. The scores, each group moved
+# away and back with the arrows (criterion 5%, deviations from the mean),
+# the notes passed, Compute pressed with Return.
+type_fields 100 95 110 87
+press Tab Down Down Up Up Tab Up Down Tab Tab Return
+results=$(wait_window '^Results viewer: ') || fail "the results window did not appear"
+[ "$(xdotool getwindowname "$results")" = "Results viewer: $title" ] || fail "wrong results caption"
+no_visible_window "^$title\$" || fail "the worksheet is still shown"
+[ "$(cat "$work/app/wisc4_index.txt")" = "100 95 110 87     " ] ||
+  fail "saved worksheet file: '$(cat "$work/app/wisc4_index.txt")'"
+activate "$results"
+save_output_to "$work/out/first.txt"
+compare_report report_100_95_110_87_deviation.txt "$work/out/first.txt"
+
+# The profile chart from the keyboard: F10, Right to "Chart", Down opens it
+# on "Profile chart...". Save Image... has the focus; a name typed without
+# an extension gets ".png". Escape closes the window.
+press F10 Right Down Return
+chart=$(wait_window '^Profile chart: ') || fail "the profile chart did not open"
+shot 1-chart
+press Return
+answer_save_as "$work/out/chart" "$work/out/chart.png"
+[ "$(od -An -tx1 -N8 "$work/out/chart.png" | tr -d ' ')" = 89504e470d0a1a0a ] ||
+  fail "Save Image wrote no PNG"
+# The image's size, from the PNG header: the chart's 900 x 500.
+[ "$(od -An -tu1 -j16 -N8 "$work/out/chart.png" | tr -s ' ')" = " 0 0 3 132 0 0 1 244" ] ||
+  fail "the chart image is not 900 x 500"
+# openbox gives the focus back to the results window, the chart's owner.
+activate "$chart"
+press Escape
+wait_gone '^Profile chart: ' || fail "Escape left the profile chart open"
+activate "$results"
+
+# Clear Results, Return to Worksheet (the focus is on Save Output).
+shot 1-first-saved
+press Tab Return Tab Return
+worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show the worksheet"
+activate "$worksheet"
+# The focus is in PS; back to VC, new scores, the pairwise basis, two lines
+# of notes.
+shot 2-returned
+press shift+Tab shift+Tab shift+Tab
+type_fields 70 85 100 115
+press Tab Tab Up Tab
+xdotool type --delay 20 "Referred by the school."
+press Return
+xdotool type --delay 20 "Retest in one year."
+shot 3-second-case
+press Tab Return
+results=$(wait_window '^Results viewer: ') || fail "the second Compute showed no results"
+shot 4-second-results
+activate "$results"
+# The focus came back to Return to Worksheet, two stops after Save Output.
+save_output_to "$work/out/second.txt"
+compare_report report_70_85_100_115_pairwise_notes.txt "$work/out/second.txt"
+
+# Notes beyond ASCII are saved as typed, in UTF-8: results cleared, back to
+# the worksheet, the notes replaced, Compute, Save Output.
+press Tab Return Tab Return
+worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show the worksheet"
+activate "$worksheet"
+press Tab Tab Tab ctrl+a BackSpace
+"$WINE" "$work/window-text.exe" type "$title" 211 "Café Ωmega" || fail "could not type into the notes"
+press Tab Return
+results=$(wait_window '^Results viewer: ') || fail "the third Compute showed no results"
+activate "$results"
+save_output_to "$work/out/third.txt"
+grep -q "^ User's Notes: Caf"$'\xc3\xa9 \xce\xa9'"mega"$'\r$' "$work/out/third.txt" ||
+  fail "the notes were not saved in UTF-8: $(grep "Notes" "$work/out/third.txt" | od -c | head -n 3)"
+
+# Exit, answered Yes: the program ends.
+press Tab Tab Tab Return
+expect_box Confirm Yes 'Exit from program?'
+poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "Exit answered Yes left the program running"
+
+# The next start restores the scores; the title bar's close ends it.
+start_korvessa
+for id in 201 202 203 204; do
+  restored+=("$(control_text "$title" "$id")")
+done
+[ "${restored[*]}" = "70 85 100 115" ] || fail "restored scores: ${restored[*]}"
+import -window root "$work/restored.png" 2>/dev/null || true
+press alt+F4
+poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"
+
+# At 150 % (144 DPI) the worksheet's 96-DPI layout is scaled: its client
+# area is 1188 x 860 pixels.
+"$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+"$WINESERVER" -w
+restore_dpi() { "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true; }
+trap 'restore_dpi; stop_wine; end_run' EXIT
+start_korvessa
+eval "$(xdotool getwindowgeometry --shell "$worksheet")"
+shot 5-dpi-144
+[ "${WIDTH}x${HEIGHT}" = 1188x860 ] || fail "at 144 DPI the worksheet is ${WIDTH}x${HEIGHT}, not 1188x860"
+press alt+F4
+poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"
+restore_dpi
+
+echo "PASS: boxes, two reports saved as on Linux ($(wc -c <"$work/out/first.txt") and" \
+  "$(wc -c <"$work/out/second.txt") bytes), the chart saved, notes in UTF-8, the saved" \
+  "worksheet restored, the layout scaled at 144 DPI"
