@@ -5,8 +5,9 @@
 #  - the package installs with apt-get, and the installed korvessa-batch
 #    scores the installed example exactly as the build folder's copy does;
 #  - the installed korvessa starts in a real X server (Xvfb with openbox)
-#    with its caption and icon, and a Compute typed there saves the worksheet
-#    file in the user's data folder, not beside the executable;
+#    with its caption and icon, a Compute typed there saves the worksheet
+#    file in the user's data folder, not beside the executable, and Print All
+#    finds its printing module;
 #  - apt-get remove removes every file of the package and leaves the user's
 #    saved worksheet alone; a purge then leaves nothing of the package.
 #
@@ -188,7 +189,8 @@ check_window_icon() {
 # A user of our own making: a home of its own, no data folder yet.
 start_x_desktop "$work"
 unset XDG_DATA_HOME XDG_DATA_DIRS
-(cd "$work" && exec korvessa) >"$work/korvessa.log" 2>&1 &
+# No print queue is reachable, whatever the machine has set up.
+(cd "$work" && CUPS_SERVER=$work/no-cups.sock exec korvessa) >"$work/korvessa.log" 2>&1 &
 korvessa_pid=$!
 pids+=("$korvessa_pid")
 
@@ -206,6 +208,19 @@ click_at "$worksheet" 110 524
 
 results=$(wait_window '^Results viewer: ') || { cat "$work/korvessa.log"; fail "the results window did not appear"; }
 check_window_icon "$results" "the results window"
+# Print All from the keyboard: with no printer, the error report; the
+# printing module installed in the library folder was loaded.
+activate "$results"
+xdotool key F10 Down Return
+box=$(wait_window '^Error$') || { cat "$work/korvessa.log"; fail "Print All showed no error report"; }
+activate "$box"
+xdotool key Return
+wait_gone '^Error$' || fail "the error report stayed open"
+if grep -q 'not available' "$work/korvessa.log"; then
+  cat "$work/korvessa.log"
+  fail "the installed korvessa did not load its printing module"
+fi
+echo "Print All: no printer reported; the printing module was loaded"
 saved=$HOME/.local/share/$package/wisc4_index.txt
 poll 50 test -s "$saved" || true
 [ "$(cat "$saved" 2>/dev/null)" = "${scores[*]}     " ] || fail "the saved worksheet file in $saved: '$(cat "$saved" 2>&1)'"

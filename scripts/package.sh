@@ -12,7 +12,8 @@ BUILD_DIR=$package_dir bash scripts/build.sh \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 rm -f "$package_dir"/*.deb
 (cd "$package_dir" && cpack -G DEB >/dev/null)
 mkdir -p build

@@ -23,7 +23,6 @@
 #include <new>
 #include <optional>
 #include <string_view>
-#include <thread>
 
 namespace {
 

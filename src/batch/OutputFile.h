@@ -1,5 +1,6 @@
 // The file of -o: written under a temporary name beside it and put in its
-// place only once the new content is complete.
+// place only once the new content is complete. OutputFile.cpp is the POSIX
+// implementation, OutputFileWindows.cpp the Windows one (see there).
 #pragma once
 
 #include "batch/Output.h"

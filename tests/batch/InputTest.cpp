@@ -64,12 +64,12 @@ TEST_F(InputTest, PipeIsReadOnceAndKept) {
     int ends[2];
 #if defined(_WIN32)
     ASSERT_EQ(::_pipe(ends, 4096, O_BINARY), 0);
+    const auto length = static_cast<unsigned>(Cases.size()); // what _write takes
 #else
     ASSERT_EQ(::pipe(ends), 0);
+    const std::size_t length = Cases.size();
 #endif
-    // Windows' write takes an unsigned int count.
-    ASSERT_EQ(::write(ends[1], Cases.data(), static_cast<unsigned>(Cases.size())),
-              static_cast<ssize_t>(Cases.size()));
+    ASSERT_EQ(::write(ends[1], Cases.data(), length), static_cast<ssize_t>(Cases.size()));
     ::close(ends[1]);
     FileInput input(ends[0], "standard input");
     EXPECT_FALSE(input.size());

@@ -3,6 +3,7 @@
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/FileDialogs.h"
 #include "desktop-qt/platform/Printing.h"
+#include "desktop-qt/platform/QtPrintSupport.h"
 
 #include <QApplication>
 #include <QTest>
@@ -64,6 +65,9 @@ int runGuiTest(int argc, char** argv, const std::function<std::unique_ptr<QObjec
     const Installed<SaveDialogRunner> guardSaveDialogs(unfakedSaveDialogs);
     UnfakedPrinter unfakedPrinter;
     const Installed<PrintDestination> guardPrinter(unfakedPrinter);
+    // Qt's printing and SVG libraries linked in: no module to find beside the
+    // test program.
+    Installed<PrintSupport> linkedPrintSupport(qtPrintSupport());
     const std::unique_ptr<QObject> test = makeTest();
     return QTest::qExec(test.get(), argc, argv);
 }

@@ -50,6 +50,8 @@ LockedFolder::~LockedFolder() {
 bool PrintToPdfFile::aim(QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_fileName);
+    if (m_paper)
+        printer.setPageSize(*m_paper);
     return true;
 }
 
@@ -103,6 +105,28 @@ QStringList pdfWordBoxes(const QString& pdfPath) {
     for (auto it = wordOrPage.globalMatch(boxes); it.hasNext();)
         out << it.next().captured(0);
     return out;
+}
+
+std::vector<PdfWord> pdfWords(const QString& pdfPath) {
+    static const QRegularExpression element(QStringLiteral(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|"
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">"
+        "([^<]*)</word>"));
+    std::vector<PdfWord> words;
+    int page = -1;
+    QSizeF pageSize;
+    for (auto it = element.globalMatch(pdfBoundingBoxes(pdfPath)); it.hasNext();) {
+        const auto m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            ++page;
+            pageSize = QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+            continue;
+        }
+        const QPointF topLeft(m.captured(3).toDouble(), m.captured(4).toDouble());
+        const QPointF bottomRight(m.captured(5).toDouble(), m.captured(6).toDouble());
+        words.push_back({page, pageSize, QRectF(topLeft, bottomRight), m.captured(7)});
+    }
+    return words;
 }
 
 int pdfPageCount(const QString& pdfPath) {

@@ -9,10 +9,13 @@
 #include "desktop-qt/platform/Printing.h"
 
 #include <QByteArray>
+#include <QPageSize>
 #include <QPushButton>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <vector>
 
 // Answers save dialogs from a queue of file names with the filter picked
@@ -48,10 +51,12 @@ private:
     Installed<SaveDialogRunner> m_installed{*this};
 };
 
-// Sends print jobs to a PDF file for its lifetime.
+// Sends print jobs to a PDF file for its lifetime, on the given paper or
+// else the PDF printer's own.
 class PrintToPdfFile : public PrintDestination {
 public:
-    explicit PrintToPdfFile(const QString& fileName) : m_fileName(fileName) {}
+    explicit PrintToPdfFile(const QString& fileName, std::optional<QPageSize> paper = {})
+        : m_fileName(fileName), m_paper(std::move(paper)) {}
     PrintToPdfFile(const PrintToPdfFile&) = delete;
     PrintToPdfFile& operator=(const PrintToPdfFile&) = delete;
 
@@ -59,6 +64,7 @@ public:
 
 private:
     QString m_fileName;
+    std::optional<QPageSize> m_paper;
     Installed<PrintDestination> m_installed{*this};
 };
 
@@ -104,6 +110,15 @@ QString pdfFixedPitchText(const QString& pdfPath, double pitch);
 QString pdfInfo(const QString& pdfPath);
 // Every word of a PDF with its page and place (pdftotext -bbox).
 QStringList pdfWordBoxes(const QString& pdfPath);
+// A word of a PDF where pdftotext -bbox places it: its page (from 0), the
+// page's size and the word's box, in points from the page's top left corner.
+struct PdfWord {
+    int page;
+    QSizeF pageSize;
+    QRectF box;
+    QString text;
+};
+std::vector<PdfWord> pdfWords(const QString& pdfPath);
 // Number of pages of a PDF (pdfinfo).
 int pdfPageCount(const QString& pdfPath);
 // Average advance per character in points of the PDF's words of at least

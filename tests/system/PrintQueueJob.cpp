@@ -8,6 +8,7 @@
 #include "core/common/ModuleStrings.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
+#include "desktop-qt/platform/QtPrintSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     }
     StderrDialogs stderrDialogs;
     Installed<Dialogs> useStderrDialogs(stderrDialogs);
+    Installed<PrintSupport> linkedPrintSupport(qtPrintSupport());
     std::fprintf(stderr, "default printer: %s\n",
                  qPrintable(QPrinterInfo::defaultPrinter().printerName()));
 

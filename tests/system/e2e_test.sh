@@ -11,18 +11,21 @@
 #
 # Starts Xvfb (it picks a free display) with the openbox window manager,
 # runs a copy of korvessa from a temporary folder (its saved worksheet file
-# lies beside the executable, so the build folder is left alone) and drives
-# it with xdotool. Stops every process it started.
+# lies beside the executable, so the build folder is left alone), with its
+# printing module beside it, and drives it with xdotool. Stops every process
+# it started.
 #
-# Usage: e2e_test.sh PATH/TO/korvessa GOLDEN_REPORT REF_LINE1 REF_LINE2 REF_LINE3
+# Usage: e2e_test.sh PATH/TO/korvessa PATH/TO/PRINTING_MODULE GOLDEN_REPORT
+#                    REF_LINE1 REF_LINE2 REF_LINE3
 # The golden report has LF line ends and the reference lines as @REF1@ to
 # @REF3@. Exit status 77 (skipped) when Xvfb, openbox, xdotool or xprop are
 # missing.
 set -euo pipefail
 
-program=${1:?usage: e2e_test.sh KORVESSA GOLDEN REF1 REF2 REF3}
-golden=${2:?golden report missing}
-references=("${3:?}" "${4:?}" "${5:?}")
+program=${1:?usage: e2e_test.sh KORVESSA PRINTING_MODULE GOLDEN REF1 REF2 REF3}
+module=${2:?printing module missing}
+golden=${3:?golden report missing}
+references=("${4:?}" "${5:?}" "${6:?}")
 readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
 readonly scores=(100 95 110 87)
 readonly results_client_height=554
@@ -91,6 +94,7 @@ close_box() {
 
 mkdir -p "$work"/{app,out}
 cp "$program" "$work/app/korvessa"
+cp "$module" "$work/app/"
 
 start_x_desktop "$work"
 # No print queue is reachable, whatever the machine has set up.
@@ -156,6 +160,12 @@ fi
 activate "$results"
 press F10 Down Return
 close_box Error "Print All chosen from the keyboard showed no error report"
+# The error is the missing printer's: the printing module beside the program
+# was loaded.
+if grep -q 'not available' "$work/korvessa.log"; then
+  cat "$work/korvessa.log"
+  fail "the program did not load its printing module"
+fi
 # A lone Alt, Down, Down to Print Selection: nothing is selected.
 press alt Down Down Return
 close_box Warning "Print Selection chosen from the keyboard showed no warning"

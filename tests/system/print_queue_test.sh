@@ -134,14 +134,27 @@ fail_with_log() {
 cupsd_pid=$!
 
 export CUPS_SERVER=$work/cups.sock
-for _ in $(seq 100); do
-  lpstat -r >/dev/null 2>&1 && break
+# A scheduler just installed starts slowly the first time (nothing of it is
+# cached yet), and a request sent before it listens fails ("lpadmin: Unable
+# to connect to server: Bad file descriptor"). lpstat -r says whether it
+# answers, but exits with status 0 either way: its words tell. Then the
+# first administrative request is repeated until it is accepted, in case the
+# scheduler answers before it takes one.
+readonly setup_deadline=$((SECONDS + 60))
+scheduler_answers() { [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+until scheduler_answers; do
   kill -0 "$cupsd_pid" 2>/dev/null || fail_with_log "cupsd ended at start-up"
+  [ "$SECONDS" -lt "$setup_deadline" ] || fail_with_log "cupsd did not answer within 60 s"
   sleep 0.1
 done
-lpstat -r >/dev/null 2>&1 || fail_with_log "cupsd did not start"
-
-lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd"
+until lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>"$work/lpadmin.log"; do
+  kill -0 "$cupsd_pid" 2>/dev/null || fail_with_log "cupsd ended while the printer was added"
+  if [ "$SECONDS" -ge "$setup_deadline" ]; then
+    cat "$work/lpadmin.log"
+    fail_with_log "cupsd did not accept the printer within 60 s"
+  fi
+  sleep 0.2
+done
 lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
 lpadmin -d "$queue"
 [ "$(lpstat -d)" = "system default destination: $queue" ] || fail_with_log "$queue is not the default printer"
@@ -184,5 +197,19 @@ advance=$(pdftotext -bbox "$pdf" - | awk '
   END { if (chars) printf "%.3f", width / chars; else print 0 }')
 echo "character advance: $advance pt"
 awk -v a="$advance" 'BEGIN { exit !(a > 4.75 && a < 4.85) }' || fail "the printed font is not 8 points"
+
+# At least 15 mm (42.52 points) between the text and every edge of the paper.
+margins=$(pdftotext -bbox "$pdf" - | awk '
+  /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8)
+             match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) }
+  /<word / { split($0, f, "\"")
+             if (!n++ || f[2] < l) l = f[2]; if (n == 1 || f[4] < t) t = f[4]
+             if (n == 1 || w - f[6] < r) r = w - f[6]; if (n == 1 || h - f[8] < b) b = h - f[8] }
+  END { printf "%.1f %.1f %.1f %.1f", l, t, r, b }')
+echo "margins (left top right bottom): $margins pt"
+read -r left top right bottom <<<"$margins"
+for margin in "$left" "$top" "$right" "$bottom"; do
+  awk -v m="$margin" 'BEGIN { exit !(m >= 42.52) }' || fail "the printed page has a margin of $margin points, under 15 mm"
+done
 
 echo "PASS: the report went through queue $queue to $(basename "$pdf")"

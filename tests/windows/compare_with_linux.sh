@@ -21,13 +21,18 @@ compare() { # NAME OPTION...
   local name=$1
   shift
   local same=yes
+  rm -f "$work/linux.status" "$work/windows.status"
   if ! cmp <("$linux" "$@" "$work/cases.csv" 2>"$work/linux.err"; echo $? >"$work/linux.status") \
       <("$loader" "$windows" "$@" "$windows_cases" 2>"$work/windows.err"; echo $? >"$work/windows.status") \
       >"$work/cmp.txt" 2>&1; then
     echo "$name: the output differs: $(cat "$work/cmp.txt")"
     same=no
   fi
-  wait
+  # Both programs end once cmp has stopped reading; their statuses follow.
+  for _ in $(seq 600); do
+    [ -s "$work/linux.status" ] && [ -s "$work/windows.status" ] && break
+    sleep 0.1
+  done
   local linux_status windows_status
   linux_status=$(cat "$work/linux.status") windows_status=$(cat "$work/windows.status")
   if [ "$linux_status" != "$windows_status" ]; then

@@ -6,23 +6,32 @@
 #include "desktop-qt/TemplateForm/TemplateForm.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
+#include "desktop-qt/platform/PngIcon.h"
 #include "desktop-qt/platform/QtDialogs.h"
 #include "desktop-qt/platform/QtRegionalSettings.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
+#include <QtPlugin>
+
+// Qt's pictures (group boxes, menu bars) and the icon are PNG images: read
+// without loading the image-format plugins (see platform/PngReader.cpp).
+Q_IMPORT_PLUGIN(PngReaderPlugin)
 
 namespace {
 
 // The icon's renderings, compiled in as resources, for the title bars and
-// the task switcher.
+// the task switcher; none in a build made without them (no rsvg-convert).
 QIcon programIcon() {
-    QIcon icon;
-    for (const int size : {16, 32, 48, 128, 256})
-        icon.addFile(
-            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId)),
-            QSize(size, size));
-    return icon;
+    QList<PngRendering> renderings;
+    for (const int size : {16, 32, 48, 128, 256}) {
+        const QString path =
+            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId));
+        if (QFile::exists(path))
+            renderings.append({size, path});
+    }
+    return pngRenderingsIcon(renderings);
 }
 
 // The name, not the executable's, gives the user's data folder

@@ -1,12 +1,13 @@
 #include "desktop-qt/platform/ImageFile.h"
 
+#include "desktop-qt/platform/PrintSupport.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <array>
 #include <cmath>
@@ -25,15 +26,15 @@ constexpr std::array<ImageFileType, 3> ImageFileTypes = {{
     {ImageFormat::Pdf, "pdf", "PDF document (*.pdf)"},
 }};
 
-constexpr int LogicalDpi = 96;
 constexpr int PngScale = 2;
-constexpr double PointsPerPixel = 72.0 / LogicalDpi;
+constexpr double PointsPerPixel = 72.0 / ImageLogicalDpi;
 constexpr double InchesPerMetre = 1 / 0.0254;
 
 QByteArray pngBytes(const ImageDocument& document) {
     QImage image(document.size * PngScale, QImage::Format_RGB32);
     image.fill(Qt::white);
-    const int dotsPerMetre = static_cast<int>(std::lround(LogicalDpi * PngScale * InchesPerMetre));
+    const int dotsPerMetre =
+        static_cast<int>(std::lround(ImageLogicalDpi * PngScale * InchesPerMetre));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     if (!document.paint(image))
@@ -44,27 +45,13 @@ QByteArray pngBytes(const ImageDocument& document) {
     return image.save(&buffer, "PNG") ? bytes : QByteArray();
 }
 
-QByteArray svgBytes(const ImageDocument& document) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator generator;
-    generator.setOutputDevice(&buffer);
-    generator.setSize(document.size);
-    generator.setViewBox(QRect(QPoint(0, 0), document.size));
-    generator.setResolution(LogicalDpi);
-    generator.setTitle(document.title);
-    generator.setDescription(document.creator);
-    return document.paint(generator) ? bytes : QByteArray();
-}
-
 // One page of exactly the drawing's size, without margins.
 QByteArray pdfBytes(const ImageDocument& document) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(LogicalDpi);
+    writer.setResolution(ImageLogicalDpi);
     const QPageSize page(QSizeF(document.size) * PointsPerPixel, QPageSize::Point, QString(),
                          QPageSize::ExactMatch);
     writer.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF()));
@@ -98,7 +85,7 @@ QByteArray encodeImage(const ImageDocument& document, ImageFormat format) {
     case ImageFormat::Png:
         return pngBytes(document);
     case ImageFormat::Svg:
-        return svgBytes(document);
+        return printSupport().svgImage(document);
     case ImageFormat::Pdf:
         break;
     }

@@ -14,6 +14,9 @@ class QPaintDevice;
 
 enum class ImageFormat { Png, Svg, Pdf };
 
+// The resolution of a drawing's logical pixels.
+inline constexpr int ImageLogicalDpi = 96;
+
 // The file-type filters of a save dialog for images, PNG first.
 QStringList imageFilters();
 // The format of a file: the one its extension names (png, svg, pdf, in any
@@ -22,7 +25,7 @@ QStringList imageFilters();
 ImageFormat imageFormatFor(const QString& fileName, const QString& pickedFilter);
 
 struct ImageDocument {
-    QSize size;    // logical pixels, 96 per inch
+    QSize size;    // logical pixels, ImageLogicalDpi per inch
     QString title; // SVG and PDF metadata
     QString creator;
     // Paints the drawing over the whole device; false when it could not.

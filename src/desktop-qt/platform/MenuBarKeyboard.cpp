@@ -9,6 +9,8 @@
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 
+#include <memory>
+
 namespace {
 
 // Qt's menu bar and menus carry the keyboard behaviour themselves where
@@ -42,28 +44,35 @@ public:
 };
 
 // Gives the bar and its menus, present and future, the style; F10 acts as
-// a lone Alt does.
+// a lone Alt does. The style is made and given when the bar is first shown:
+// nothing reaches the bar from the keyboard before, and a window created
+// hidden (as the results window is, at start-up) does without it until then.
 class MenuBarKeyboard final : public QObject {
 public:
     explicit MenuBarKeyboard(QMenuBar* bar) : QObject(bar), m_bar(bar) {
-        bar->setStyle(&m_style);
-        for (QAction* action : bar->actions())
-            styleMenuOf(action);
         bar->installEventFilter(this);
         auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), bar->window());
         connect(f10, &QShortcut::activated, this, &MenuBarKeyboard::pressLoneAlt);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_bar && event->type() == QEvent::ActionAdded)
+        if (watched != m_bar)
+            return false;
+        if (event->type() == QEvent::Show && !m_style) {
+            m_style = std::make_unique<MenuKeyboardStyle>();
+            m_bar->setStyle(m_style.get());
+            for (QAction* action : m_bar->actions())
+                styleMenuOf(action);
+        } else if (event->type() == QEvent::ActionAdded && m_style) {
             styleMenuOf(static_cast<QActionEvent*>(event)->action());
+        }
         return false;
     }
 
 private:
     void styleMenuOf(QAction* action) {
         if (QMenu* menu = action->menu())
-            menu->setStyle(&m_style);
+            menu->setStyle(m_style.get());
     }
 
     // The bar recognises a lone Alt from the shortcut check of the Alt
@@ -81,7 +90,7 @@ private:
     }
 
     QMenuBar* m_bar;
-    MenuKeyboardStyle m_style;
+    std::unique_ptr<MenuKeyboardStyle> m_style;
 };
 
 } // namespace

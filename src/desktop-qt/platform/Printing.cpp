@@ -2,22 +2,32 @@
 
 #include "core/layout/ResultsLayout.h"
 #include "desktop-qt/platform/Dialogs.h"
+#include "desktop-qt/platform/PrintSupport.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
+
+#include <algorithm>
 
 namespace {
 
 using ResultsLayout::CannotStartText;
 using ResultsLayout::JobFailedText;
 using ResultsLayout::NoPrinterText;
+constexpr const char* UnavailableText =
+    "Printing is not available: the program's printing module could not be loaded.";
+
+// 15 mm on every side: clear of the border most printers cannot print on,
+// room to punch and file the page, and still 180 mm across A4 (186 mm across
+// Letter) for the report's widest line, 103 characters at 8 points (174 mm).
+constexpr double MarginMillimetres = 15;
 
 // The number of leading characters of line that fit into width (at least one).
 qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, double width) {
@@ -43,14 +53,20 @@ bool reportFailure(const char* text) {
 
 class DefaultPrinter final : public PrintDestination {
 public:
-    bool aim(QPrinter& printer) override {
-        const QPrinterInfo defaultPrinter = QPrinterInfo::defaultPrinter();
-        if (defaultPrinter.isNull())
-            return false;
-        printer.setPrinterName(defaultPrinter.printerName());
-        return true;
-    }
+    bool aim(QPrinter& printer) override { return printSupport().aimAtDefaultPrinter(printer); }
 };
+
+// The margins on the device's paper: ours, or the printer's own where it
+// cannot print that close to an edge.
+void setMargins(QPagedPaintDevice& device) {
+    QPageLayout layout = device.pageLayout();
+    layout.setUnits(QPageLayout::Millimeter);
+    const QMarginsF least = layout.minimumMargins();
+    layout.setMargins(QMarginsF(
+        std::max(MarginMillimetres, least.left()), std::max(MarginMillimetres, least.top()),
+        std::max(MarginMillimetres, least.right()), std::max(MarginMillimetres, least.bottom())));
+    device.setPageLayout(layout);
+}
 
 // Lays text out on the pages of device, a printer or a PDF writer of the
 // given resolution, with painter open on it: the printed lines one below the
@@ -75,6 +91,22 @@ bool drawPages(QPagedPaintDevice& device, int resolution, QPainter& painter, con
     return true;
 }
 
+// A text's pages as printPlainText prints them and plainTextPdf lays them
+// out.
+class PlainTextPages final : public PrintedPages {
+public:
+    PlainTextPages(const QString& text, const QFont& font) : m_text(text), m_font(font) {}
+
+    void layOut(QPagedPaintDevice& device) override { setMargins(device); }
+    bool draw(QPagedPaintDevice& device, int resolution, QPainter& painter) override {
+        return drawPages(device, resolution, painter, m_text, m_font);
+    }
+
+private:
+    const QString& m_text;
+    const QFont& m_font;
+};
+
 } // namespace
 
 PrintDestination& PrintDestination::fallback() {
@@ -90,17 +122,20 @@ QStringList printedLines(const QString& text, const QFontMetricsF& metrics, doub
 }
 
 bool printPlainText(const QString& text, const QFont& font) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!Installed<PrintDestination>::current().aim(printer))
+    PlainTextPages pages(text, font);
+    switch (printSupport().print(Installed<PrintDestination>::current(), pages)) {
+    case PrintOutcome::Printed:
+        return true;
+    case PrintOutcome::NoPrinter:
         return reportFailure(NoPrinterText);
-    QPainter painter;
-    if (!printer.isValid() || !painter.begin(&printer))
+    case PrintOutcome::CannotStart:
         return reportFailure(CannotStartText);
-    const bool drawn = drawPages(printer, printer.resolution(), painter, text, font);
-    const bool ended = painter.end();
-    if (!drawn || !ended || printer.printerState() == QPrinter::Error)
-        return reportFailure(JobFailedText);
-    return true;
+    case PrintOutcome::Unavailable:
+        return reportFailure(UnavailableText);
+    case PrintOutcome::Failed:
+        break;
+    }
+    return reportFailure(JobFailedText);
 }
 
 QPageSize localePaperSize(const QLocale& locale) {
@@ -114,16 +149,18 @@ QByteArray plainTextPdf(const QString& text, const QFont& font, const QPageSize&
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
-        // The writer's resolution and margins are those of a printer's PDF
-        // output; only the paper is the locale's.
+        // The writer's resolution is that of a printer's PDF output, and the
+        // margins are printing's; the paper is the locale's.
         QPdfWriter writer(&buffer);
         writer.setPageSize(paper);
         writer.setTitle(title);
         writer.setCreator(creator);
+        PlainTextPages pages(text, font);
+        pages.layOut(writer);
         QPainter painter;
         if (!painter.begin(&writer))
             return {};
-        const bool drawn = drawPages(writer, writer.resolution(), painter, text, font);
+        const bool drawn = pages.draw(writer, writer.resolution(), painter);
         if (!painter.end() || !drawn)
             return {};
     }

@@ -1,7 +1,9 @@
-// Printing of plain text, as a thin layer over Qt's printing. The program
-// prints on the desktop's default printer without a printer dialog; a test
-// can install another PrintDestination (see Seam.h), a PDF file for
-// instance, and read the text back.
+// Printing of plain text, as a thin layer over Qt's printing (which
+// PrintSupport.h loads when first needed). The program prints on the
+// desktop's default printer without a printer dialog, with margins of 15 mm
+// (more where the printer needs them); a test can install another
+// PrintDestination (see Seam.h), a PDF file for instance, and read the text
+// back.
 #pragma once
 
 #include "core/common/Seam.h"
@@ -31,8 +33,9 @@ public:
 // Prints text as plain text in font: each line of the text becomes a printed
 // line (a line wider than the page continues on the next printed line), a new
 // page begins when a page is full, and the text is followed by one line end.
-// When there is no default printer or the job cannot start or fails, shows
-// the error report and returns false.
+// When there is no default printer, the job cannot start or fails, or the
+// printing libraries cannot be loaded, shows the error report and returns
+// false.
 bool printPlainText(const QString& text, const QFont& font);
 
 // The paper a locale expects: Letter where US measures are used, else A4.

@@ -14,6 +14,7 @@
 #include "core/report/Report.h"
 #include "desktop-qt/ProfileChart/ProfileChartWindow.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
+#include "desktop-qt/platform/Fonts.h"
 #include "desktop-qt/platform/Printing.h"
 
 #include <QAccessible>
@@ -43,6 +44,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -827,9 +829,14 @@ private slots:
             QCOMPARE(read.takeLast(), QString()); // pdftotext ends the last line
             QCOMPARE(read.size(), body.size() + 2);
             if (fixedPitch) {
-                // Every blank in its column, after the two columns of the margin.
+                // Every blank in its column, after the columns of the margin:
+                // the blanks that every line read back begins with.
+                qsizetype margin = std::numeric_limits<qsizetype>::max();
+                for (const QString& line : read)
+                    if (!line.trimmed().isEmpty())
+                        margin = std::min(margin, line.indexOf(QRegularExpression("\\S")));
                 for (QString& line : read)
-                    line.remove(0, 2);
+                    line.remove(0, margin);
                 QCOMPARE(read.mid(0, body.size()), body);
             } else {
                 // pdftotext -layout guesses runs of blanks from the gaps.
@@ -873,6 +880,78 @@ private slots:
         QVERIFY(pdfPageCount(path("saved.pdf")) >= 2);
         QCOMPARE(pdfPageCount(path("saved.pdf")), pdfPageCount(path("printed.pdf")));
         QCOMPARE(pdfWordBoxes(path("saved.pdf")), pdfWordBoxes(path("printed.pdf")));
+    }
+
+    // Print All, Print Selection and Save as PDF leave at least 15 mm free on
+    // every side of every page, on A4 and on Letter, and print a line of 103
+    // characters (the report's widest) on one line. Save as PDF from the menu
+    // uses the locale's paper; plainTextPdf, which it calls, takes the others.
+    void printedPagesHaveMargins_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("paper");
+        const std::vector<std::pair<QPageSize::PageSizeId, const char*>> papers = {
+            {QPageSize::A4, "A4"}, {QPageSize::Letter, "Letter"}};
+        for (const char* command : {"Print All", "Print Selection", "plainTextPdf"})
+            for (const auto& [paper, name] : papers)
+                QTest::addRow("%s, %s", command, name) << command << int(paper);
+        QTest::addRow("Save as PDF, the locale's paper")
+            << "Save as PDF" << int(localePaperSize(QLocale::system()).id());
+    }
+
+    void printedPagesHaveMargins() {
+        QFETCH(QString, command);
+        QFETCH(int, paper);
+        if (!havePdfTools())
+            QSKIP("poppler-utils is not installed");
+        FakeDialogs fake;
+        FakeSaveDialogs saves;
+        // More lines than a page holds, so that the last line of a full page
+        // shows the bottom margin; each one word of 103 characters.
+        QStringList lines;
+        for (int i = 0; i < 120; ++i)
+            lines << QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) +
+                         QString(100, QLatin1Char(static_cast<char>('a' + i % 26)));
+        const QString text = lines.join('\n');
+        m_window->memoResults->setPlainText(text);
+        const QString pdf = path("pages.pdf");
+        const QPageSize pageSize{QPageSize::PageSizeId(paper)};
+        if (command == "plainTextPdf") {
+            QFont font = courierNewFont(12);
+            font.setPointSize(8);
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(plainTextPdf(text, font, pageSize, "pages", "test")) > 0);
+        } else if (command == "Save as PDF") {
+            saves.m_answers = {pdf};
+            m_window->mnuSaveAsPdf->trigger();
+        } else {
+            const PrintToPdfFile printToPdf(pdf, pageSize);
+            selectRange(m_window->memoResults, 0, static_cast<int>(text.size()));
+            (command == "Print All" ? m_window->mnuPrint : m_window->mnuPrintSelection)->trigger();
+        }
+        QVERIFY(fake.m_events.empty());
+
+        const std::vector<PdfWord> words = pdfWords(pdf);
+        QStringList read;
+        for (const PdfWord& word : words)
+            read << word.text;
+        QCOMPARE(read, lines);
+        QVERIFY(words.back().page >= 1);
+        const double margin = 15 / 25.4 * 72;
+        double left = 1e9, top = 1e9, right = 1e9, bottom = 1e9;
+        for (const PdfWord& word : words) {
+            QCOMPARE(word.pageSize.toSize(), pageSize.sizePoints());
+            left = std::min(left, word.box.left());
+            top = std::min(top, word.box.top());
+            right = std::min(right, word.pageSize.width() - word.box.right());
+            bottom = std::min(bottom, word.pageSize.height() - word.box.bottom());
+        }
+        QVERIFY2(left >= margin && top >= margin && right >= margin && bottom >= margin,
+                 qPrintable(QStringLiteral("left %1, top %2, right %3, bottom %4 points")
+                                .arg(left)
+                                .arg(top)
+                                .arg(right)
+                                .arg(bottom)));
     }
 
     void saveAsPdfDialogKeepsItsOwnLastFile() {

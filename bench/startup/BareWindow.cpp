@@ -1,0 +1,23 @@
+// The start-up benchmark's yardstick: the least a Qt Widgets program shows,
+// one window of five widgets in the default font and style, nothing else.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Bare window"));
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("A label"), &window));
+    layout->addWidget(new QLineEdit(QStringLiteral("A line of text"), &window));
+    layout->addWidget(new QCheckBox(QStringLiteral("A check box"), &window));
+    layout->addWidget(new QPushButton(QStringLiteral("OK"), &window));
+    layout->addWidget(new QPushButton(QStringLiteral("Cancel"), &window));
+    window.show();
+    return QApplication::exec();
+}
