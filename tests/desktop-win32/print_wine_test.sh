@@ -3,8 +3,9 @@
 # scheduler (its own socket and folders) with a cups-pdf printer as the
 # default, which Wine offers the program as the default printer. Print All,
 # chosen from the keyboard, must reach the queue as a PDF with the report's
-# text in Liberation Mono (Courier New) at 8 points; Print Selection with
-# nothing selected shows its warning and prints nothing.
+# text in Liberation Mono (Courier New) at 8 points, 15 mm from the paper's
+# edges; Print Selection with nothing selected shows its warning and prints
+# nothing.
 #
 # Usage: print_wine_test.sh KORVESSA_EXE WINDOW_TEXT_EXE GOLDEN PREFIX REF1 REF2 REF3
 # Exit status 77 (skipped) without root, CUPS, cups-pdf, poppler-utils,
@@ -76,8 +77,13 @@ printf '%s\n' "Out $c/out" "Spool $c/pdf-spool" "AnonDirName $c/out" "Label 0" >
 "$cupsd" -f -c "$c/root/cupsd.conf" -s "$c/root/cups-files.conf" &
 pids+=($!)
 export CUPS_SERVER=$c/cups.sock
-poll 100 lpstat -r >/dev/null 2>&1 || { cat "$c/log/error_log"; fail "cupsd did not start"; }
-lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>/dev/null
+# lpstat -r exits with 0 whether or not the scheduler answers: its words
+# tell. A scheduler's first start is slow, and it may answer before it takes
+# a request: the first one is repeated until it is accepted.
+scheduler_answers() { [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ]; }
+poll 600 scheduler_answers || { cat "$c/log/error_log"; fail "cupsd did not answer within 60 s"; }
+add_queue() { lpadmin -p "$queue" -E -v "cups-pdf:/$instance" -P "$ppd" 2>/dev/null; }
+poll 300 add_queue || { cat "$c/log/error_log"; fail "cupsd did not accept the printer"; }
 # Without cairo's renderer the PDF carries a Type 3 font that reads back as
 # garbage.
 lpadmin -p "$queue" -o pdftops-renderer-default=pdftocairo
@@ -154,4 +160,21 @@ advance=$(pdftotext -bbox "$pdf" - | awk '
   END { if (chars) printf "%.3f", width / chars; else print 0 }')
 awk -v a="$advance" 'BEGIN { exit !(a > 4.7 && a < 4.85) }' ||
   fail "the printed font is not 8 points (a character advances $advance pt)"
-echo "PASS: Print All went through $queue to $(basename "$pdf") (advance $advance pt)"
+# At least 15 mm (42.52 points) between the text and every edge of the
+# paper, as on Linux.
+margins=$(pdftotext -bbox "$pdf" - | awk '
+  /<page / { match($0, /width="[0-9.]+"/); w = substr($0, RSTART + 7, RLENGTH - 8)
+             match($0, /height="[0-9.]+"/); h = substr($0, RSTART + 8, RLENGTH - 9) }
+  /<word / { split($0, f, "\"")
+             if (!n++ || f[2] < l) l = f[2]; if (n == 1 || f[4] < t) t = f[4]
+             if (n == 1 || w - f[6] < r) r = w - f[6]; if (n == 1 || h - f[8] < b) b = h - f[8] }
+  END { printf "%.1f %.1f %.1f %.1f", l, t, r, b }')
+read -r left top right bottom <<<"$margins"
+for margin in "$left" "$top" "$right" "$bottom"; do
+  awk -v m="$margin" 'BEGIN { exit !(m >= 42.52) }' ||
+    fail "the printed page has a margin of $margin points, under 15 mm ($margins)"
+done
+# The left margin is the 15 mm itself (the printer prints to the edge).
+awk -v m="$left" 'BEGIN { exit !(m < 44) }' || fail "the left margin is $left points, not 15 mm"
+echo "PASS: Print All went through $queue to $(basename "$pdf") (advance $advance pt," \
+  "margins $margins pt)"

@@ -23,6 +23,12 @@ inline constexpr int WindowFontPixels = 11;
 inline constexpr int ButtonFontPixels = 13;
 inline constexpr int MemoFontPixels = 12;
 inline constexpr int PrintFontPoints = 8;
+// The printed page's margins on every side, or the printer's own where it
+// cannot print that close to an edge: clear of the border most printers
+// cannot print on, room to punch and file the page, and still 180 mm across
+// A4 (186 mm across Letter) for the report's widest line, 103 characters at
+// 8 points (174 mm).
+inline constexpr double PrintMarginMillimetres = 15;
 
 inline constexpr const char* PrinterMenuCaption = "Printer options...";
 inline constexpr const char* PrintAllCaption = "Print All";

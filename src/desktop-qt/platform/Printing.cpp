@@ -24,10 +24,8 @@ using ResultsLayout::NoPrinterText;
 constexpr const char* UnavailableText =
     "Printing is not available: the program's printing module could not be loaded.";
 
-// 15 mm on every side: clear of the border most printers cannot print on,
-// room to punch and file the page, and still 180 mm across A4 (186 mm across
-// Letter) for the report's widest line, 103 characters at 8 points (174 mm).
-constexpr double MarginMillimetres = 15;
+// The margins, the same in every face.
+constexpr double MarginMillimetres = ResultsLayout::PrintMarginMillimetres;
 
 // The number of leading characters of line that fit into width (at least one).
 qsizetype fittingLength(const QString& line, const QFontMetricsF& metrics, double width) {

@@ -8,6 +8,8 @@
 
 #include <winspool.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -69,22 +71,53 @@ HDC defaultPrinterDc() {
     return CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
 }
 
+// Where the text goes, in the printer's coordinates (whose origin is the
+// corner of its printable area): the margins on the paper, or the printer's
+// own unprintable border where that is wider.
+struct TextArea {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+TextArea textArea(HDC dc) {
+    // In whole device pixels, rounded up: never under the margin.
+    const auto margin = [&](int axisPixelsPerInch) {
+        return static_cast<int>(
+            std::ceil(ResultsLayout::PrintMarginMillimetres * axisPixelsPerInch / 25.4));
+    };
+    const int marginX = margin(GetDeviceCaps(dc, LOGPIXELSX));
+    const int marginY = margin(GetDeviceCaps(dc, LOGPIXELSY));
+    const int paperWidth = GetDeviceCaps(dc, PHYSICALWIDTH);
+    const int paperHeight = GetDeviceCaps(dc, PHYSICALHEIGHT);
+    const int offsetX = GetDeviceCaps(dc, PHYSICALOFFSETX);
+    const int offsetY = GetDeviceCaps(dc, PHYSICALOFFSETY);
+    const int printableWidth = GetDeviceCaps(dc, HORZRES);
+    const int printableHeight = GetDeviceCaps(dc, VERTRES);
+    const int left = std::max(marginX, offsetX);
+    const int top = std::max(marginY, offsetY);
+    const int right = std::max(marginX, paperWidth - offsetX - printableWidth);
+    const int bottom = std::max(marginY, paperHeight - offsetY - printableHeight);
+    return {left - offsetX, top - offsetY, std::max(1, paperWidth - left - right),
+            std::max(1, paperHeight - top - bottom)};
+}
+
 bool drawPages(HDC dc, const std::wstring& text) {
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
-    const int width = GetDeviceCaps(dc, HORZRES);
-    const int height = GetDeviceCaps(dc, VERTRES);
+    const TextArea area = textArea(dc);
     if (StartPage(dc) <= 0)
         return false;
     int top = 0;
-    for (const std::wstring& line : printedLines(dc, text, width)) {
-        if (top > 0 && top + lineHeight > height) {
+    for (const std::wstring& line : printedLines(dc, text, area.width)) {
+        if (top > 0 && top + lineHeight > area.height) {
             if (EndPage(dc) <= 0 || StartPage(dc) <= 0)
                 return false;
             top = 0;
         }
-        TextOutW(dc, 0, top, line.c_str(), static_cast<int>(line.size()));
+        TextOutW(dc, area.left, area.top + top, line.c_str(), static_cast<int>(line.size()));
         top += lineHeight;
     }
     return EndPage(dc) > 0;

@@ -1,6 +1,7 @@
 // Plain text on the desktop's default printer, without a printer dialog:
 // each line of the text a printed line, a line too long for the page broken
-// where it reaches the edge, a new page when a page is full.
+// where it reaches the margin, a new page when a page is full; 15 mm margins
+// (or the printer's own unprintable border where it is wider).
 #pragma once
 
 #include "core/common/Result.h"
