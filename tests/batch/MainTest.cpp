@@ -158,8 +158,7 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
         // thread's clean-up, it ends the process (SIGABRT) with its own
         // message. Nothing of ours is left behind then either.
         const bool libraryGaveUp =
-            run.status == 128 + SIGABRT &&
-            run.out.find("Fatal glibc error") != std::string::npos;
+            run.status == 128 + SIGABRT && run.out.find("Fatal glibc error") != std::string::npos;
         EXPECT_TRUE(run.status == 0 ||
                     (run.status == 2 && run.out == "korvessa-batch: not enough memory\n") ||
                     libraryGaveUp)
