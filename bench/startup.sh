@@ -14,7 +14,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
 startup=$build/bench/startup
-for built in "$build/src/korvessa" "$build/src/korvessa-print-support.so" \
+for built in "$build/src/desktop-qt/app/korvessa" \
+  "$build/src/desktop-qt/app/korvessa-print-support.so" \
   "$startup/korvessa_startup_bench" "$startup/korvessa_bare_window" \
   "$startup/korvessa_first_paint_shim.so"; do
   [ -e "$built" ] || { echo "$built is missing: build first (bash scripts/build.sh)"; exit 1; }
@@ -55,7 +56,7 @@ copy_program() {
     cp "$(dirname "$1")/korvessa-print-support.so" "$folder/"
   programs+=("$folder/korvessa")
 }
-copy_program "$build/src/korvessa"
+copy_program "$build/src/desktop-qt/app/korvessa"
 for other in ${others[@]+"${others[@]}"}; do
   copy_program "$other"
 done
