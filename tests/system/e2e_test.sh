@@ -106,6 +106,12 @@ pids+=("$korvessa_pid")
 worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
 activate "$worksheet"
 
+# The window manager has the icon at the sizes given in
+# KORVESSA_WINDOW_ICON_SIZES (none in a build without the icon).
+icon_sizes=$(xprop -id "$worksheet" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x \1).*$/\1/p' | xargs)
+[ "$icon_sizes" = "${KORVESSA_WINDOW_ICON_SIZES:-}" ] ||
+  fail "the worksheet's icon has the sizes '$icon_sizes', not '${KORVESSA_WINDOW_ICON_SIZES:-}'"
+
 # The four scores: a click into the VC field, then Tab from field to field.
 # The VC field lies at 696, 8 in Panel1 (12, 143).
 click_at "$worksheet" 720 163

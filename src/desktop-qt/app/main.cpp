@@ -5,34 +5,19 @@
 #include "core/common/RegionalSettings.h"
 #include "desktop-qt/TemplateForm/TemplateForm.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
+#include "desktop-qt/app/ProgramIcon.h"
 #include "desktop-qt/platform/Dialogs.h"
-#include "desktop-qt/platform/PngIcon.h"
 #include "desktop-qt/platform/QtDialogs.h"
 #include "desktop-qt/platform/QtRegionalSettings.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QIcon>
 #include <QtPlugin>
 
-// Qt's pictures (group boxes, menu bars) and the icon are PNG images: read
-// without loading the image-format plugins (see platform/PngReader.cpp).
+// Qt's pictures (group boxes, menu bars) are PNG images: read without
+// loading the image-format plugins (see platform/PngReader.cpp).
 Q_IMPORT_PLUGIN(PngReaderPlugin)
 
 namespace {
-
-// The icon's renderings, compiled in as resources, for the title bars and
-// the task switcher; none in a build made without them (no rsvg-convert).
-QIcon programIcon() {
-    QList<PngRendering> renderings;
-    for (const int size : {16, 32, 48, 128, 256}) {
-        const QString path =
-            QStringLiteral(":/icons/%1/%2.png").arg(size).arg(QLatin1String(ApplicationId));
-        if (QFile::exists(path))
-            renderings.append({size, path});
-    }
-    return pngRenderingsIcon(renderings);
-}
 
 // The name, not the executable's, gives the user's data folder
 // (~/.local/share/korvessa) whatever a copy of the program is called; the
