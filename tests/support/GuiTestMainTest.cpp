@@ -18,7 +18,7 @@ private slots:
     void computeWithoutFakeDialogs() {
         TfrmTemplate worksheet(m_folder.path());
         TfrmTemplateResults results;
-        worksheet.setResultsWindow(&results);
+        worksheet.setResultsWindow([&]() -> TfrmTemplateResults& { return results; });
         QTest::mouseClick(worksheet.cmdCompute, Qt::LeftButton);
         QFAIL("Compute showed no warning for an empty score");
     }

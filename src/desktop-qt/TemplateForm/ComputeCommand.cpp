@@ -35,9 +35,10 @@ void TfrmTemplate::cmdComputeClick() {
     for (const Failure& warning : result.messages)
         showMessage(warning);
 
-    m_results->show();
+    TfrmTemplateResults& results = m_results();
+    results.show();
     hide();
-    m_results->setWindowTitle(QString::fromLatin1(ResultsCaptionPrefix) +
-                              QString::fromLatin1(ApplicationTitle));
-    m_results->appendReport(result, options, notesLines(), lblComments->text().toStdString());
+    results.setWindowTitle(QString::fromLatin1(ResultsCaptionPrefix) +
+                           QString::fromLatin1(ApplicationTitle));
+    results.appendReport(result, options, notesLines(), lblComments->text().toStdString());
 }

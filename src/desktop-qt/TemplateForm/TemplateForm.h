@@ -11,6 +11,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,11 @@ public:
     // the program).
     explicit TfrmTemplate(const QString& dataFolder, QWidget* parent = nullptr);
 
-    // The results window that Compute shows and appends its report to.
-    void setResultsWindow(TfrmTemplateResults* results) { m_results = results; }
+    // The results window that Compute shows and appends its report to:
+    // asked for when Compute first needs it, so that the program can make
+    // it then.
+    using ResultsWindowSource = std::function<TfrmTemplateResults&()>;
+    void setResultsWindow(ResultsWindowSource results) { m_results = std::move(results); }
 
     QPlainTextEdit* DescripFld = nullptr;
     QFrame* Panel3 = nullptr;
@@ -99,7 +103,7 @@ protected:
 
 private:
     SavedWorksheetFile m_dataFile;
-    TfrmTemplateResults* m_results = nullptr;
+    ResultsWindowSource m_results;
 
     std::array<QWidget*, 8> hiddenTemplateParts() const;
     void createControls();

@@ -1,6 +1,6 @@
-// Start-up: the application object and its identity,
-// the worksheet (the main window) and the hidden results window, then the
-// event loop.
+// Start-up: the application object and its identity, the worksheet (the
+// main window), then the event loop. The results window is made when the
+// first Compute shows it: start-up makes only what the first paint shows.
 #include "core/common/ProgramIdentity.h"
 #include "core/common/RegionalSettings.h"
 #include "desktop-qt/TemplateForm/TemplateForm.h"
@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QtPlugin>
+
+#include <memory>
 
 // Qt's pictures (group boxes, menu bars) are PNG images: read without
 // loading the image-format plugins (see platform/PngReader.cpp).
@@ -39,13 +41,17 @@ int main(int argc, char* argv[]) {
     QtRegionalSettings desktopSettings;
     Installed<RegionalSettings> useDesktopSettings(desktopSettings);
 
-    // The worksheet is the main window; the results window is created hidden.
-    // Each is handed the other, for the switch between them.
+    // The worksheet is the main window. The results window, once made, is
+    // handed the worksheet, for the switch back to it; it closes first.
     TfrmTemplate frmTemplate(worksheetDataFolder());
-    TfrmTemplateResults frmTemplateResults;
-    frmTemplate.setResultsWindow(&frmTemplateResults);
-    frmTemplateResults.setWorksheet(&frmTemplate);
-    frmTemplateResults.hide();
+    std::unique_ptr<TfrmTemplateResults> frmTemplateResults;
+    frmTemplate.setResultsWindow([&]() -> TfrmTemplateResults& {
+        if (!frmTemplateResults) {
+            frmTemplateResults = std::make_unique<TfrmTemplateResults>();
+            frmTemplateResults->setWorksheet(&frmTemplate);
+        }
+        return *frmTemplateResults;
+    });
 
     frmTemplate.centreOnScreen();
     frmTemplate.show();

@@ -101,7 +101,7 @@ private slots:
         m_saves = std::make_unique<FakeSaveDialogs>();
         m_worksheet = &m_sheet->create();
         m_results = std::make_unique<TfrmTemplateResults>();
-        m_worksheet->setResultsWindow(m_results.get());
+        m_worksheet->setResultsWindow([this]() -> TfrmTemplateResults& { return *m_results; });
         m_results->setWorksheet(m_worksheet);
         m_worksheet->show();
         QVERIFY(QTest::qWaitForWindowActive(m_worksheet));
