@@ -14,9 +14,9 @@
 //                               [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM...
 // Prints every run with the CPU time the program used (which other load on
 // the machine disturbs less than the wall time), the medians, the ratios of
-// each program's medians to the bare window's, and the files each program had
-// mapped that the bare window had not. Exit status 1 when a run fails or a
-// ratio is above its maximum (when one is given), 2 on wrong usage.
+// each program's medians to the bare window's, the median of each round's own
+// ratio, and the files each program had mapped that the bare window had not. Exit status 1 when a
+// run fails or a ratio is above its maximum (when one is given), 2 on wrong usage.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -238,6 +238,14 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Each round's first paint over the bare window's in the same round.
+std::vector<double> roundRatios(const std::vector<Run>& program, const std::vector<Run>& bare) {
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < program.size() && round < bare.size(); ++round)
+        ratios.push_back(program[round].firstPaintMs / bare[round].firstPaintMs);
+    return ratios;
+}
+
 struct Summary {
     double timeMs;
     double rssMb;
@@ -329,6 +337,9 @@ int main(int argc, char** argv) {
         std::printf(
             "\n%s against the bare window: first paint %.3f, peak RSS %.3f, CPU time %.3f\n",
             labelOf(which).c_str(), timeRatio, rssRatio, program.cpuMs / summaries[0].cpuMs);
+        std::printf("  median of the rounds' own first-paint ratios %.3f (which a drift of the "
+                    "machine between rounds disturbs less)\n",
+                    median(roundRatios(runs[which], runs[0])));
         std::printf("first paint: %s\n", runs[which].back().paint.c_str());
         std::printf("mapped by it, not by the bare window:\n");
         for (const std::string& file : runs[which].back().mapped)
