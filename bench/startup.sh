@@ -8,8 +8,9 @@
 #                              [--max-rss-ratio R] [OTHER_KORVESSA...]
 # Measures the build in build/ (or the folder named by BUILD_DIR), and any
 # other builds of korvessa named (each with its korvessa-print-support.so
-# beside it, if it has one) in the same rounds. Run it on an otherwise idle
-# machine. Exit status 77 when Xvfb, openbox or xprop are missing.
+# beside it, if it has one) in the same rounds, and last the bare window at
+# the worksheet's size. Run it on an otherwise idle machine. Exit status 77
+# when Xvfb, openbox or xprop are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${BUILD_DIR:-$root/build}" && pwd)
@@ -17,7 +18,7 @@ startup=$build/bench/startup
 for built in "$build/src/desktop-qt/app/korvessa" \
   "$build/src/desktop-qt/app/korvessa-print-support.so" \
   "$startup/korvessa_startup_bench" "$startup/korvessa_bare_window" \
-  "$startup/korvessa_first_paint_shim.so"; do
+  "$startup/korvessa_bare_window_worksheet_size" "$startup/korvessa_first_paint_shim.so"; do
   [ -e "$built" ] || { echo "$built is missing: build first (bash scripts/build.sh)"; exit 1; }
 done
 
@@ -60,5 +61,7 @@ copy_program "$build/src/desktop-qt/app/korvessa"
 for other in ${others[@]+"${others[@]}"}; do
   copy_program "$other"
 done
+# Last, the bare window at the worksheet's size: how much is the window's size.
 "$startup/korvessa_startup_bench" ${options[@]+"${options[@]}"} \
-  "$startup/korvessa_first_paint_shim.so" "$startup/korvessa_bare_window" "${programs[@]}"
+  "$startup/korvessa_first_paint_shim.so" "$startup/korvessa_bare_window" "${programs[@]}" \
+  "$startup/korvessa_bare_window_worksheet_size"
