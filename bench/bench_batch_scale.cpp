@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <spawn.h>
@@ -216,10 +217,10 @@ std::vector<double> cdfArguments(const std::vector<Scores>& cases) {
     return arguments;
 }
 
-// args: kind (0 whole, 1 mixed), table (1 NormalCdf with its table, 0 each
-// integrated afresh). Each pass runs on a new thread, whose table starts
-// empty, as a run of the batch command does; reports the share of arguments
-// that repeat an earlier one.
+// args: kind (0 whole, 1 mixed), table (1 NormalCdf with a
+// RememberedNormalCdf, 0 each integrated afresh). Each pass runs on a new thread, whose table
+// starts empty, as a run of the batch command does; reports the share of arguments that repeat an
+// earlier one.
 void BM_NormalCdfOfTheAnalysis(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
     const bool table = state.range(1) == 1;
@@ -228,10 +229,11 @@ void BM_NormalCdfOfTheAnalysis(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         std::thread pass([&] {
+            std::optional<RememberedNormalCdf> remembered;
+            if (table)
+                remembered.emplace();
             for (const double x : arguments)
-                benchmark::DoNotOptimize(
-                    table ? NormalCdf(x).value
-                          : static_cast<double>(SimpsonIntegral(0, x).value + 0.5L));
+                benchmark::DoNotOptimize(NormalCdf(x).value);
         });
         pass.join();
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -254,6 +256,7 @@ BENCHMARK(BM_NormalCdfOfTheAnalysis)
 void BM_AnalyseScoresOfTheSet(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
     const std::vector<Scores> cases = generateScores(kind, AnalysedCases, 2985);
+    const RememberedNormalCdf remembered;
     for (auto _ : state)
         for (const Scores& scores : cases)
             benchmark::DoNotOptimize(AnalyseScores(scores, AnalysisOptions{}));

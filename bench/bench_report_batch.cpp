@@ -4,6 +4,7 @@
 #include "batch/Batch.h"
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
+#include "core/distribution/NormalDistribution.h"
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
@@ -107,6 +108,7 @@ const std::vector<GeneratedCase>& generatedCases() {
 void BM_AnalyseAndReport(benchmark::State& state) {
     const std::vector<ParsedCase> cases = parseCases(generatedCases());
     const std::vector<std::string> notes = {"Seen at school", "referred by the teacher"};
+    const RememberedNormalCdf remembered; // as korvessa-batch's threads do
     std::string text;
     std::size_t next = 0;
     for (auto _ : state) {
@@ -139,6 +141,7 @@ BENCHMARK(BM_ReportOnly);
 // The floor for the batch: the bare analysis of the same 10,000 cases.
 void BM_BareAnalysis10k(benchmark::State& state) {
     const std::vector<ParsedCase> cases = parseCases(generatedCases());
+    const RememberedNormalCdf remembered; // as korvessa-batch's threads do
     for (auto _ : state)
         for (const ParsedCase& c : cases)
             benchmark::DoNotOptimize(AnalyseScores(c.scores, c.options));

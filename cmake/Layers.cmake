@@ -22,7 +22,7 @@ set(KORVESSA_LAYERS
   "analysis       core/analysis                  distribution input common"
   "report         core/report                    analysis common"
   "chart          core/chart                     analysis common"
-  "batch          batch                          report input analysis common"
+  "batch          batch                          report input analysis distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout chart report analysis

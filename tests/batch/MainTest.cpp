@@ -154,14 +154,8 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
         const CommandOutcome run =
             runShell("ulimit -v " + std::string(limit) + "; " + Command + " --jobs 64 -o '" +
                      results + "' '" + (m_folder / "cases.csv").string() + "' 2>&1");
-        // The C library itself may give up first: when it cannot note a new
-        // thread's clean-up, it ends the process (SIGABRT) with its own
-        // message. Nothing of ours is left behind then either.
-        const bool libraryGaveUp =
-            run.status == 128 + SIGABRT && run.out.find("Fatal glibc error") != std::string::npos;
         EXPECT_TRUE(run.status == 0 ||
-                    (run.status == 2 && run.out == "korvessa-batch: not enough memory\n") ||
-                    libraryGaveUp)
+                    (run.status == 2 && run.out == "korvessa-batch: not enough memory\n"))
             << limit << " KiB: status " << run.status << ", " << run.out.substr(0, 200);
         EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}))
             << limit << " KiB";

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+#include <new>
 
 namespace {
 
@@ -18,13 +18,15 @@ constexpr long double DensityConstant = 0.39894228L;
 thread_local double trapezoidEstimate = 0;
 thread_local int trapezoidNewPoints = 0;
 
+} // namespace
+
 // NormalCdf's results by the exact bits of the argument, so that a repeated
 // argument costs a look-up: the same arguments recur (whole-number scores
 // give few distinct z values and differences). A fixed table in which each
-// argument has one place, per thread; a newer argument takes the place of an
-// older one. An integration that did not converge is not remembered, so that
-// every call reports it, as it would without the table.
-class CdfMemo {
+// argument has one place; a newer argument takes the place of an older one.
+// An integration that did not converge is not remembered, so that every call
+// reports it, as it would without the table.
+class RememberedNormalCdf::Table {
 public:
     const double* find(std::uint64_t key) const {
         const Entry& entry = m_entries[place(key)];
@@ -49,15 +51,11 @@ private:
     Entry m_entries[std::size_t{1} << PlaceBits];
 };
 
-// Made on a thread's first NormalCdf (1 MB), so that threads that never
-// integrate pay nothing; freed when the thread ends.
-thread_local std::unique_ptr<CdfMemo> cdfMemo;
+namespace {
 
-CdfMemo& ThreadCdfMemo() {
-    if (!cdfMemo)
-        cdfMemo = std::make_unique<CdfMemo>();
-    return *cdfMemo;
-}
+// The table of the thread's innermost RememberedNormalCdf, if any. A plain
+// pointer: nothing to clean up when the thread ends.
+thread_local RememberedNormalCdf::Table* threadTable = nullptr;
 
 std::uint64_t bitsOf(double x) {
     std::uint64_t bits = 0;
@@ -155,12 +153,25 @@ Estimate SimpsonIntegral(double a, double b) {
 
 Estimate NormalCdf(double x) {
     const std::uint64_t key = bitsOf(x);
-    CdfMemo& memo = ThreadCdfMemo();
-    if (const double* known = memo.find(key))
-        return {*known, true};
+    RememberedNormalCdf::Table* table = threadTable;
+    if (table)
+        if (const double* known = table->find(key))
+            return {*known, true};
     const Estimate integral = SimpsonIntegral(0, x);
     const double p = static_cast<double>(integral.value + 0.5L);
-    if (integral.converged)
-        memo.remember(key, p);
+    if (table && integral.converged)
+        table->remember(key, p);
     return {p, integral.converged};
+}
+
+RememberedNormalCdf::RememberedNormalCdf() noexcept
+    : m_table(new (std::nothrow) Table()), m_previous(threadTable) {
+    if (m_table)
+        threadTable = m_table;
+}
+
+RememberedNormalCdf::~RememberedNormalCdf() {
+    if (m_table)
+        threadTable = m_previous;
+    delete m_table;
 }

@@ -1,10 +1,8 @@
 // The standard normal distribution function by numerical integration of the
 // density (extended trapezoid stages combined into Simpson estimates).
 // Each thread keeps its own trapezoid state, so threads may integrate at the
-// same time; within a thread, one integration at a time. NormalCdf remembers
-// its results per thread by the argument's exact bits (a table of 65,536,
-// 1 MB, made on the thread's first call), so a repeated argument gives the
-// same double without integrating again; a result that warned is not kept.
+// same time; within a thread, one integration at a time. A thread that
+// integrates often keeps a RememberedNormalCdf for as long as it works.
 #pragma once
 
 // Relative agreement of two successive Simpson estimates that ends an integral.
@@ -42,3 +40,28 @@ Estimate SimpsonIntegral(double a, double b);
 // estimate with converged false, and the caller shows TooManyStepsText. No
 // argument the range checks let through reaches that stage.
 Estimate NormalCdf(double x);
+
+// While an object of this class lives, NormalCdf on the thread that made it
+// remembers its results by the argument's exact bits (a table of 65,536,
+// 1 MB, made here), so that a repeated argument gives the same double
+// without integrating again; a result that warned is not kept. For a thread
+// that scores many cases; without one, NormalCdf integrates every time.
+//
+// The table belongs to the object, not to the thread: a thread's end has
+// nothing to clean up, so the C library never has to note a clean-up (which
+// it cannot do, and aborts, when memory has run out). With no memory for
+// the table, nothing is remembered. Objects on one thread nest: the
+// innermost is used, and the one before it again once it is gone.
+class RememberedNormalCdf {
+public:
+    RememberedNormalCdf() noexcept;
+    ~RememberedNormalCdf();
+    RememberedNormalCdf(const RememberedNormalCdf&) = delete;
+    RememberedNormalCdf& operator=(const RememberedNormalCdf&) = delete;
+
+    class Table;
+
+private:
+    Table* m_table;
+    Table* m_previous;
+};

@@ -238,6 +238,7 @@ bool sameBits(double a, double b) {
 // Far more distinct arguments than the table holds, each asked for twice,
 // the second time after many others: every answer is the fresh integration's.
 TEST(NormalCdf, RepeatedArgumentGivesTheFreshIntegrationsBits) {
+    const RememberedNormalCdf remembered;
     std::vector<double> arguments;
     for (int i = 1; i <= 80000; ++i)
         arguments.push_back((i % 2 ? 1 : -1) * i * 0.000109);
@@ -249,8 +250,28 @@ TEST(NormalCdf, RepeatedArgumentGivesTheFreshIntegrationsBits) {
 // The table never remembers an integration that did not converge, so that
 // each call reports it.
 TEST(NormalCdf, AnIntegrationThatDoesNotConvergeIsReportedOnEveryCall) {
+    const RememberedNormalCdf remembered;
     for (double x : {0.0, -0.0, 0.0, std::nan("")})
         EXPECT_FALSE(NormalCdf(x).converged) << x;
+}
+
+// Tables on one thread nest, and each answers as a fresh integration would:
+// while the inner one lives, after it has gone, and with none at all.
+TEST(NormalCdf, NestedTablesAndNoneGiveTheFreshIntegrationsBits) {
+    const std::vector<double> arguments = {-1.96, -0.5, 0.25, 1.0, 1.96, 3.3};
+    const auto allFresh = [&](const char* when) {
+        for (int round = 0; round < 2; ++round)
+            for (double x : arguments)
+                EXPECT_TRUE(sameBits(cdf(x), freshCdf(x))) << x << " " << when;
+    };
+    allFresh("with no table");
+    const RememberedNormalCdf outer;
+    allFresh("with one table");
+    {
+        const RememberedNormalCdf inner;
+        allFresh("with a table inside another");
+    }
+    allFresh("once the inner table has gone");
 }
 
 // Threads integrating at the same time each get the results of integrating
@@ -269,6 +290,7 @@ TEST(NormalCdf, ThreadsIntegrateWithTheirOwnState) {
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {
+            const RememberedNormalCdf remembered;
             for (int round = 0; round < 2; ++round)
                 for (std::size_t i = 0; i < arguments[t].size(); ++i) {
                     const double x = arguments[t][i];
