@@ -1,6 +1,7 @@
 // The file of -o: written under a temporary name beside it and put in its
-// place only once the new content is complete. OutputFile.cpp is the POSIX
-// implementation, OutputFileWindows.cpp the Windows one (see there).
+// place only once the new content is complete. OutputFile.cpp holds the
+// steps, OutputFilePosix.cpp and OutputFileWindows.cpp the system's calls
+// (see there).
 #pragma once
 
 #include "batch/Output.h"

@@ -6,22 +6,17 @@
 // NUL) or a pipe is written into as it is.
 #include "batch/OutputFile.h"
 
-#include "batch/ConsoleText.h"
+#include "batch/OutputFileSystem.h"
 #include "batch/SignalCleanup.h"
 #include "batch/WindowsSupport.h"
 
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 namespace {
-
-Failure describe(const std::string& what, const std::string& path, int error) {
-    return {what + " " + shownPath(path) + ": " + std::strerror(error)};
-}
 
 int lastErrno() {
     return errnoOfSystemError(::GetLastError());
@@ -88,10 +83,6 @@ std::string followLink(const std::string& path, HANDLE file) {
 }
 
 } // namespace
-
-ReplacementFile::~ReplacementFile() {
-    discard();
-}
 
 Result<void> ReplacementFile::open() {
     const HANDLE existing =
@@ -167,58 +158,34 @@ Result<void> ReplacementFile::openInPlace() {
     return {};
 }
 
-Result<void> ReplacementFile::write(std::string_view data) {
-    const Result<void> written = writeAll(m_fd, data, m_path);
-    if (!written.ok())
-        discard();
-    return written;
+int syncToDisk(int fd) {
+    return ::FlushFileBuffers(handleOf(fd)) ? 0 : lastErrno();
 }
 
-Result<void> ReplacementFile::finish() {
-    if (!m_inPlace && !::FlushFileBuffers(handleOf(m_fd)))
-        return failed(lastErrno());
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::_close(fd) != 0)
-        return failed(errno);
-    if (m_inPlace)
-        return {};
-    const std::wstring target = wideText(m_target);
-    const std::wstring temporary = wideText(m_tempPath);
+int closeWrittenFile(int fd) {
+    return ::_close(fd) == 0 ? 0 : errno;
+}
+
+// ReplaceFile keeps the replaced file's attributes and access rights; a
+// target that is not there (any more) is simply moved into place.
+int moveIntoPlace(const std::string& temporaryPath, const std::string& targetPath) {
+    const std::wstring target = wideText(targetPath);
+    const std::wstring temporary = wideText(temporaryPath);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
-    const SignalsBlocked blocked;
-    // ReplaceFile keeps the replaced file's attributes and access rights; a
-    // target that is not there (any more) is simply moved into place.
     bool replaced = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!replaced && ::GetLastError() == ERROR_FILE_NOT_FOUND)
         replaced = ::MoveFileExW(temporary.c_str(), target.c_str(),
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!replaced)
-        return failed(lastErrno());
+        return lastErrno();
     // The attributes once more, for the implementations of ReplaceFile that
     // leave them behind (Wine's).
     if (attributes != INVALID_FILE_ATTRIBUTES && ::GetFileAttributesW(target.c_str()) != attributes)
         ::SetFileAttributesW(target.c_str(), attributes);
-    forgetTemporaryFile();
-    m_tempPath.clear();
-    return {};
+    return 0;
 }
 
-// Gives up the new content: path keeps what it held.
-Result<void> ReplacementFile::failed(int error) {
-    discard();
-    return describe("cannot write", m_path, error);
-}
-
-void ReplacementFile::discard() {
-    if (m_fd >= 0)
-        ::_close(m_fd);
-    m_fd = -1;
-    if (m_tempPath.empty())
-        return;
-    const SignalsBlocked blocked;
-    ::DeleteFileW(wideText(m_tempPath).c_str());
-    forgetTemporaryFile();
-    m_tempPath.clear();
+void removeFile(const std::string& path) {
+    ::DeleteFileW(wideText(path).c_str());
 }
