@@ -2,16 +2,15 @@
 // temporary file goes and the old results stay. The Windows form of
 // MainTest.cpp's signal test. It needs a console, which Wine gives a program
 // only when it runs in a terminal (the test runs under script(1)).
+#include "InterruptedRun.h"
 #include "ProcessRun.h"
-#include "TemporaryFolder.h"
 #include "support/Files.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -21,30 +20,6 @@ namespace {
 BOOL WINAPI ignoreEvent(DWORD) {
     return TRUE;
 }
-
-class InterruptedRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::ofstream cases(m_folder / "cases.csv", std::ios::binary);
-        cases << "vc,pr,wm,ps,basis\n";
-        for (int i = 0; i < 200000; ++i)
-            cases << 50 + i % 100 << ",100," << 60 + i % 90 << ",87," << i % 2 << '\n';
-        std::ofstream(m_folder / "results.txt", std::ios::binary) << "old results";
-    }
-
-    // Whether the temporary file of the results has appeared, within 20 s.
-    bool temporaryFileAppears() {
-        for (int i = 0; i < 2000; ++i) {
-            if (folderEntries(m_folder).size() > 2)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    TemporaryFolder m_temporary;
-    const fs::path m_folder = m_temporary.path();
-};
 
 TEST_F(InterruptedRun, CtrlCRemovesTheTemporaryFile) {
     DWORD mode = 0;

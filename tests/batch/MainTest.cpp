@@ -1,5 +1,6 @@
 // The korvessa-batch program as a user runs it: arguments, standard input,
 // standard output and the exit status.
+#include "InterruptedRun.h"
 #include "TemporaryFolder.h"
 #include "support/Files.h"
 
@@ -87,32 +88,6 @@ TEST(Main, ReadsAPipe) {
 int shellStatus(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
 }
-
-// A folder with many cases, whose results take a while, and an old results
-// file that an interrupted run must leave as it was.
-class InterruptedRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::ofstream cases(m_folder / "cases.csv", std::ios::binary);
-        cases << "vc,pr,wm,ps,basis\n";
-        for (int i = 0; i < 200000; ++i)
-            cases << 50 + i % 100 << ",100," << 60 + i % 90 << ",87," << i % 2 << '\n';
-        std::ofstream(m_folder / "results.txt", std::ios::binary) << "old results";
-    }
-
-    // Whether the temporary file of the results has appeared, within 20 s.
-    bool temporaryFileAppears() {
-        for (int i = 0; i < 2000; ++i) {
-            if (folderEntries(m_folder).size() > 2)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return false;
-    }
-
-    TemporaryFolder m_temporary;
-    const fs::path m_folder = m_temporary.path();
-};
 
 TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
     struct SignalCase {
