@@ -25,6 +25,8 @@ here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/wine.sh"
 # shellcheck source=../support/print_queue.sh
 source "$here/../support/print_queue.sh"
+# shellcheck source=../support/golden_report.sh
+source "$here/../support/golden_report.sh"
 require_tools Xvfb openbox xdotool xprop
 require_wine
 missing=$(print_queue_missing)
@@ -77,14 +79,7 @@ pdf=$(printed_pdf "$queue" 300)
 
 # The text: the golden report's words in order.
 expected=$work/expected.txt
-while IFS= read -r line; do
-  case "$line" in
-  " @REF1@") line=" ${references[0]}" ;;
-  " @REF2@") line=" ${references[1]}" ;;
-  " @REF3@") line=" ${references[2]}" ;;
-  esac
-  printf '%s\n' "$line"
-done <"$golden" >"$expected"
+golden_report "$golden" '\n' "${references[@]}" >"$expected"
 diff <(printed_words <"$expected") <(pdftotext -layout "$pdf" - | printed_words) ||
   fail "the printed text differs from the report"
 

@@ -30,6 +30,8 @@ readonly title='Korvessa.EXE: Analysis of WISC-IV Index Scores'
 here=$(dirname "${BASH_SOURCE[0]}")
 # shellcheck source=wine.sh
 source "$here/wine.sh"
+# shellcheck source=../support/golden_report.sh
+source "$here/../support/golden_report.sh"
 require_tools Xvfb openbox xdotool xprop
 require_wine
 
@@ -82,17 +84,7 @@ shot() {
 control_text() { "$WINE" "$work/window-text.exe" control "$1" "$2"; }
 
 # The report expected from a golden file: CR LF line ends, the reference.
-expected_report() {
-  local line
-  while IFS= read -r line; do
-    case "$line" in
-    " @REF1@") line=" ${references[0]}" ;;
-    " @REF2@") line=" ${references[1]}" ;;
-    " @REF3@") line=" ${references[2]}" ;;
-    esac
-    printf '%s\r\n' "$line"
-  done <"$golden_dir/$1"
-}
+expected_report() { golden_report "$golden_dir/$1" '\r\n' "${references[@]}"; }
 
 # Save Output from the keyboard (the focus two stops after it), the file
 # typed into Wine's Save As dialog as a Z: path.

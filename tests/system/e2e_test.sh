@@ -32,6 +32,8 @@ readonly results_client_height=554
 
 # shellcheck source=../support/xdesktop.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../support/xdesktop.sh"
+# shellcheck source=../support/golden_report.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/golden_report.sh"
 require_tools Xvfb openbox xdotool xprop
 
 # ctest ends a test that overruns its timeout with SIGKILL, which leaves no
@@ -147,14 +149,7 @@ saved=$work/out/report.txt
 save_output "$saved"
 
 expected=$work/expected.txt
-while IFS= read -r line; do
-  case "$line" in
-  " @REF1@") line=" ${references[0]}" ;;
-  " @REF2@") line=" ${references[1]}" ;;
-  " @REF3@") line=" ${references[2]}" ;;
-  esac
-  printf '%s\r\n' "$line"
-done <"$golden" >"$expected"
+golden_report "$golden" '\r\n' "${references[@]}" >"$expected"
 if ! cmp "$expected" "$saved"; then
   diff <(cat -A "$expected") <(cat -A "$saved") | head -n 20 || true
   fail "the saved results differ from the expected report"
