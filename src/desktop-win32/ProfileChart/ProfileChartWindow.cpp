@@ -284,16 +284,10 @@ ProfileChartWindow::~ProfileChartWindow() {
 }
 
 void ProfileChartWindow::create(HINSTANCE instance, HWND owner, HICON icon, HICON smallIcon) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = ClassName;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(instance, ClassName,
+                        ownerWindowProc<ProfileChartWindow, &ProfileChartWindow::m_window,
+                                        &ProfileChartWindow::handleMessage>,
+                        icon, smallIcon);
     m_window =
         CreateWindowExW(0, ClassName, widen(std::string(CaptionPrefix) + ApplicationTitle).c_str(),
                         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -368,19 +362,6 @@ void ProfileChartWindow::saveImage() {
         showMessage(m_window, saved.failure());
 }
 
-LRESULT CALLBACK ProfileChartWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<ProfileChartWindow*>(created->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ProfileChartWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT ProfileChartWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
@@ -405,22 +386,13 @@ LRESULT ProfileChartWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_ACTIVATE:
         // The focus comes back to the button that had it (Save Image at first).
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
-                m_lastFocus = focus;
-        } else {
-            SetFocus(m_lastFocus ? m_lastFocus : m_saveImage);
+        if (restoreFocusOnActivate(m_window, wParam, m_lastFocus, m_saveImage))
             return 0;
-        }
         break;
     case WM_DPICHANGED: {
         const UINT dpi = HIWORD(wParam);
         m_layout.apply(dpi);
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moveToSuggestedRect(m_window, lParam);
         setClientSize(m_window, ChartWidth, ClientHeight, dpi);
         InvalidateRect(m_window, nullptr, FALSE);
         return 0;
