@@ -1,5 +1,7 @@
-// Draws a profile chart model. One drawing for every device: the window, a
-// PNG or SVG image and a PDF page all come from paintProfileChart.
+// Draws a profile chart model: the core's drawing primitives
+// (core/chart/ProfileChartDrawing.h) painted with QPainter. One drawing for
+// every device: the window, a PNG or SVG image and a PDF page all come from
+// paintProfileChart.
 #pragma once
 
 #include "core/chart/ChartPalette.h"

@@ -1,6 +1,6 @@
 #include "desktop-win32/ProfileChart/ProfileChartWindow.h"
 
-#include "core/chart/ChartPalette.h"
+#include "core/chart/ProfileChartDrawing.h"
 #include "core/common/ModuleStrings.h"
 #include "core/layout/ChartWindowLayout.h"
 #include "desktop-win32/platform/Dialogs.h"
@@ -15,8 +15,9 @@ using std::min;
 } // namespace Gdiplus
 #include <gdiplus.h>
 
-#include <cmath>
 #include <memory>
+#include <variant>
+#include <vector>
 
 namespace {
 
@@ -24,17 +25,6 @@ using namespace ChartWindowLayout;
 namespace G = Gdiplus;
 
 constexpr const wchar_t* ClassName = L"KorvessaProfileChart";
-constexpr float TitlePixels = 13;
-constexpr float LabelPixels = 12;
-constexpr float SmallPixels = 11;
-// The abnormal marker's diamond reaches further than the circle's radius, so
-// that both cover about the same area.
-constexpr double DiamondReach = 1.3;
-constexpr double LegendSampleWidth = 24;
-constexpr double LegendItemGap = 22;
-constexpr double LegendTextGap = 6;
-constexpr BYTE LabelPatchAlpha = 210;
-constexpr double LabelPatchPadding = 2;
 // The PNG encoder of GDI+.
 constexpr CLSID PngEncoder = {
     0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
@@ -47,10 +37,9 @@ G::REAL f(double value) {
     return static_cast<G::REAL>(value);
 }
 
-enum class Align { Left, Centre, Right };
-
-// A painter over a GDI+ surface in the chart's logical pixels.
-class ChartPainter {
+// Draws the chart's primitives on a GDI+ surface in the chart's logical
+// pixels, and measures its fonts there.
+class ChartPainter : public ChartTextMetrics {
 public:
     explicit ChartPainter(G::Graphics& graphics) : m_graphics(graphics), m_family(L"Arial") {
         m_graphics.SetSmoothingMode(G::SmoothingModeAntiAlias);
@@ -61,13 +50,78 @@ public:
             m_familyFallback.reset(G::FontFamily::GenericSansSerif()->Clone());
     }
 
-    void setFont(float pixels, bool bold, const ChartRgb& rgb) {
-        m_style = bold ? G::FontStyleBold : G::FontStyleRegular;
-        m_font = std::make_unique<G::Font>(&family(), pixels, m_style, G::UnitPixel);
-        m_pixels = pixels;
-        m_textColour = colour(rgb);
+    double width(const std::string& text, const ChartFont& font) const override {
+        setFont(font);
+        return textWidth(widen(text));
+    }
+    double ascent(const ChartFont& font) const override {
+        setFont(font);
+        return ascent();
+    }
+    double descent(const ChartFont& font) const override {
+        setFont(font);
+        return m_pixels * family().GetCellDescent(m_style) / family().GetEmHeight(m_style);
+    }
+    // Capitals of Arial and Liberation Sans stand 0.716 of the em high.
+    double capHeight(const ChartFont& font) const override {
+        setFont(font);
+        return m_pixels * 0.716;
     }
 
+    void operator()(const ChartFill& fill) const {
+        G::SolidBrush brush(colour(fill.colour, fill.alpha));
+        m_graphics.FillRectangle(&brush, f(fill.left), f(fill.top), f(fill.width), f(fill.height));
+    }
+    void operator()(const ChartLine& line) const {
+        G::Pen pen(colour(line.colour), f(line.width));
+        if (line.dashed) {
+            const G::REAL dashes[] = {f(ChartDash), f(ChartDashGap)};
+            pen.SetDashPattern(dashes, 2);
+        }
+        m_graphics.DrawLine(&pen, f(line.from.x), f(line.from.y), f(line.to.x), f(line.to.y));
+    }
+    void operator()(const ChartCircle& circle) const {
+        const double x = circle.centre.x;
+        const double y = circle.centre.y;
+        const double r = circle.radius;
+        G::SolidBrush brush(colour(circle.fill));
+        G::Pen outline(colour(circle.outline), f(circle.outlineWidth));
+        m_graphics.FillEllipse(&brush, f(x - r), f(y - r), f(2 * r), f(2 * r));
+        m_graphics.DrawEllipse(&outline, f(x - r), f(y - r), f(2 * r), f(2 * r));
+    }
+    void operator()(const ChartPolygon& polygon) const {
+        std::vector<G::PointF> points;
+        for (const ChartPoint& point : polygon.points)
+            points.emplace_back(f(point.x), f(point.y));
+        const INT count = static_cast<INT>(points.size());
+        G::SolidBrush brush(colour(polygon.fill));
+        G::Pen outline(colour(polygon.outline), f(polygon.outlineWidth));
+        m_graphics.FillPolygon(&brush, points.data(), count);
+        m_graphics.DrawPolygon(&outline, points.data(), count);
+    }
+    // The text with its baseline at y, its left edge, middle or right edge
+    // at x.
+    void operator()(const ChartText& text) const {
+        setFont(text.font);
+        const std::wstring s = widen(text.text);
+        double x = text.x;
+        const double width = textWidth(s);
+        if (text.align == ChartAlign::Centre)
+            x -= width / 2;
+        else if (text.align == ChartAlign::Right)
+            x -= width;
+        G::SolidBrush brush(colour(text.colour));
+        m_graphics.DrawString(s.c_str(), static_cast<INT>(s.size()), m_font.get(),
+                              G::PointF(f(x), f(text.y - ascent())), &m_format, &brush);
+    }
+
+private:
+    const G::FontFamily& family() const { return m_familyFallback ? *m_familyFallback : m_family; }
+    void setFont(const ChartFont& font) const {
+        m_pixels = static_cast<float>(font.pixels);
+        m_style = font.bold ? G::FontStyleBold : G::FontStyleRegular;
+        m_font = std::make_unique<G::Font>(&family(), m_pixels, m_style, G::UnitPixel);
+    }
     double textWidth(const std::wstring& s) const {
         G::RectF box;
         m_graphics.MeasureString(s.c_str(), static_cast<INT>(s.size()), m_font.get(),
@@ -77,181 +131,22 @@ public:
     double ascent() const {
         return m_pixels * family().GetCellAscent(m_style) / family().GetEmHeight(m_style);
     }
-    double descent() const {
-        return m_pixels * family().GetCellDescent(m_style) / family().GetEmHeight(m_style);
-    }
-    // Capitals of Arial and Liberation Sans stand 0.716 of the em high.
-    double capHeight() const { return m_pixels * 0.716; }
-    double baselineCentredOn(double y) const { return y + capHeight() / 2; }
-
-    // s with its baseline at y, its left edge, middle or right edge at x.
-    void text(double x, double y, const std::string& utf8, Align align) {
-        const std::wstring s = widen(utf8);
-        const double width = textWidth(s);
-        if (align == Align::Centre)
-            x -= width / 2;
-        else if (align == Align::Right)
-            x -= width;
-        G::SolidBrush brush(m_textColour);
-        m_graphics.DrawString(s.c_str(), static_cast<INT>(s.size()), m_font.get(),
-                              G::PointF(f(x), f(y - ascent())), &m_format, &brush);
-    }
-    // As text, on a patch of the background.
-    void label(double x, double y, const std::string& utf8, Align align) {
-        const double width = textWidth(widen(utf8));
-        const double left = align == Align::Centre  ? x - width / 2
-                            : align == Align::Right ? x - width
-                                                    : x;
-        fill(left - LabelPatchPadding, y - ascent(), width + 2 * LabelPatchPadding,
-             ascent() + descent(), colour(ChartPalette::Background, LabelPatchAlpha));
-        text(x, y, utf8, align);
-    }
-    void fill(double x, double y, double w, double h, const G::Color& c) {
-        G::SolidBrush brush(c);
-        m_graphics.FillRectangle(&brush, f(x), f(y), f(w), f(h));
-    }
-    void line(double x1, double y1, double x2, double y2, const ChartRgb& rgb, double width,
-              bool dashed = false) {
-        G::Pen pen(colour(rgb), f(width));
-        if (dashed) {
-            const G::REAL dashes[] = {4, 3};
-            pen.SetDashPattern(dashes, 2);
-        }
-        m_graphics.DrawLine(&pen, f(x1), f(y1), f(x2), f(y2));
-    }
-    void marker(double x, double y, bool abnormal) {
-        const double r = ChartLayout::MarkerRadius;
-        G::Pen outline(colour(ChartPalette::Text), 1);
-        if (abnormal) {
-            const double d = r * DiamondReach;
-            const G::PointF points[] = {
-                {f(x), f(y - d)}, {f(x + d), f(y)}, {f(x), f(y + d)}, {f(x - d), f(y)}};
-            G::SolidBrush brush(colour(ChartPalette::AbnormalMarker));
-            m_graphics.FillPolygon(&brush, points, 4);
-            m_graphics.DrawPolygon(&outline, points, 4);
-        } else {
-            G::SolidBrush brush(colour(ChartPalette::NormalMarker));
-            m_graphics.FillEllipse(&brush, f(x - r), f(y - r), f(2 * r), f(2 * r));
-            m_graphics.DrawEllipse(&outline, f(x - r), f(y - r), f(2 * r), f(2 * r));
-        }
-    }
-
-private:
-    const G::FontFamily& family() const { return m_familyFallback ? *m_familyFallback : m_family; }
 
     G::Graphics& m_graphics;
     G::FontFamily m_family;
     std::unique_ptr<G::FontFamily> m_familyFallback;
     G::StringFormat m_format{G::StringFormat::GenericTypographic()};
-    std::unique_ptr<G::Font> m_font;
-    float m_pixels = 12;
-    INT m_style = G::FontStyleRegular;
-    G::Color m_textColour;
+    // The font of the text drawn or measured last.
+    mutable std::unique_ptr<G::Font> m_font;
+    mutable float m_pixels = 12;
+    mutable INT m_style = G::FontStyleRegular;
 };
-
-void drawScorePanel(ChartPainter& p, const ProfileChartModel& chart) {
-    const ChartRect& plot = chart.scorePlot;
-    p.setFont(TitlePixels, true, ChartPalette::Text);
-    p.text(ChartLayout::Margin, ChartLayout::TitleBaseline, chart.scoreTitle, Align::Left);
-    p.fill(plot.left, chart.bandTop, plot.width(), chart.bandBottom - chart.bandTop,
-           colour(ChartPalette::Band));
-    p.setFont(SmallPixels, false, ChartPalette::QuietText);
-    for (const ChartTick& tick : chart.scoreTicks) {
-        p.line(plot.left, tick.position, plot.right, tick.position, ChartPalette::Grid, 1);
-        p.text(ChartLayout::ScoreTickLabelRight, p.baselineCentredOn(tick.position), tick.text,
-               Align::Right);
-    }
-    p.line(plot.left, chart.cutOffY, plot.right, chart.cutOffY, ChartPalette::Guide, 1.5, true);
-    p.setFont(LabelPixels, true, ChartPalette::Text);
-    p.text(ChartLayout::CutOffLabelLeft, p.baselineCentredOn(chart.cutOffY), chart.criterionLabel,
-           Align::Left);
-    for (const ScoreMark& mark : chart.scores) {
-        p.marker(mark.x, mark.y, mark.abnormallyLow);
-        const double reach = ChartLayout::MarkerRadius * DiamondReach + ChartLayout::LabelGap;
-        p.setFont(LabelPixels, true, ChartPalette::Text);
-        p.label(mark.x, mark.y - reach, mark.scoreText, Align::Centre);
-        p.setFont(SmallPixels, mark.abnormallyLow, ChartPalette::Text);
-        p.label(mark.x, mark.y + reach + p.capHeight(), mark.lowerText, Align::Centre);
-        p.setFont(LabelPixels, true, ChartPalette::Text);
-        p.text(mark.x, ChartLayout::AxisLabelBaseline, mark.label, Align::Centre);
-    }
-}
-
-void drawDifferencePanel(ChartPainter& p, const ProfileChartModel& chart) {
-    const ChartRect& plot = chart.differencePlot;
-    p.setFont(TitlePixels, true, ChartPalette::Text);
-    p.text(ChartLayout::DifferencePanelLeft, ChartLayout::TitleBaseline, chart.differenceTitle,
-           Align::Left);
-    p.setFont(SmallPixels, false, ChartPalette::QuietText);
-    p.text(ChartLayout::ValueColumnRight, ChartLayout::ColumnHeadingBaseline, chart.valueHeading,
-           Align::Right);
-    p.text(ChartLayout::PercentColumnRight, ChartLayout::ColumnHeadingBaseline, chart.largerHeading,
-           Align::Right);
-    for (const ChartTick& tick : chart.differenceTicks) {
-        const bool zero = tick.value == 0;
-        p.line(tick.position, plot.top, tick.position, plot.bottom,
-               zero ? ChartPalette::Axis : ChartPalette::Grid, zero ? 1.5 : 1);
-        p.text(tick.position, ChartLayout::AxisLabelBaseline, tick.text, Align::Centre);
-    }
-    for (const DifferenceBar& bar : chart.differences) {
-        const double half = ChartLayout::BarThickness / 2;
-        p.fill(std::min(bar.zeroX, bar.endX), bar.y - half, std::fabs(bar.endX - bar.zeroX),
-               2 * half,
-               colour(bar.abnormal ? ChartPalette::AbnormalBar : ChartPalette::NormalBar));
-        const double reach = ChartLayout::CriticalMarkReach;
-        for (double x : {bar.criticalLowX, bar.criticalHighX})
-            p.line(x, bar.y - reach, x, bar.y + reach, ChartPalette::Guide, 1.5, true);
-        p.marker(bar.endX, bar.y, bar.abnormal);
-        p.setFont(LabelPixels, true, ChartPalette::Text);
-        const double baseline = p.baselineCentredOn(bar.y);
-        p.text(ChartLayout::RowLabelRight, baseline, bar.label, Align::Right);
-        p.setFont(LabelPixels, bar.abnormal, ChartPalette::Text);
-        p.text(ChartLayout::ValueColumnRight, baseline, bar.valueText, Align::Right);
-        p.text(ChartLayout::PercentColumnRight, baseline, bar.largerText, Align::Right);
-    }
-}
-
-// One legend item: its sample in a box at x, then its text. Returns where
-// the next item begins.
-template <typename Sample>
-double legendItem(ChartPainter& p, double x, const std::string& label, Sample drawSample) {
-    const double middle = ChartLayout::LegendMiddle;
-    drawSample(x, middle - 7, LegendSampleWidth, 14.0);
-    p.setFont(SmallPixels, false, ChartPalette::Text);
-    const double textLeft = x + LegendSampleWidth + LegendTextGap;
-    p.text(textLeft, p.baselineCentredOn(middle), label, Align::Left);
-    return textLeft + p.textWidth(widen(label)) + LegendItemGap;
-}
-
-void drawLegend(ChartPainter& p, const ProfileChartModel& chart) {
-    const auto markSample = [&p](bool abnormal) {
-        return [&p, abnormal](double x, double y, double w, double h) {
-            const double end = x + w - ChartLayout::MarkerRadius * DiamondReach;
-            p.fill(x, y, end - x, h,
-                   colour(abnormal ? ChartPalette::AbnormalBar : ChartPalette::NormalBar));
-            p.marker(end, y + h / 2, abnormal);
-        };
-    };
-    double x = ChartLayout::Margin;
-    x = legendItem(p, x, chart.normalLegend, markSample(false));
-    x = legendItem(p, x, chart.abnormalLegend, markSample(true));
-    x = legendItem(p, x, chart.criterionLegend, [&p](double left, double y, double w, double h) {
-        p.line(left, y + h / 2, left + w, y + h / 2, ChartPalette::Guide, 1.5, true);
-    });
-    legendItem(p, x, chart.bandLegend, [&p](double left, double y, double w, double h) {
-        p.fill(left, y, w, h, colour(ChartPalette::Band));
-    });
-}
 
 // The chart in the graphics' coordinates, which must be its logical pixels.
 void paintChart(G::Graphics& graphics, const ProfileChartModel& chart) {
-    ChartPainter p(graphics);
-    p.fill(0, 0, ChartLayout::Width, ChartLayout::Height, colour(ChartPalette::Background));
-    drawScorePanel(p, chart);
-    drawDifferencePanel(p, chart);
-    drawLegend(p, chart);
-    p.setFont(LabelPixels, false, ChartPalette::Text);
-    p.text(ChartLayout::Margin, ChartLayout::SummaryBaseline, chart.summary, Align::Left);
+    const ChartPainter painter(graphics);
+    for (const ChartPrimitive& primitive : profileChartPrimitives(chart, painter))
+        std::visit(painter, primitive);
 }
 
 constexpr int ChartWidth = static_cast<int>(ChartLayout::Width);
@@ -284,16 +179,10 @@ ProfileChartWindow::~ProfileChartWindow() {
 }
 
 void ProfileChartWindow::create(HINSTANCE instance, HWND owner, HICON icon, HICON smallIcon) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = ClassName;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(instance, ClassName,
+                        ownerWindowProc<ProfileChartWindow, &ProfileChartWindow::m_window,
+                                        &ProfileChartWindow::handleMessage>,
+                        icon, smallIcon);
     m_window =
         CreateWindowExW(0, ClassName, widen(std::string(CaptionPrefix) + ApplicationTitle).c_str(),
                         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT,
@@ -368,19 +257,6 @@ void ProfileChartWindow::saveImage() {
         showMessage(m_window, saved.failure());
 }
 
-LRESULT CALLBACK ProfileChartWindow::windowProc(HWND window, UINT message, WPARAM wParam,
-                                                LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<ProfileChartWindow*>(created->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ProfileChartWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT ProfileChartWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
@@ -405,22 +281,13 @@ LRESULT ProfileChartWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lP
         return 0;
     case WM_ACTIVATE:
         // The focus comes back to the button that had it (Save Image at first).
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
-                m_lastFocus = focus;
-        } else {
-            SetFocus(m_lastFocus ? m_lastFocus : m_saveImage);
+        if (restoreFocusOnActivate(m_window, wParam, m_lastFocus, m_saveImage))
             return 0;
-        }
         break;
     case WM_DPICHANGED: {
         const UINT dpi = HIWORD(wParam);
         m_layout.apply(dpi);
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moveToSuggestedRect(m_window, lParam);
         setClientSize(m_window, ChartWidth, ClientHeight, dpi);
         InvalidateRect(m_window, nullptr, FALSE);
         return 0;

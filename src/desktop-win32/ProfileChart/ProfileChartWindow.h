@@ -27,7 +27,6 @@ public:
     enum : int { IdSaveImage = 301, IdClose };
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void paint(HDC dc);
     void saveImage();

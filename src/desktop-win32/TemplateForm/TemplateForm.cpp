@@ -32,16 +32,10 @@ std::array<HWND, 8> TfrmTemplate::inputs() const {
 }
 
 void TfrmTemplate::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = ClassName;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(
+        instance, ClassName,
+        ownerWindowProc<TfrmTemplate, &TfrmTemplate::m_window, &TfrmTemplate::handleMessage>, icon,
+        smallIcon);
     // A fixed border; the system menu and the minimise button only. The
     // background is painted under the controls too, for the option groups'
     // frames, which leave their inside to it.
@@ -59,7 +53,9 @@ void TfrmTemplate::createControls() {
     const int normal = m_layout.addFont(SansSerifFace, DefaultFontPixels, false);
     const int bold = m_layout.addFont(SansSerifFace, DefaultFontPixels, true);
     const int courier = m_layout.addFont(CourierNewFace, NotesFontPixels, false);
-    m_panels = {{Panel3Rect, true}, {Panel1Rect, true}, {pan1Rect, false}};
+    m_layout.addPanel(Panel3Rect, true);
+    m_layout.addPanel(Panel1Rect, true);
+    m_layout.addPanel(pan1Rect, false);
 
     // Controls created first lie above those created later: the notes,
     // when they grow, cover the top of the score panel, and the score
@@ -281,18 +277,6 @@ LRESULT CALLBACK TfrmTemplate::notesProc(HWND notes, UINT message, WPARAM wParam
     return DefSubclassProc(notes, message, wParam, lParam);
 }
 
-LRESULT CALLBACK TfrmTemplate::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<TfrmTemplate*>(created->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfrmTemplate*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT TfrmTemplate::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
@@ -314,22 +298,12 @@ LRESULT TfrmTemplate::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     }
     case WM_ACTIVATE:
         // The focus comes back to the control that had it.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
-                m_lastFocus = focus;
-        } else if (m_lastFocus) {
-            SetFocus(m_lastFocus);
+        if (restoreFocusOnActivate(m_window, wParam, m_lastFocus))
             return 0;
-        }
         break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(m_window, &paint);
-        drawPanels(dc, m_panels, m_layout.dpi());
-        EndPaint(m_window, &paint);
+    case WM_PAINT:
+        m_layout.paintPanels(m_window);
         return 0;
-    }
     case WM_CTLCOLORSTATIC:
         // The read-only description on the window's colour.
         if (reinterpret_cast<HWND>(lParam) == DescripFld) {
@@ -340,10 +314,7 @@ LRESULT TfrmTemplate::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_DPICHANGED: {
         const UINT dpi = HIWORD(wParam);
         m_layout.apply(dpi);
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moveToSuggestedRect(m_window, lParam);
         setClientSize(m_window, WorksheetClientWidth, WorksheetClientHeight, dpi);
         return 0;
     }

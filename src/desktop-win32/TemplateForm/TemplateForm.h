@@ -41,7 +41,6 @@ public:
     };
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK inputProc(HWND input, UINT message, WPARAM wParam, LPARAM lParam,
                                       UINT_PTR id, DWORD_PTR self);
     static LRESULT CALLBACK notesProc(HWND notes, UINT message, WPARAM wParam, LPARAM lParam,
@@ -77,7 +76,6 @@ private:
     HWND ExitBtn = nullptr;
     HWND m_lastFocus = nullptr;
     ControlLayout m_layout;
-    std::vector<Panel> m_panels;
     KeyboardNavigation m_keyboard;
     SavedWorksheetFile m_dataFile;
     TfrmTemplateResults* m_results = nullptr;

@@ -25,16 +25,10 @@ constexpr int MemoMargin = 1;
 TfrmTemplateResults::TfrmTemplateResults() : SaveDialog1(widen(FirstOutputName), L"*.txt") {}
 
 void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-    windowClass.lpszClassName = ClassName;
-    RegisterClassExW(&windowClass);
+    registerWindowClass(instance, ClassName,
+                        ownerWindowProc<TfrmTemplateResults, &TfrmTemplateResults::m_window,
+                                        &TfrmTemplateResults::handleMessage>,
+                        icon, smallIcon);
     // A caption but no system menu: the title bar offers no way to close or
     // minimise the window.
     m_window =
@@ -72,7 +66,8 @@ void TfrmTemplateResults::createMenu() {
 void TfrmTemplateResults::createControls() {
     const int memoFont = m_layout.addFont(CourierNewFace, MemoFontPixels, false);
     const int buttonFont = m_layout.addFont(SansSerifFace, ButtonFontPixels, true);
-    m_panels = {{Panel1Geometry, true}, {Panel2Geometry, false}};
+    m_layout.addPanel(Panel1Geometry, true);
+    m_layout.addPanel(Panel2Geometry, false);
     memoResults = createControl(m_window, L"Edit", "",
                                 WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                     ES_NOHIDESEL | ES_WANTRETURN,
@@ -197,19 +192,6 @@ void TfrmTemplateResults::mnuPrintSelectionClick() {
     printText(narrow(text.substr(start, end - start)));
 }
 
-LRESULT CALLBACK TfrmTemplateResults::windowProc(HWND window, UINT message, WPARAM wParam,
-                                                 LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* self = static_cast<TfrmTemplateResults*>(created->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TfrmTemplateResults*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    return self ? self->handleMessage(message, wParam, lParam)
-                : DefWindowProcW(window, message, wParam, lParam);
-}
-
 LRESULT TfrmTemplateResults::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
@@ -241,22 +223,12 @@ LRESULT TfrmTemplateResults::handleMessage(UINT message, WPARAM wParam, LPARAM l
         break;
     case WM_ACTIVATE:
         // The focus comes back to the control that had it.
-        if (LOWORD(wParam) == WA_INACTIVE) {
-            HWND focus = GetFocus();
-            if (focus && IsChild(m_window, focus))
-                m_lastFocus = focus;
-        } else if (m_lastFocus) {
-            SetFocus(m_lastFocus);
+        if (restoreFocusOnActivate(m_window, wParam, m_lastFocus))
             return 0;
-        }
         break;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(m_window, &paint);
-        drawPanels(dc, m_panels, m_layout.dpi());
-        EndPaint(m_window, &paint);
+    case WM_PAINT:
+        m_layout.paintPanels(m_window);
         return 0;
-    }
     case WM_CTLCOLOREDIT:
         if (reinterpret_cast<HWND>(lParam) == memoResults) {
             SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
@@ -269,10 +241,7 @@ LRESULT TfrmTemplateResults::handleMessage(UINT message, WPARAM wParam, LPARAM l
         m_layout.apply(dpi);
         SendMessageW(memoResults, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                      MAKELPARAM(scaled(MemoMargin, dpi), scaled(MemoMargin, dpi)));
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-        SetWindowPos(m_window, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        moveToSuggestedRect(m_window, lParam);
         setClientSize(m_window, ClientWidth, ClientHeight, dpi);
         return 0;
     }

@@ -53,7 +53,6 @@ public:
     };
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createMenu();
     void createControls();
@@ -84,7 +83,6 @@ private:
     HWND cmdExit = nullptr;
     HWND m_lastFocus = nullptr;
     ControlLayout m_layout;
-    std::vector<Panel> m_panels;
     KeyboardNavigation m_keyboard;
     SaveDialog SaveDialog1;
     bool m_shownBefore = false;

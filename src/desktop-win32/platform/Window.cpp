@@ -34,6 +34,41 @@ bool modifierDown(int key) {
 
 } // namespace
 
+void registerWindowClass(HINSTANCE instance, const wchar_t* className, WNDPROC procedure,
+                         HICON icon, HICON smallIcon) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = icon;
+    windowClass.hIconSm = smallIcon;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+    windowClass.lpszClassName = className;
+    RegisterClassExW(&windowClass);
+}
+
+bool restoreFocusOnActivate(HWND window, WPARAM wParam, HWND& lastFocus, HWND firstFocus) {
+    if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus && IsChild(window, focus))
+            lastFocus = focus;
+        return false;
+    }
+    HWND focus = lastFocus ? lastFocus : firstFocus;
+    if (!focus)
+        return false;
+    SetFocus(focus);
+    return true;
+}
+
+void moveToSuggestedRect(HWND window, LPARAM lParam) {
+    const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int scaled(int pixels, UINT dpi) {
     return MulDiv(pixels, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
 }
@@ -127,13 +162,16 @@ void ControlLayout::apply(UINT dpi) {
         InvalidateRect(placed.control, nullptr, TRUE);
 }
 
-void drawPanels(HDC dc, const std::vector<Panel>& panels, UINT dpi) {
-    for (const Panel& panel : panels) {
-        RECT rect{scaled(panel.rect.left, dpi), scaled(panel.rect.top, dpi),
-                  scaled(panel.rect.left + panel.rect.width, dpi),
-                  scaled(panel.rect.top + panel.rect.height, dpi)};
+void ControlLayout::paintPanels(HWND window) const {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    for (const Panel& panel : m_panels) {
+        RECT rect{scaled(panel.rect.left, m_dpi), scaled(panel.rect.top, m_dpi),
+                  scaled(panel.rect.left + panel.rect.width, m_dpi),
+                  scaled(panel.rect.top + panel.rect.height, m_dpi)};
         DrawEdge(dc, &rect, panel.raised ? BDR_RAISEDINNER : BDR_SUNKENOUTER, BF_RECT);
     }
+    EndPaint(window, &paint);
 }
 
 void OptionGroup::create(HWND parent, ControlLayout& layout, int font, const ControlRect& rect,

@@ -1,6 +1,8 @@
-// What both windows share over the Windows API: the 96-DPI layout scaled to
-// the window's monitor, fonts, panels, option groups and the keyboard (Tab
-// order, the arrow keys in an option group, Enter on a button).
+// What the windows share over the Windows API: the window procedure that
+// hands messages to the window's object, the 96-DPI layout scaled to the
+// window's monitor, fonts, panels, the focus kept while another window is
+// active, option groups and the keyboard (Tab order, the arrow keys in an
+// option group, Enter on a button).
 #pragma once
 
 #include "core/layout/ControlRect.h"
@@ -12,6 +14,41 @@
 
 inline constexpr const wchar_t* SansSerifFace = L"Arial";
 inline constexpr const wchar_t* CourierNewFace = L"Courier New";
+
+// The window procedure of the windows an object of class Owner keeps: the
+// Owner given to CreateWindowExW as its creation parameter is kept in the
+// window's user data at WM_NCCREATE, learns the window's handle (its member
+// Handle) and from then on gets every message through its member Handler;
+// the few messages before go to DefWindowProcW.
+template <class Owner, HWND Owner::*Handle, LRESULT (Owner::*Handler)(UINT, WPARAM, LPARAM)>
+LRESULT CALLBACK ownerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* created = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* self = static_cast<Owner*>(created->lpCreateParams);
+        self->*Handle = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Owner*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? (self->*Handler)(message, wParam, lParam)
+                : DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Registers a window class of the program's: the given procedure and
+// icons, the arrow cursor and the face colour as background.
+void registerWindowClass(HINSTANCE instance, const wchar_t* className, WNDPROC procedure,
+                         HICON icon, HICON smallIcon);
+
+// For WM_ACTIVATE (wParam as it came): when the window is deactivated,
+// remembers in lastFocus which of its controls had the focus; when it is
+// activated again, gives the focus back to that control, or to firstFocus
+// while none was remembered. True when it placed the focus: the window
+// procedure then returns 0, so that DefWindowProcW does not focus the window
+// itself.
+bool restoreFocusOnActivate(HWND window, WPARAM wParam, HWND& lastFocus, HWND firstFocus = nullptr);
+
+// For WM_DPICHANGED (lParam as it came): moves and sizes the window to the
+// rectangle Windows suggests for the new DPI.
+void moveToSuggestedRect(HWND window, LPARAM lParam);
 
 // Pixels at 96 per inch on a monitor of the given DPI.
 int scaled(int pixels, UINT dpi);
@@ -25,7 +62,8 @@ void centreOnScreen(HWND window);
 HWND createControl(HWND parent, const wchar_t* className, const std::string& text, DWORD style,
                    int id, DWORD exStyle = 0);
 
-// The places and fonts of a window's controls, applied again at every DPI.
+// The places and fonts of a window's controls and the frames drawn on its
+// background (panels), applied again at every DPI.
 class ControlLayout {
 public:
     ControlLayout() = default;
@@ -36,12 +74,17 @@ public:
     // A font: face, height in pixels at 96 DPI, weight. Returns its index.
     int addFont(const wchar_t* face, int pixels, bool bold);
     void add(HWND control, const ControlRect& rect, int font);
+    // A panel, raised or lowered, at rect (96-DPI pixels); panels are drawn
+    // in the order they are added.
+    void addPanel(const ControlRect& rect, bool raised) { m_panels.push_back({rect, raised}); }
     // Gives a placed control a new size (96-DPI pixels), keeping its place.
     void resize(HWND control, int width, int height);
     // Makes the fonts for the DPI and places every control.
     void apply(UINT dpi);
     HFONT font(int index) const { return m_fonts[static_cast<std::size_t>(index)].handle; }
     UINT dpi() const { return m_dpi; }
+    // For WM_PAINT: paints the panels on window's background.
+    void paintPanels(HWND window) const;
 
 private:
     struct Font {
@@ -55,19 +98,17 @@ private:
         ControlRect rect;
         int font;
     };
+    struct Panel {
+        ControlRect rect;
+        bool raised;
+    };
     void place(const Placed& placed) const;
 
     std::vector<Font> m_fonts;
     std::vector<Placed> m_controls;
+    std::vector<Panel> m_panels;
     UINT m_dpi = 96;
 };
-
-// A frame drawn on a window's background: raised or lowered.
-struct Panel {
-    ControlRect rect;
-    bool raised;
-};
-void drawPanels(HDC dc, const std::vector<Panel>& panels, UINT dpi);
 
 // A frame with a caption around radio buttons, one of which is always
 // selected; the group is one Tab stop, its selected item, and the arrow keys
