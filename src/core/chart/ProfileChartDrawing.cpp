@@ -44,11 +44,10 @@ public:
         const double r = ChartLayout::MarkerRadius;
         if (abnormal) {
             const double d = r * DiamondReach;
-            m_primitives.emplace_back(
-                ChartPolygon{{{x, y - d}, {x + d, y}, {x, y + d}, {x - d, y}},
-                             ChartPalette::AbnormalMarker,
-                             ChartPalette::Text,
-                             1});
+            m_primitives.emplace_back(ChartPolygon{{{x, y - d}, {x + d, y}, {x, y + d}, {x - d, y}},
+                                                   ChartPalette::AbnormalMarker,
+                                                   ChartPalette::Text,
+                                                   1});
         } else {
             m_primitives.emplace_back(
                 ChartCircle{{x, y}, r, ChartPalette::NormalMarker, ChartPalette::Text, 1});
@@ -111,8 +110,8 @@ void drawDifferencePanel(Drawing& d, const ProfileChartModel& chart) {
            Title, ChartPalette::Text, ChartAlign::Left);
     d.text(ChartLayout::ValueColumnRight, ChartLayout::ColumnHeadingBaseline, chart.valueHeading,
            Small, ChartPalette::QuietText, ChartAlign::Right);
-    d.text(ChartLayout::PercentColumnRight, ChartLayout::ColumnHeadingBaseline,
-           chart.largerHeading, Small, ChartPalette::QuietText, ChartAlign::Right);
+    d.text(ChartLayout::PercentColumnRight, ChartLayout::ColumnHeadingBaseline, chart.largerHeading,
+           Small, ChartPalette::QuietText, ChartAlign::Right);
     for (const ChartTick& tick : chart.differenceTicks) {
         const bool zero = tick.value == 0;
         d.line(tick.position, plot.top, tick.position, plot.bottom,
@@ -134,8 +133,8 @@ void drawDifferencePanel(Drawing& d, const ProfileChartModel& chart) {
         const ChartFont value{LabelPixels, bar.abnormal};
         d.text(ChartLayout::ValueColumnRight, baseline, bar.valueText, value, ChartPalette::Text,
                ChartAlign::Right);
-        d.text(ChartLayout::PercentColumnRight, baseline, bar.largerText, value,
-               ChartPalette::Text, ChartAlign::Right);
+        d.text(ChartLayout::PercentColumnRight, baseline, bar.largerText, value, ChartPalette::Text,
+               ChartAlign::Right);
     }
 }
 
@@ -157,7 +156,8 @@ void drawLegend(Drawing& d, const ProfileChartModel& chart) {
     const auto markSample = [&d](bool abnormal) {
         return [&d, abnormal](double x, double y, double w, double h) {
             const double end = x + w - ChartLayout::MarkerRadius * DiamondReach;
-            d.fill(x, y, end - x, h, abnormal ? ChartPalette::AbnormalBar : ChartPalette::NormalBar);
+            d.fill(x, y, end - x, h,
+                   abnormal ? ChartPalette::AbnormalBar : ChartPalette::NormalBar);
             d.marker(end, y + h / 2, abnormal);
         };
     };
