@@ -41,7 +41,7 @@ bool operator==(const ChartRgb& a, const ChartRgb& b) {
 struct DrawingCase {
     std::string name;
     std::array<double, IndexCount> scores;
-    int basis; // 1: deviations from the mean, 2: pairwise differences
+    int basis; // AnalysisOptions::differenceBasis: 1 deviations from the mean, 0 pairwise
 };
 
 void PrintTo(const DrawingCase& c, std::ostream* out) {
@@ -251,9 +251,9 @@ TEST_P(ProfileChartDrawingTest, LegendItemsFollowOneAnotherByTheirTextsWidths) {
 
 const DrawingCase Cases[] = {
     {"AbnormalDeviations", {70, 85, 100, 115}, 1},
-    {"AbnormalPairs", {70, 85, 100, 115}, 2},
+    {"AbnormalPairs", {70, 85, 100, 115}, 0},
     {"NothingAbnormal", {100, 100, 100, 100}, 1},
-    {"ScoresAtTheScaleEnds", {40, 160, 40, 160}, 2},
+    {"ScoresAtTheEndsOfTheRange", {45, 155, 45, 155}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, ProfileChartDrawingTest, ::testing::ValuesIn(Cases),
                          [](const auto& row) { return row.param.name; });
