@@ -179,10 +179,12 @@ window_icon_sizes() {
     sed 's/Icon (\([0-9]*\) x \([0-9]*\))/\1x\2/' | tr '\n' ' '
 }
 
+# The window icon's renderings stop at 128 pixels; the 256-pixel one is
+# installed for launchers only.
 check_window_icon() {
   local sizes
   sizes=$(window_icon_sizes "$1")
-  [ "$sizes" = "16x16 32x32 48x48 128x128 256x256 " ] || fail "$2 shows no icon (_NET_WM_ICON sizes: '$sizes')"
+  [ "$sizes" = "16x16 32x32 48x48 128x128 " ] || fail "$2 shows no icon (_NET_WM_ICON sizes: '$sizes')"
   echo "$2: icon $sizes"
 }
 
