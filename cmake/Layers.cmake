@@ -15,13 +15,14 @@
 #
 #   layer          folder                        builds on
 set(KORVESSA_LAYERS
-  "common         core/common"
-  "distribution   core/distribution"
+  "extended       core/extended"
+  "common         core/common                    extended"
+  "distribution   core/distribution              extended"
   "input          core/input                     common"
   "layout         core/layout                    common"
-  "analysis       core/analysis                  distribution input common"
-  "report         core/report                    analysis common"
-  "chart          core/chart                     analysis common"
+  "analysis       core/analysis                  distribution input common extended"
+  "report         core/report                    analysis common extended"
+  "chart          core/chart                     analysis common extended"
   "batch          batch                          report input analysis distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
