@@ -175,6 +175,18 @@ inline ExtendedBits ExtendedBitsOf(Extended x) {
     return {x.signExponent(), x.significand()};
 #endif
 }
+inline Extended ExtendedFromBits(ExtendedBits bits) {
+#if KORVESSA_NATIVE_EXTENDED
+    Extended x = 0;
+    unsigned char bytes[sizeof x] = {};
+    std::memcpy(bytes, &bits.significand, sizeof bits.significand);
+    std::memcpy(bytes + 8, &bits.signExponent, sizeof bits.signExponent);
+    std::memcpy(&x, bytes, sizeof x);
+    return x;
+#else
+    return SoftExtended::fromBits(bits.signExponent, bits.significand);
+#endif
+}
 
 // A positive, finite value in exponent notation with `precision` digits
 // after the point, as printf's "%.*Le" writes it: the C library's for long

@@ -20,7 +20,8 @@ bool isSignalling(SoftExtended x) {
 std::uint64_t integerSquareRoot(SoftExtendedWide n) {
     const double estimate = std::sqrt(static_cast<double>(n));
     constexpr double Top = 18446744073709551615.0;
-    SoftExtendedWide root = estimate >= Top ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
+    SoftExtendedWide root =
+        estimate >= Top ? ~std::uint64_t{0} : static_cast<std::uint64_t>(estimate);
     if (root == 0)
         root = 1;
     root = (root + n / root) / 2;

@@ -32,8 +32,7 @@ public:
     constexpr SoftExtended(long long value) : SoftExtended(fromInteger(value)) {}
     constexpr SoftExtended(unsigned value) : SoftExtended(fromMagnitude(false, value)) {}
     constexpr SoftExtended(unsigned long value) : SoftExtended(fromMagnitude(false, value)) {}
-    constexpr SoftExtended(unsigned long long value)
-        : SoftExtended(fromMagnitude(false, value)) {}
+    constexpr SoftExtended(unsigned long long value) : SoftExtended(fromMagnitude(false, value)) {}
     // Exact, as the x87 loads a double (a signalling NaN comes in quieted).
     SoftExtended(double value);
 
@@ -184,8 +183,7 @@ public:
     static SoftExtended propagateNaN(SoftExtended a, SoftExtended b);
 
 private:
-    template <typename Integer>
-    static constexpr SoftExtended fromInteger(Integer value) {
+    template <typename Integer> static constexpr SoftExtended fromInteger(Integer value) {
         return value < 0 ? fromMagnitude(true, 0 - static_cast<unsigned long long>(value))
                          : fromMagnitude(false, static_cast<unsigned long long>(value));
     }
@@ -280,7 +278,8 @@ inline SoftExtended::operator double() const {
     if (!isFinite()) {
         bits |= std::uint64_t{0x7ff} << 52;
         if (isNaN())
-            bits |= (std::uint64_t{1} << 51) | ((m_significand >> 11) & ((std::uint64_t{1} << 52) - 1));
+            bits |=
+                (std::uint64_t{1} << 51) | ((m_significand >> 11) & ((std::uint64_t{1} << 52) - 1));
     } else if (m_significand != 0) {
         const Unpacked x = unpack();
         int exponent = x.biased - ExponentBias + 1023;
@@ -333,7 +332,6 @@ inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
     SoftExtendedWide product = static_cast<SoftExtendedWide>(x.significand) * y.significand;
     const int shift = (product >> 127) != 0 ? 0 : 1;
     product <<= shift;
-    return SoftExtended::roundAndPack(negative, x.biased + y.biased - SoftExtended::ExponentBias +
-                                                    1 - shift,
-                                      product, false);
+    return SoftExtended::roundAndPack(
+        negative, x.biased + y.biased - SoftExtended::ExponentBias + 1 - shift, product, false);
 }
