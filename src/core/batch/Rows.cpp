@@ -138,7 +138,6 @@ Result<char> headerDelimiter(InputSource& input) {
     return chosen;
 }
 
-
 Result<InputHeader> readHeaderRecord(CsvReader& reader) {
     InputHeader header;
     const Result<bool> read = reader.next(header.record);
@@ -152,7 +151,6 @@ Result<InputHeader> readHeaderRecord(CsvReader& reader) {
     header.columns = std::move(columns).value();
     return header;
 }
-
 
 Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChecked& rowChecked) {
     const Result<void> rewound = input.rewind();
@@ -175,7 +173,6 @@ Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChec
         rowChecked(record, rows, reader);
     }
 }
-
 
 Result<RowCase> RowChecker::check(const CsvRecord& record) {
     const Columns& columns = m_columns;
