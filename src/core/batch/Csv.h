@@ -44,7 +44,9 @@ public:
     // How much of the input has been read so far, in bytes.
     std::uint64_t bytesRead() const { return m_bytesRead; }
     // Where the next record (or the empty lines before it) starts.
-    CsvPosition position() const { return {m_startOffset + m_bytesRead - (m_size - m_pos), m_line}; }
+    CsvPosition position() const {
+        return {m_startOffset + m_bytesRead - (m_size - m_pos), m_line};
+    }
     // Whether the input could not be read (rather than being malformed).
     bool readFailed() const { return m_readFailure.has_value(); }
 
