@@ -24,6 +24,8 @@
 #include <optional>
 #include <string_view>
 
+using namespace korvessa;
+
 namespace {
 
 // An option cell: a whole number within its range; empty for the default.
@@ -35,8 +37,9 @@ struct OptionColumn {
 };
 constexpr AnalysisOptions DefaultOptions{};
 constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1,
-                                          DefaultOptions.criterion};
-constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, DefaultOptions.differenceBasis};
+                                          DefaultOptions.criterion.row()};
+constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1,
+                                      static_cast<int>(DefaultOptions.differenceBasis)};
 
 // Rows are scored in blocks of this many; at most this many blocks per job
 // are in flight, which bounds the memory a run takes.
@@ -81,8 +84,8 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
     if (!basis.ok())
         return basis.failure();
     AnalysisOptions options;
-    options.criterion = criterion.value();
-    options.differenceBasis = basis.value();
+    options.criterion = Criterion(criterion.value());
+    options.differenceBasis = static_cast<DifferenceBasis>(basis.value());
     return options;
 }
 

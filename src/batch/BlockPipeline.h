@@ -52,7 +52,7 @@ private:
     std::vector<std::thread> m_threads;
     // The caller's thread's, when it scores the blocks itself (made and
     // dropped on that thread, with the pipeline).
-    std::optional<RememberedNormalCdf> m_callerRemembers;
+    std::optional<korvessa::RememberedNormalCdf> m_callerRemembers;
     // Every block in flight, in the order handed in (the caller's thread only).
     std::deque<std::shared_ptr<Slot>> m_order;
     std::mutex m_mutex;

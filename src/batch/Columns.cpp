@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+using namespace korvessa;
+
 namespace {
 
 std::optional<ColumnKind> columnKindOf(std::string_view normalName) {

@@ -51,4 +51,4 @@ bool namesScoreColumns(const std::vector<std::string>& header);
 // name that is one of ours but for a letter or two (for the two-letter score
 // columns: a letter left out, added, or the two swapped), and a header
 // without the score columns are errors.
-Result<Columns> mapColumns(const std::vector<std::string>& header);
+korvessa::Result<Columns> mapColumns(const std::vector<std::string>& header);

@@ -1,5 +1,7 @@
 #include "batch/Csv.h"
 
+using namespace korvessa;
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";

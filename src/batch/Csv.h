@@ -30,7 +30,7 @@ public:
     // The record is filled in place rather than returned so that a caller
     // reading row after row reuses its field strings and their capacity: a
     // returned record would allocate them afresh for every row.
-    Result<bool> next(CsvRecord& record);
+    korvessa::Result<bool> next(CsvRecord& record);
     // How much of the input has been read so far, in bytes.
     std::uint64_t bytesRead() const { return m_bytesRead; }
     // Whether the input could not be read (rather than being malformed).
@@ -47,8 +47,8 @@ private:
     void skipEmptyLines();
     void readPlain(std::string& field);
     bool readQuoted(std::string& field);
-    Result<bool> failure(std::string message);
-    Result<bool> unlessReadFailed(bool read) const;
+    korvessa::Result<bool> failure(std::string message);
+    korvessa::Result<bool> unlessReadFailed(bool read) const;
 
     InputSource& m_input;
     char m_delimiter;
@@ -57,18 +57,18 @@ private:
     std::size_t m_size = 0;
     bool m_started = false;
     bool m_ended = false;
-    std::optional<Failure> m_readFailure;
+    std::optional<korvessa::Failure> m_readFailure;
     std::int64_t m_line = 1;
     std::uint64_t m_bytesRead = 0;
 };
 
 // Reads every record of text.
-Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter = ',');
+korvessa::Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter = ',');
 
 // The first record of the input as the delimiter splits it (from its start);
 // empty when there is none or it is malformed; a failure when the input
 // cannot be read.
-Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
+korvessa::Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
 
 // The delimiter as messages name it: "a comma", "a semicolon", "a tab".
 std::string delimiterName(char delimiter);

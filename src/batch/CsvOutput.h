@@ -26,5 +26,5 @@ void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::st
 // percentage, the mean, the deviations and differences, the counts and the
 // base rates (100 for a count of 0), CR LF at the end.
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
-                  const std::vector<std::string>& carried, const AnalysisOptions& options,
-                  const AnalysisResult& result);
+                  const std::vector<std::string>& carried, const korvessa::AnalysisOptions& options,
+                  const korvessa::AnalysisResult& result);

@@ -17,9 +17,9 @@ public:
     virtual ~InputSource() = default;
 
     // Reads up to size bytes into buffer; 0 at the end of the input.
-    virtual Result<std::size_t> read(char* buffer, std::size_t size) = 0;
+    virtual korvessa::Result<std::size_t> read(char* buffer, std::size_t size) = 0;
     // Goes back to the start of the input.
-    virtual Result<void> rewind() = 0;
+    virtual korvessa::Result<void> rewind() = 0;
     // The size of the input in bytes, when it is known.
     virtual std::optional<std::uint64_t> size() const = 0;
 };
@@ -30,8 +30,8 @@ public:
     explicit TextInput(std::string_view text, std::size_t piece = SIZE_MAX)
         : m_text(text), m_piece(piece) {}
 
-    Result<std::size_t> read(char* buffer, std::size_t size) override;
-    Result<void> rewind() override;
+    korvessa::Result<std::size_t> read(char* buffer, std::size_t size) override;
+    korvessa::Result<void> rewind() override;
     std::optional<std::uint64_t> size() const override { return m_text.size(); }
 
 private:
@@ -47,22 +47,23 @@ private:
 class FileInput final : public InputSource {
 public:
     // Opens the file at path.
-    static Result<std::unique_ptr<FileInput>> open(const std::string& path);
+    static korvessa::Result<std::unique_ptr<FileInput>> open(const std::string& path);
     // Reads fd (which stays open), named `name` in messages.
     FileInput(int fd, std::string name);
     ~FileInput() override;
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
 
-    Result<std::size_t> read(char* buffer, std::size_t size) override;
-    Result<void> rewind() override;
+    korvessa::Result<std::size_t> read(char* buffer, std::size_t size) override;
+    korvessa::Result<void> rewind() override;
     std::optional<std::uint64_t> size() const override;
 
 private:
-    Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd, std::uint64_t offset);
-    Result<std::size_t> readOnward(char* buffer, std::size_t size);
-    Result<void> keepCopy(const char* data, std::size_t size);
-    Failure readFailure(int error) const;
+    korvessa::Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd,
+                                            std::uint64_t offset);
+    korvessa::Result<std::size_t> readOnward(char* buffer, std::size_t size);
+    korvessa::Result<void> keepCopy(const char* data, std::size_t size);
+    korvessa::Failure readFailure(int error) const;
 
     int m_fd;
     bool m_owned = false;

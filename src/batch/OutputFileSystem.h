@@ -8,7 +8,7 @@
 #include <string>
 
 // "WHAT PATH: the reason", the message of a failure with the file.
-Failure describe(const std::string& what, const std::string& path, int error);
+korvessa::Failure describe(const std::string& what, const std::string& path, int error);
 
 // Has the file's content reach the disk.
 int syncToDisk(int fd);

@@ -5,6 +5,8 @@
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
+using namespace korvessa;
+
 namespace {
 
 // What the results text holds before a report: nothing before the first one,

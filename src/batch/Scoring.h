@@ -16,8 +16,8 @@ struct RowCase {
     std::int64_t line = 0;
     std::string id;        // the row's cell of the id column, if any
     std::string rejection; // why the row is skipped (on one line); empty when it is scored
-    std::array<double, IndexCount> scores{};
-    AnalysisOptions options;
+    std::array<double, korvessa::IndexCount> scores{};
+    korvessa::AnalysisOptions options;
     std::vector<std::string> notesLines; // for the report
     std::vector<std::string> carried;    // for --csv
     bool firstReport = false;            // no separator before the first report of a run
