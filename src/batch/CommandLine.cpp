@@ -1,6 +1,6 @@
 #include "batch/CommandLine.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 using namespace korvessa;
 

@@ -1,9 +1,11 @@
 #include "batch/Progress.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 #include <algorithm>
 #include <cmath>
+
+using namespace korvessa;
 
 namespace {
 

@@ -11,13 +11,15 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 // One data row as the reading thread leaves it to be scored.
 struct RowCase {
     std::int64_t line = 0;
     std::string id;        // the row's cell of the id column, if any
     std::string rejection; // why the row is skipped (on one line); empty when it is scored
-    std::array<double, korvessa::IndexCount> scores{};
-    korvessa::AnalysisOptions options;
+    std::array<double, IndexCount> scores{};
+    AnalysisOptions options;
     std::vector<std::string> notesLines; // for the report
     std::vector<std::string> carried;    // for --csv
     bool firstReport = false;            // no separator before the first report of a run
@@ -44,3 +46,5 @@ void scoreBlock(RowBlock& block, const ScoringSettings& settings);
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".
 std::string rowName(std::int64_t line, std::string_view id);
+
+} // namespace korvessa

@@ -1,6 +1,6 @@
-#include "batch/Csv.h"
+#include "core/batch/Csv.h"
 
-using namespace korvessa;
+namespace korvessa {
 
 namespace {
 
@@ -209,3 +209,5 @@ std::string delimiterName(char delimiter) {
         return std::string("\"") + delimiter + '"';
     }
 }
+
+} // namespace korvessa

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 // The columns that follow the row number and the carried columns.
 inline constexpr int CsvFigureColumns = 37;
 
@@ -26,5 +28,7 @@ void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::st
 // percentage, the mean, the deviations and differences, the counts and the
 // base rates (100 for a count of 0), CR LF at the end.
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
-                  const std::vector<std::string>& carried, const korvessa::AnalysisOptions& options,
-                  const korvessa::AnalysisResult& result);
+                  const std::vector<std::string>& carried, const AnalysisOptions& options,
+                  const AnalysisResult& result);
+
+} // namespace korvessa

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 // The four score columns come first, in Index order.
 enum ColumnKind {
     ColumnVc,
@@ -51,4 +53,6 @@ bool namesScoreColumns(const std::vector<std::string>& header);
 // name that is one of ours but for a letter or two (for the two-letter score
 // columns: a letter left out, added, or the two swapped), and a header
 // without the score columns are errors.
-korvessa::Result<Columns> mapColumns(const std::vector<std::string>& header);
+Result<Columns> mapColumns(const std::vector<std::string>& header);
+
+} // namespace korvessa

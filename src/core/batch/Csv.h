@@ -5,7 +5,7 @@
 // a block at a time, so that only the record at hand is held in memory.
 #pragma once
 
-#include "batch/Input.h"
+#include "core/batch/InputSource.h"
 #include "core/common/Result.h"
 
 #include <cstdint>
@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace korvessa {
 
 struct CsvRecord {
     std::int64_t line = 0; // line of the input on which the record starts, from 1
@@ -30,7 +32,7 @@ public:
     // The record is filled in place rather than returned so that a caller
     // reading row after row reuses its field strings and their capacity: a
     // returned record would allocate them afresh for every row.
-    korvessa::Result<bool> next(CsvRecord& record);
+    Result<bool> next(CsvRecord& record);
     // How much of the input has been read so far, in bytes.
     std::uint64_t bytesRead() const { return m_bytesRead; }
     // Whether the input could not be read (rather than being malformed).
@@ -47,8 +49,8 @@ private:
     void skipEmptyLines();
     void readPlain(std::string& field);
     bool readQuoted(std::string& field);
-    korvessa::Result<bool> failure(std::string message);
-    korvessa::Result<bool> unlessReadFailed(bool read) const;
+    Result<bool> failure(std::string message);
+    Result<bool> unlessReadFailed(bool read) const;
 
     InputSource& m_input;
     char m_delimiter;
@@ -57,18 +59,20 @@ private:
     std::size_t m_size = 0;
     bool m_started = false;
     bool m_ended = false;
-    std::optional<korvessa::Failure> m_readFailure;
+    std::optional<Failure> m_readFailure;
     std::int64_t m_line = 1;
     std::uint64_t m_bytesRead = 0;
 };
 
 // Reads every record of text.
-korvessa::Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter = ',');
+Result<std::vector<CsvRecord>> readCsv(std::string_view text, char delimiter = ',');
 
 // The first record of the input as the delimiter splits it (from its start);
 // empty when there is none or it is malformed; a failure when the input
 // cannot be read.
-korvessa::Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
+Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
 
 // The delimiter as messages name it: "a comma", "a semicolon", "a tab".
 std::string delimiterName(char delimiter);
+
+} // namespace korvessa

@@ -1,11 +1,11 @@
-#include "batch/Scoring.h"
+#include "core/batch/Scoring.h"
 
-#include "batch/ConsoleText.h"
-#include "batch/CsvOutput.h"
+#include "core/batch/ConsoleText.h"
+#include "core/batch/CsvOutput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
-using namespace korvessa;
+namespace korvessa {
 
 namespace {
 
@@ -59,3 +59,5 @@ std::string rowName(std::int64_t line, std::string_view id) {
         name += " (id " + outsideText(id) + ")";
     return name;
 }
+
+} // namespace korvessa

@@ -1,4 +1,4 @@
-#include "batch/CsvOutput.h"
+#include "core/batch/CsvOutput.h"
 
 #include "core/analysis/BaseRates.h"
 
@@ -6,7 +6,7 @@
 #include <charconv>
 #include <string_view>
 
-using namespace korvessa;
+namespace korvessa {
 
 namespace {
 
@@ -135,3 +135,5 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
                  rateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
     out.append(CsvLineEnd);
 }
+
+} // namespace korvessa
