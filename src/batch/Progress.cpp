@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace korvessa;
+
 namespace {
 
 // What starts each line, as it starts every message.

@@ -1,5 +1,7 @@
 #include "core/batch/ConsoleText.h"
 
+namespace korvessa {
+
 namespace {
 
 constexpr char Delete = 127;
@@ -98,3 +100,5 @@ std::string commandMessage(std::string_view message) {
     line += '\n';
     return line;
 }
+
+} // namespace korvessa

@@ -5,6 +5,8 @@
 #include "core/batch/Rows.h"
 #include "core/common/RegionalSettings.h"
 
+namespace korvessa {
+
 namespace {
 
 // How often the plan tells how far it has read.
@@ -86,21 +88,22 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
     PartStarts starts(columns.columns, choices.csv, rowsPerPart < 1 ? 1 : rowsPerPart,
                       header.value().end);
     std::int64_t rowsRead = 0;
-    const Result<InputHeader> checked = checkInput(
-        input, delimiter.value(),
-        [&](const CsvRecord& record, std::int64_t rows, const CsvReader& reader) {
-            starts.row(record, reader);
-            rowsRead = rows;
-            if (rows % RowsBetweenProgress == 0)
-                progress(rows, reader.bytesRead());
-        });
+    const Result<InputHeader> checked =
+        checkInput(input, delimiter.value(),
+                   [&](const CsvRecord& record, std::int64_t rows, const CsvReader& reader) {
+                       starts.row(record, reader);
+                       rowsRead = rows;
+                       if (rows % RowsBetweenProgress == 0)
+                           progress(rows, reader.bytesRead());
+                   });
     if (!checked.ok())
         return checked.failure();
     RunPlan plan;
     plan.delimiter = delimiter.value();
     plan.header = columns.record.fields;
     if (choices.csv)
-        appendCsvHeader(plan.prologue, plan.delimiter, carriedCells(columns.record, columns.columns));
+        appendCsvHeader(plan.prologue, plan.delimiter,
+                        carriedCells(columns.record, columns.columns));
     plan.parts = starts.finish();
     plan.rows = rowsRead;
     return plan;
@@ -133,3 +136,5 @@ Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const Run
     block.rows.clear();
     return block;
 }
+
+} // namespace korvessa

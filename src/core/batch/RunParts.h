@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace korvessa {
+
 struct RunPart {
     CsvPosition start;
     std::int64_t rows = 0;
@@ -55,3 +57,5 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
 // stops the run.
 Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const RunChoices& choices,
                               const RunPart& part);
+
+} // namespace korvessa

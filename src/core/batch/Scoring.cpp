@@ -5,6 +5,8 @@
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
+namespace korvessa {
+
 namespace {
 
 // What the results text holds before a report: nothing before the first one,
@@ -62,3 +64,5 @@ std::string summaryText(std::int64_t casesScored, std::int64_t rowsSkipped) {
     return std::to_string(casesScored) + (casesScored == 1 ? " case" : " cases") + " scored, " +
            std::to_string(rowsSkipped) + (rowsSkipped == 1 ? " row" : " rows") + " skipped";
 }
+
+} // namespace korvessa

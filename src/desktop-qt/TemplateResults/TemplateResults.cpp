@@ -31,6 +31,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ResultsLayout;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 std::string fileText(const char* path) {
