@@ -66,6 +66,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -87,6 +88,8 @@ private:
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     // The case computed last, which the profile chart shows.
     struct ComputedCase {
         AnalysisResult result;
