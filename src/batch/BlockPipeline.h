@@ -5,7 +5,7 @@
 // (RememberedNormalCdf).
 #pragma once
 
-#include "batch/Scoring.h"
+#include "core/batch/Scoring.h"
 #include "core/distribution/NormalDistribution.h"
 
 #include <condition_variable>

@@ -1,6 +1,6 @@
 #include "batch/CommandLine.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 const char* const BatchUsage =
     R"(Usage: korvessa-batch [--csv] [--delimiter C] [--decimal-separator C]

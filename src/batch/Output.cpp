@@ -1,7 +1,7 @@
 #include "batch/Output.h"
 
-#include "batch/ConsoleText.h"
 #include "batch/FileAccess.h"
+#include "core/batch/ConsoleText.h"
 
 #include <cerrno>
 #include <cstring>

@@ -4,9 +4,9 @@
 // (OutputFileSystem.h).
 #include "batch/OutputFile.h"
 
-#include "batch/ConsoleText.h"
 #include "batch/OutputFileSystem.h"
 #include "batch/SignalCleanup.h"
+#include "core/batch/ConsoleText.h"
 
 #include <cstring>
 

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+// "WHAT PATH: the reason", the message of a failure with the file (errno's
+// value error); the system forms of ReplacementFile use it too.
+Failure describe(const std::string& what, const std::string& path, int error);
+
 // A new file written beside path under a temporary name and renamed to path
 // by finish(), so that path holds either its old content or all of the new.
 // Without finish() the temporary file is removed, by the destructor or, when

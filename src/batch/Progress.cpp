@@ -1,6 +1,6 @@
 #include "batch/Progress.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "batch/Columns.h"
+#include "core/batch/Columns.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 #include <algorithm>
 #include <optional>

@@ -5,7 +5,7 @@
 // a block at a time, so that only the record at hand is held in memory.
 #pragma once
 
-#include "batch/Input.h"
+#include "core/batch/InputSource.h"
 #include "core/common/Result.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The CSV reader of the batch command.
-#include "batch/Csv.h"
+#include "core/batch/Csv.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 namespace {
 

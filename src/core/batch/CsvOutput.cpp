@@ -1,4 +1,4 @@
-#include "batch/CsvOutput.h"
+#include "core/batch/CsvOutput.h"
 
 #include "core/analysis/BaseRates.h"
 

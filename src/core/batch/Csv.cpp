@@ -1,4 +1,4 @@
-#include "batch/Csv.h"
+#include "core/batch/Csv.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "batch/Scoring.h"
+#include "core/batch/Scoring.h"
 
-#include "batch/ConsoleText.h"
-#include "batch/CsvOutput.h"
+#include "core/batch/ConsoleText.h"
+#include "core/batch/CsvOutput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
