@@ -20,6 +20,8 @@
 #include <optional>
 #include <string_view>
 
+using namespace korvessa;
+
 namespace {
 
 // Rows are scored in blocks of this many; at most this many blocks per job

@@ -2,6 +2,8 @@
 
 #include "core/batch/ConsoleText.h"
 
+using namespace korvessa;
+
 const char* const BatchUsage =
     R"(Usage: korvessa-batch [--csv] [--delimiter C] [--decimal-separator C]
                       [--jobs N] [--quiet] [-o FILE] [CASES.csv]

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace korvessa;
+
 Result<std::unique_ptr<FileInput>> FileInput::open(const std::string& path) {
     const int fd = openForReading(path);
     if (fd < 0)

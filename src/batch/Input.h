@@ -15,25 +15,26 @@
 // pipe, a terminal) is copied as it is read into an unnamed temporary file,
 // which the system removes when the program ends, however it ends. Read
 // errors are failures, named after the file.
-class FileInput final : public InputSource {
+class FileInput final : public korvessa::InputSource {
 public:
     // Opens the file at path.
-    static Result<std::unique_ptr<FileInput>> open(const std::string& path);
+    static korvessa::Result<std::unique_ptr<FileInput>> open(const std::string& path);
     // Reads fd (which stays open), named `name` in messages.
     FileInput(int fd, std::string name);
     ~FileInput() override;
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
 
-    Result<std::size_t> read(char* buffer, std::size_t size) override;
-    Result<void> rewind() override;
+    korvessa::Result<std::size_t> read(char* buffer, std::size_t size) override;
+    korvessa::Result<void> rewind() override;
     std::optional<std::uint64_t> size() const override;
 
 private:
-    Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd, std::uint64_t offset);
-    Result<std::size_t> readOnward(char* buffer, std::size_t size);
-    Result<void> keepCopy(const char* data, std::size_t size);
-    Failure readFailure(int error) const;
+    korvessa::Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd,
+                                            std::uint64_t offset);
+    korvessa::Result<std::size_t> readOnward(char* buffer, std::size_t size);
+    korvessa::Result<void> keepCopy(const char* data, std::size_t size);
+    korvessa::Failure readFailure(int error) const;
 
     int m_fd;
     bool m_owned = false;

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace korvessa;
+
 Result<void> writeAll(int fd, std::string_view data, const std::string& name) {
     while (!data.empty()) {
         const std::int64_t written = writeNext(fd, data.data(), data.size());

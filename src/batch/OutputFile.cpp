@@ -10,6 +10,8 @@
 
 #include <cstring>
 
+using namespace korvessa;
+
 Failure describe(const std::string& what, const std::string& path, int error) {
     return {what + " " + shownPath(path) + ": " + std::strerror(error)};
 }

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace korvessa;
+
 namespace {
 
 // What starts each line, as it starts every message.

@@ -24,6 +24,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 struct ExpectedCase {
@@ -761,7 +763,7 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
         EXPECT_EQ(f[33], std::to_string(result.deviationCount));
         EXPECT_EQ(f[34], std::to_string(result.pairwiseCount));
         const auto rate = [&](BaseRateTable table, int count) {
-            return count == 0 ? 100.0 : BaseRate(table, r.criterion, count);
+            return count == 0 ? 100.0 : BaseRate(table, Criterion(r.criterion), count);
         };
         EXPECT_EQ(parsedNumber(f[35]), rate(BaseRateTable::LowScore, result.lowCount));
         EXPECT_EQ(parsedNumber(f[36]), rate(BaseRateTable::Deviation, result.deviationCount));

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+namespace korvessa {
+
 namespace {
 
 std::optional<ColumnKind> columnKindOf(std::string_view normalName) {
@@ -122,3 +124,5 @@ Result<Columns> mapColumns(const std::vector<std::string>& header) {
                            "\" (vc, pr, wm and ps are required)"};
     return columns;
 }
+
+} // namespace korvessa

@@ -1,5 +1,7 @@
 #include "core/batch/ConsoleText.h"
 
+namespace korvessa {
+
 namespace {
 
 constexpr char Delete = 127;
@@ -90,3 +92,5 @@ std::string outsideText(std::string_view text, std::size_t shown) {
 std::string shownPath(std::string_view path) {
     return outsideText(path, PathShown);
 }
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace korvessa {
+
 // The program's name, which starts every message.
 inline constexpr const char* ProgramName = "korvessa-batch";
 
@@ -31,3 +33,5 @@ std::string outsideText(std::string_view text, std::size_t shown = OutsideTextSh
 // A file name from the command line or the environment as a message shows
 // it: as outside text, but cut only where no sensible path reaches.
 std::string shownPath(std::string_view path);
+
+} // namespace korvessa

@@ -1,5 +1,7 @@
 #include "core/batch/Csv.h"
 
+namespace korvessa {
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -207,3 +209,5 @@ std::string delimiterName(char delimiter) {
         return std::string("\"") + delimiter + '"';
     }
 }
+
+} // namespace korvessa

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 struct CsvRecord {
     std::int64_t line = 0; // line of the input on which the record starts, from 1
     std::vector<std::string> fields;
@@ -72,3 +74,5 @@ Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
 
 // The delimiter as messages name it: "a comma", "a semicolon", "a tab".
 std::string delimiterName(char delimiter);
+
+} // namespace korvessa

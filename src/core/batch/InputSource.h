@@ -10,6 +10,8 @@
 #include <optional>
 #include <string_view>
 
+namespace korvessa {
+
 class InputSource {
 public:
     virtual ~InputSource() = default;
@@ -37,3 +39,5 @@ private:
     std::size_t m_piece;
     std::size_t m_position = 0;
 };
+
+} // namespace korvessa

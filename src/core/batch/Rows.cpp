@@ -7,6 +7,8 @@
 #include <charconv>
 #include <string_view>
 
+namespace korvessa {
+
 namespace {
 
 // An option cell: a whole number within its range; empty for the default.
@@ -18,8 +20,9 @@ struct OptionColumn {
 };
 constexpr AnalysisOptions DefaultOptions{};
 constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1,
-                                          DefaultOptions.criterion};
-constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, DefaultOptions.differenceBasis};
+                                          DefaultOptions.criterion.row()};
+constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1,
+                                      static_cast<int>(DefaultOptions.differenceBasis)};
 
 using Scores = std::array<double, IndexCount>;
 
@@ -108,8 +111,8 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
     if (!basis.ok())
         return basis.failure();
     AnalysisOptions options;
-    options.criterion = criterion.value();
-    options.differenceBasis = basis.value();
+    options.criterion = Criterion(criterion.value());
+    options.differenceBasis = static_cast<DifferenceBasis>(basis.value());
     return options;
 }
 
@@ -199,3 +202,5 @@ Result<RowCase> RowChecker::check(const CsvRecord& record) {
     m_anyScored = true;
     return row;
 }
+
+} // namespace korvessa

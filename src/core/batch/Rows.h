@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace korvessa {
+
 // The header of the input and the columns it names.
 struct InputHeader {
     CsvRecord record;
@@ -63,3 +65,5 @@ private:
     bool m_csv;
     bool m_anyScored = false;
 };
+
+} // namespace korvessa

@@ -5,6 +5,8 @@
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
+namespace korvessa {
+
 namespace {
 
 // What the results text holds before a report: nothing before the first one,
@@ -57,3 +59,5 @@ std::string rowName(std::int64_t line, std::string_view id) {
         name += " (id " + outsideText(id) + ")";
     return name;
 }
+
+} // namespace korvessa

@@ -32,6 +32,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ResultsLayout;

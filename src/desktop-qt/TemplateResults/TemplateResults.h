@@ -25,7 +25,8 @@ public:
     explicit TfrmTemplateResults(QWidget* parent = nullptr);
 
     // Compute's hand-over: appends one complete report to memoResults.
-    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+    void appendReport(const korvessa::AnalysisResult& result,
+                      const korvessa::AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
 
     // The window that Return to Worksheet shows again.
@@ -78,7 +79,7 @@ private:
     void centreOnScreen();
     void restoreFromMinimised();
     // What a report appended now needs to know of the results text.
-    ResultsTextEnd textEnd() const;
+    korvessa::ResultsTextEnd textEnd() const;
     // The text of memoResults with "\n" line ends.
     QString wholeText() const;
     void printText(const QString& text);
@@ -92,8 +93,8 @@ private:
     bool m_chartWithResults = false;
     // The case computed last, which the profile chart shows.
     struct ComputedCase {
-        AnalysisResult result;
-        AnalysisOptions options;
+        korvessa::AnalysisResult result;
+        korvessa::AnalysisOptions options;
         char decimalSeparator;
     };
     std::optional<ComputedCase> m_lastCase;

@@ -19,6 +19,8 @@ using std::min;
 #include <variant>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ChartWindowLayout;

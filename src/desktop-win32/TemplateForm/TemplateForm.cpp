@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+using namespace korvessa;
+
 namespace {
 
 constexpr const wchar_t* ClassName = L"KorvessaWorksheet";

@@ -10,6 +10,8 @@
 #include "desktop-win32/platform/Printing.h"
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ResultsLayout;

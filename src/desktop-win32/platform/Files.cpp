@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+using namespace korvessa;
+
 namespace {
 
 Failure lastError() {

@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace korvessa;
+
 namespace {
 
 TEST(ConsoleText, LineBreaksOfAMessageBecomeSlashes) {
