@@ -1071,11 +1071,12 @@ private slots:
         QVERIFY(chart->isHidden());
 
         m_window->show();
-        const AnalysisOptions pairs{1, 0};
+        const AnalysisOptions pairs = analysisOptions(1, 0);
         m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
                                "User's Notes:");
         QVERIFY(chart->isVisible());
-        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("126"));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("126"));
 
         chart->close();
         m_window->cmdReturn->click();
