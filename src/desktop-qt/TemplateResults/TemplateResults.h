@@ -67,6 +67,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -88,6 +89,8 @@ private:
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     // The case computed last, which the profile chart shows.
     struct ComputedCase {
         korvessa::AnalysisResult result;

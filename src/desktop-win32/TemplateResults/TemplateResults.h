@@ -87,6 +87,8 @@ private:
     KeyboardNavigation m_keyboard;
     SaveDialog SaveDialog1;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     HMENU m_chartMenu = nullptr;
     std::optional<ComputedCase> m_lastCase;
     ProfileChartWindow m_chartWindow;
