@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+namespace korvessa {
+
 inline constexpr bool LongDoubleIsX87 =
     std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
 
@@ -90,3 +92,5 @@ inline Extended ExtendedNextMagnitude(Extended x, bool up) {
     bits.significand = significand;
     return ExtendedFromBits(bits);
 }
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace korvessa {
+
 namespace {
 
 constexpr int FirstRoundingDigits = 18;
@@ -254,3 +256,5 @@ std::string FormatFixed(Extended value, int width, int decimals, char decimalSep
 std::string FormatInt(int value, int width) {
     return PadLeft(std::to_string(value), width);
 }
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace korvessa {
+
 // Like printf's %W.Df with the rules above.
 std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
@@ -25,3 +27,5 @@ struct DecimalDigits {
 // (when fewer), halves away from zero each time. Zero and non-finite values
 // give no digits.
 DecimalDigits RoundedDigits(Extended value, int significant);
+
+} // namespace korvessa

@@ -1,5 +1,7 @@
 #include "core/distribution/ExtendedExp.h"
 
+namespace korvessa {
+
 namespace {
 
 constexpr Extended Half = 0x1p-1_ext;
@@ -174,3 +176,5 @@ Extended ExtendedExp(Extended x) {
     const Extended rounded = sum.hi + (sum.lo + (t.lo + productLow));
     return ExtendedScale(rounded, k);
 }
+
+} // namespace korvessa

@@ -35,4 +35,8 @@
 
 #include "core/extended/Extended.h"
 
+namespace korvessa {
+
 Extended ExtendedExp(Extended x);
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace korvessa {
+
 namespace {
 
 constexpr Extended Half = 0x1p-1_ext;
@@ -177,3 +179,5 @@ RememberedNormalCdf::~RememberedNormalCdf() {
         threadTable = m_previous;
     delete m_table;
 }
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 
 #include "core/extended/Extended.h"
 
+namespace korvessa {
+
 // Relative agreement of two successive Simpson estimates that ends an integral.
 inline constexpr Extended SimpsonTolerance = 0x8637BD05AF6C69B6p-83_ext; // 1e-6
 // The last trapezoid stage; reaching it calls for the warning TooManyStepsText.
@@ -67,3 +69,5 @@ private:
     Table* m_table;
     Table* m_previous;
 };
+
+} // namespace korvessa

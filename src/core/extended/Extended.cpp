@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace korvessa {
+
 namespace {
 
 // A whole number in base 10^9, least significant limb first.
@@ -120,3 +122,5 @@ std::string ExtendedScientific(Extended magnitude, int precision) {
     return ExactScientific(magnitude, precision);
 #endif
 }
+
+} // namespace korvessa

@@ -20,6 +20,8 @@
 #include <limits>
 #include <string>
 
+namespace korvessa {
+
 #if KORVESSA_NATIVE_EXTENDED
 static_assert(sizeof(long double) >= 10 && __LDBL_MANT_DIG__ == 64 && __LDBL_MAX_EXP__ == 16384,
               "KORVESSA_NATIVE_EXTENDED needs long double in the x87 format");
@@ -196,3 +198,5 @@ std::string ExtendedScientific(Extended magnitude, int precision);
 // A positive, finite SoftExtended in printf's "%.*Le" form, from its exact
 // decimal expansion (rounded to nearest, ties to even).
 std::string ExactScientific(SoftExtended magnitude, int precision);
+
+} // namespace korvessa

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace korvessa {
+
 namespace {
 
 constexpr int Bias = SoftExtended::ExponentBias;
@@ -154,3 +156,5 @@ SoftExtended::operator long long() const {
     const std::uint64_t whole = shift < 64 ? u.significand >> shift : 0;
     return u.negative ? static_cast<long long>(0 - whole) : static_cast<long long>(whole);
 }
+
+} // namespace korvessa

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace korvessa {
+
 __extension__ typedef unsigned __int128 SoftExtendedWide;
 
 class SoftExtended {
@@ -335,3 +337,5 @@ inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
     return SoftExtended::roundAndPack(
         negative, x.biased + y.biased - SoftExtended::ExponentBias + 1 - shift, product, false);
 }
+
+} // namespace korvessa

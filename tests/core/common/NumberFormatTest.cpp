@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 const long double SmallestSubnormal = ToLongDouble(ExtendedFromBits({0, 1}));

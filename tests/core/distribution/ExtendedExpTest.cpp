@@ -14,6 +14,8 @@
 #include <quadmath.h>
 #include <random>
 
+using namespace korvessa;
+
 namespace {
 
 long double Exp(long double x) {
