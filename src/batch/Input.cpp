@@ -47,8 +47,9 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
     if (m_regular)
         got = readAgain(buffer, size, m_fd, m_start + m_position);
     else if (m_position < m_copied)
-        got = readAgain(buffer, std::min<std::uint64_t>(size, m_copied - m_position), m_copy,
-                        m_position);
+        got = readAgain(
+            buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, m_copied - m_position)),
+            m_copy, m_position);
     else
         got = readOnward(buffer, size);
     if (got.ok())

@@ -56,8 +56,9 @@ inline long double ToLongDouble(Extended value) {
         const int biased = bits.signExponent & 0x7fff;
         long double magnitude = 0;
         if (biased == 0x7fff)
-            magnitude = (bits.significand << 1) == 0 ? std::numeric_limits<long double>::infinity()
-                                                      : std::numeric_limits<long double>::quiet_NaN();
+            magnitude = (bits.significand << 1) == 0
+                            ? std::numeric_limits<long double>::infinity()
+                            : std::numeric_limits<long double>::quiet_NaN();
         else
             magnitude = std::ldexp(static_cast<long double>(bits.significand),
                                    (biased == 0 ? 1 : biased) - 16383 - 63);

@@ -29,20 +29,15 @@ public:
     static constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
 
     constexpr SoftExtended() = default;
-    constexpr SoftExtended(int value) : SoftExtended(fromInteger(value)) {}
-    constexpr SoftExtended(long value) : SoftExtended(fromInteger(value)) {}
-    constexpr SoftExtended(long long value) : SoftExtended(fromInteger(value)) {}
-    constexpr SoftExtended(unsigned value) : SoftExtended(fromMagnitude(false, value)) {}
-    constexpr SoftExtended(unsigned long value) : SoftExtended(fromMagnitude(false, value)) {}
-    constexpr SoftExtended(unsigned long long value) : SoftExtended(fromMagnitude(false, value)) {}
-    // Exact, as the x87 loads a double (a signalling NaN comes in quieted).
-    SoftExtended(double value);
-
-    static constexpr SoftExtended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
-        SoftExtended x;
-        x.m_signExponent = signExponent;
-        x.m_significand = significand;
-        return x;
+    // Integers come in exactly.
+    template <typename Integer> static constexpr SoftExtended fromInteger(Integer value) {
+        return value < 0 ? fromMagnitude(true, 0 - static_cast<unsigned long long>(value))
+                         : fromMagnitude(false, static_cast<unsigned long long>(value));
+    }
+    static constexpr SoftExtended fromMagnitude(bool negative, unsigned long long magnitude) {
+        if (magnitude == 0)
+            return SoftExtended();
+        return fromParts(negative, magnitude, 0);
     }
     // significand * 2^exponent, exactly; the significand non-zero and the
     // value within the normal range.
@@ -53,6 +48,21 @@ public:
                                                    (exponent - shift + ExponentBias + 63)),
                         significand << shift);
     }
+    static constexpr SoftExtended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
+        SoftExtended x;
+        x.m_signExponent = signExponent;
+        x.m_significand = significand;
+        return x;
+    }
+    constexpr SoftExtended(int value) : SoftExtended(fromInteger(value)) {}
+    constexpr SoftExtended(long value) : SoftExtended(fromInteger(value)) {}
+    constexpr SoftExtended(long long value) : SoftExtended(fromInteger(value)) {}
+    constexpr SoftExtended(unsigned value) : SoftExtended(fromMagnitude(false, value)) {}
+    constexpr SoftExtended(unsigned long value) : SoftExtended(fromMagnitude(false, value)) {}
+    constexpr SoftExtended(unsigned long long value) : SoftExtended(fromMagnitude(false, value)) {}
+    // Exact, as the x87 loads a double (a signalling NaN comes in quieted).
+    SoftExtended(double value);
+
     static constexpr SoftExtended infinity(bool negative = false) {
         return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | ExponentMask),
                         IntegerBit);
@@ -185,16 +195,6 @@ public:
     static SoftExtended propagateNaN(SoftExtended a, SoftExtended b);
 
 private:
-    template <typename Integer> static constexpr SoftExtended fromInteger(Integer value) {
-        return value < 0 ? fromMagnitude(true, 0 - static_cast<unsigned long long>(value))
-                         : fromMagnitude(false, static_cast<unsigned long long>(value));
-    }
-    static constexpr SoftExtended fromMagnitude(bool negative, unsigned long long magnitude) {
-        if (magnitude == 0)
-            return SoftExtended();
-        return fromParts(negative, magnitude, 0);
-    }
-
     static constexpr bool magnitudeLess(SoftExtended a, SoftExtended b) {
         const int ea = a.biasedExponent();
         const int eb = b.biasedExponent();

@@ -2,8 +2,8 @@
 // (ties, carries, cancellation, overflow, underflow into subnormals, the
 // double range's edges, zeros, infinities and NaNs) and on random ones must
 // give the hardware's bits. Built where long double is the x87 format.
-#include "core/extended/Extended.h"
 #include "core/extended/SoftExtended.h"
+#include "core/extended/Extended.h"
 
 #include <gtest/gtest.h>
 
@@ -97,21 +97,36 @@ std::vector<Bits> directedOperands() {
                                           0xB504F333F9DE6484u,
                                           0xFFFFFFFF00000000u,
                                           0x8000000100000000u};
-    const int exponents[] = {1,     2,     63,    64,    65,    16383 - 1075, 16383 - 1074,
-                             16383 - 1023, 16383 - 1022, 16383 - 64, 16383 - 1, 16383,
-                             16384, 16383 + 63, 16383 + 64, 16383 + 1023, 16383 + 1024,
-                             0x7ffd, 0x7ffe};
+    const int exponents[] = {1,
+                             2,
+                             63,
+                             64,
+                             65,
+                             16383 - 1075,
+                             16383 - 1074,
+                             16383 - 1023,
+                             16383 - 1022,
+                             16383 - 64,
+                             16383 - 1,
+                             16383,
+                             16384,
+                             16383 + 63,
+                             16383 + 64,
+                             16383 + 1023,
+                             16383 + 1024,
+                             0x7ffd,
+                             0x7ffe};
     for (std::uint64_t s : significands)
         for (int e : exponents)
             for (bool negative : {false, true})
                 values.push_back(make(negative, e, s));
     for (bool negative : {false, true}) {
-        values.push_back(make(negative, 0, 0));                    // zero
-        values.push_back(make(negative, 0, 1));                    // smallest subnormal
-        values.push_back(make(negative, 0, Top - 1));              // largest subnormal
-        values.push_back(make(negative, 0, 0x123456789ABCDEFu));   // a subnormal
-        values.push_back(make(negative, 0x7fff, Top));             // infinity
-        values.push_back(make(negative, 0x7fff, Top | 1));         // signalling NaN
+        values.push_back(make(negative, 0, 0));                        // zero
+        values.push_back(make(negative, 0, 1));                        // smallest subnormal
+        values.push_back(make(negative, 0, Top - 1));                  // largest subnormal
+        values.push_back(make(negative, 0, 0x123456789ABCDEFu));       // a subnormal
+        values.push_back(make(negative, 0x7fff, Top));                 // infinity
+        values.push_back(make(negative, 0x7fff, Top | 1));             // signalling NaN
         values.push_back(make(negative, 0x7fff, 0xC000000000000000u)); // quiet NaN
         values.push_back(make(negative, 0x7fff, 0xC000000000000005u));
         values.push_back(make(negative, 0x7fff, Top | 0x1234));
@@ -125,16 +140,29 @@ Bits randomOperand(std::mt19937_64& random) {
     const std::uint64_t pick = random();
     std::uint64_t significand = random();
     switch (pick % 4) {
-    case 0: significand |= AllOnes << (pick >> 8) % 64; break;
-    case 1: significand &= AllOnes << (pick >> 8) % 64; break;
-    default: break;
+    case 0:
+        significand |= AllOnes << (pick >> 8) % 64;
+        break;
+    case 1:
+        significand &= AllOnes << (pick >> 8) % 64;
+        break;
+    default:
+        break;
     }
     int biased = 0;
     switch ((pick >> 16) % 8) {
-    case 0: biased = static_cast<int>((pick >> 20) % 0x7fff); break;
-    case 1: biased = static_cast<int>((pick >> 20) % 80); break;
-    case 2: biased = 0x7ffe - static_cast<int>((pick >> 20) % 80); break;
-    default: biased = 16383 - 1100 + static_cast<int>((pick >> 20) % 2200); break;
+    case 0:
+        biased = static_cast<int>((pick >> 20) % 0x7fff);
+        break;
+    case 1:
+        biased = static_cast<int>((pick >> 20) % 80);
+        break;
+    case 2:
+        biased = 0x7ffe - static_cast<int>((pick >> 20) % 80);
+        break;
+    default:
+        biased = 16383 - 1100 + static_cast<int>((pick >> 20) % 2200);
+        break;
     }
     if (biased != 0)
         significand |= Top;
@@ -180,12 +208,14 @@ void checkUnary(Bits a) {
     const double d = static_cast<double>(x);
     EXPECT_EQ(bitsOf(static_cast<double>(p)).significand, bitsOf(d).significand)
         << "to double " << shown(a);
-    expectSame("from double", a, none, bitsOf(SoftExtended(d)), bitsOf(static_cast<long double>(d)));
+    expectSame("from double", a, none, bitsOf(SoftExtended(d)),
+               bitsOf(static_cast<long double>(d)));
     for (int k : {-20000, -16445, -64, -1, 1, 63, 20000})
         expectSame("ldexp", a, none, bitsOf(ldexp(p, k)), bitsOf(std::ldexp(x, k)));
     if (std::isfinite(x) && std::fabs(x) < 0x1p62L) {
         EXPECT_EQ(llrint(p), std::llrint(x)) << "llrint " << shown(a);
-        EXPECT_EQ(static_cast<long long>(p), static_cast<long long>(x)) << "to integer " << shown(a);
+        EXPECT_EQ(static_cast<long long>(p), static_cast<long long>(x))
+            << "to integer " << shown(a);
     }
 }
 
@@ -237,7 +267,14 @@ TEST(SoftExtended, DoublesComeInExactlyAndGoOutRounded) {
 }
 
 TEST(SoftExtended, IntegersComeInExactly) {
-    const long long values[] = {0, 1, -1, 2, 3, 100, -15, 4294967297LL,
+    const long long values[] = {0,
+                                1,
+                                -1,
+                                2,
+                                3,
+                                100,
+                                -15,
+                                4294967297LL,
                                 std::numeric_limits<long long>::max(),
                                 std::numeric_limits<long long>::min()};
     for (long long v : values)
