@@ -156,7 +156,7 @@ private:
 };
 
 int fail(std::ostream& err, const std::string& message) {
-    err << ProgramName << ": " << message << '\n' << std::flush;
+    err << commandMessage(message) << std::flush;
     return BatchFailed;
 }
 

@@ -93,4 +93,12 @@ std::string shownPath(std::string_view path) {
     return outsideText(path, PathShown);
 }
 
+std::string commandMessage(std::string_view message) {
+    std::string line = ProgramName;
+    line += ": ";
+    line += message;
+    line += '\n';
+    return line;
+}
+
 } // namespace korvessa

@@ -12,6 +12,10 @@ namespace korvessa {
 // The program's name, which starts every message.
 inline constexpr const char* ProgramName = "korvessa-batch";
 
+// A message of the command as it stands on a line of its own:
+// "korvessa-batch: " before it, a line end after it.
+std::string commandMessage(std::string_view message);
+
 // How much of a piece of outside text a message shows.
 inline constexpr std::size_t OutsideTextShown = 60;
 // How much of a file name a message shows.

@@ -12,6 +12,10 @@ constexpr std::size_t BlockSize = 1 << 16;
 CsvReader::CsvReader(InputSource& input, char delimiter)
     : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize) {}
 
+CsvReader::CsvReader(InputSource& input, char delimiter, CsvPosition start)
+    : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize), m_started(true),
+      m_line(start.line), m_startOffset(start.offset) {}
+
 // Reads more of the input into the buffer, after its first `kept` bytes;
 // false at the end or on a read error (kept for the caller).
 bool CsvReader::readAfter(std::size_t kept) {

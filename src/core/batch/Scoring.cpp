@@ -60,4 +60,9 @@ std::string rowName(std::int64_t line, std::string_view id) {
     return name;
 }
 
+std::string summaryText(std::int64_t casesScored, std::int64_t rowsSkipped) {
+    return std::to_string(casesScored) + (casesScored == 1 ? " case" : " cases") + " scored, " +
+           std::to_string(rowsSkipped) + (rowsSkipped == 1 ? " row" : " rows") + " skipped";
+}
+
 } // namespace korvessa

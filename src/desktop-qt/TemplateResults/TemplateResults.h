@@ -68,6 +68,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -89,6 +90,8 @@ private:
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     korvessa::ResultsText m_resultsText;
     ProfileChartWindow* m_chartWindow = nullptr;
 };

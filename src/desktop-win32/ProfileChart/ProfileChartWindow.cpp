@@ -215,6 +215,14 @@ void ProfileChartWindow::show() {
     SetFocus(m_saveImage);
 }
 
+void ProfileChartWindow::showBeside() {
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
+}
+
+void ProfileChartWindow::hide() {
+    ShowWindow(m_window, SW_HIDE);
+}
+
 bool ProfileChartWindow::isVisible() const {
     return m_window && IsWindowVisible(m_window);
 }

@@ -21,6 +21,9 @@ public:
     void create(HINSTANCE instance, HWND owner, HICON icon, HICON smallIcon);
     void showChart(const korvessa::ProfileChartModel& chart);
     void show();
+    // Shows the window again without taking the activation from its owner.
+    void showBeside();
+    void hide();
     bool isVisible() const;
     bool handleKeyboard(const MSG& message);
 

@@ -81,6 +81,8 @@ private:
     KeyboardNavigation m_keyboard;
     SaveDialog SaveDialog1;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     HMENU m_chartMenu = nullptr;
     korvessa::ResultsText m_resultsText;
     ProfileChartWindow m_chartWindow;

@@ -42,7 +42,9 @@ TEST(CheckScoreTexts, StopsAtTheFirstFieldThatFails) {
          IndexId::PR,
          outOfRange(CheckRangeWide, "PR:", 155.5)},
         // 152 is within VC and PR's range but not within WM and PS's.
-        {"WM checked against its own range", {"152", "152", "152", "100"}, IndexId::WM,
+        {"WM checked against its own range",
+         {"152", "152", "152", "100"},
+         IndexId::WM,
          outOfRange(CheckRangeNarrow, "WM:", 152)},
         {"PS empty", {"100", "100", "100", ""}, IndexId::PS, notNumeric("PS:", "")},
     };

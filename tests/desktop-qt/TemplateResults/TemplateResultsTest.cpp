@@ -1055,6 +1055,36 @@ private slots:
                  std::string("126"));
     }
 
+    // The chart is on screen only with its results: Return to Worksheet
+    // takes it away, the next Compute brings it back showing that case; a
+    // chart closed before Return stays closed.
+    void chartGoesAndComesWithTheResults() {
+        FakeDialogs fake;
+        m_window->show();
+        appendSample(*m_window);
+        m_window->mnuProfileChart->trigger();
+        ProfileChartWindow* chart = chartWindowOf(*m_window);
+        QVERIFY(chart && chart->isVisible());
+
+        m_window->cmdReturn->click();
+        QVERIFY(m_window->isHidden());
+        QVERIFY(chart->isHidden());
+
+        m_window->show();
+        const AnalysisOptions pairs = analysisOptions(1, 0);
+        m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
+                               "User's Notes:");
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("126"));
+
+        chart->close();
+        m_window->cmdReturn->click();
+        m_window->show();
+        QVERIFY(chart->isHidden());
+        QVERIFY(fake.m_events.empty());
+    }
+
     // Clearing the text leaves the chart of the case computed last.
     void clearResultsKeepsTheChart() {
         appendSample(*m_window);
