@@ -8,8 +8,9 @@
 
 #include <string>
 
-// A message as the core returns it: the beep when it asks for one, then a box
-// of its kind. "\r" in the text breaks the line.
+// A message as the core returns it: the beep when it asks for attention, then
+// its lines in an error box when an operation failed, in a warning box
+// otherwise. A line break in the text ("\r", "\n" or both) breaks the line.
 void showMessage(HWND owner, const korvessa::Failure& message);
 void showWarning(HWND owner, const std::string& text);
 void showErrorReport(HWND owner, const std::string& text);
