@@ -38,9 +38,11 @@ constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1
                                           DefaultOptions.criterion};
 constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, DefaultOptions.differenceBasis};
 
-// Rows are scored in blocks of this many; at most this many blocks per job
-// are in flight, which bounds the memory a run takes.
+// Rows are scored in blocks of this many, or fewer where they hold more than
+// BlockBytes of input; at most this many blocks per job are in flight, which
+// bounds the memory a run takes however wide its rows are.
 constexpr std::size_t BlockRows = 128;
+constexpr std::size_t BlockBytes = 256 * 1024;
 constexpr std::size_t BlocksInFlightPerJob = 3;
 
 using Scores = std::array<double, IndexCount>;
@@ -50,6 +52,13 @@ const std::string& cell(const CsvRecord& record, int field) {
     if (field < 0 || field >= static_cast<int>(record.fields.size()))
         return empty;
     return record.fields[field];
+}
+
+std::size_t recordBytes(const CsvRecord& record) {
+    std::size_t bytes = 0;
+    for (const std::string& field : record.fields)
+        bytes += field.size() + 1;
+    return bytes;
 }
 
 std::string recordName(const CsvRecord& record, const Columns& columns) {
@@ -261,6 +270,7 @@ private:
         if (!header.ok())
             return header.failure();
         auto block = std::make_unique<RowBlock>();
+        std::size_t blockBytes = 0;
         for (;;) {
             const Result<bool> read = m_reader.next(record);
             if (!read.ok())
@@ -271,12 +281,14 @@ private:
             if (!row.ok())
                 return row.failure();
             block->rows.push_back(std::move(row).value());
-            if (block->rows.size() < BlockRows)
+            blockBytes += recordBytes(record);
+            if (block->rows.size() < BlockRows && blockBytes < BlockBytes)
                 continue;
             const Result<void> written = submit(std::move(block), false);
             if (!written.ok())
                 return written;
             block = std::make_unique<RowBlock>();
+            blockBytes = 0;
         }
     }
 
