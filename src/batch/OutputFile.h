@@ -11,7 +11,7 @@
 
 // "WHAT PATH: the reason", the message of a failure with the file (errno's
 // value error); the system forms of ReplacementFile use it too.
-Failure describe(const std::string& what, const std::string& path, int error);
+korvessa::Failure describe(const std::string& what, const std::string& path, int error);
 
 // A new file written beside path and put in its place by finish(), so that
 // path holds either its old content or all of the new. The new file has no
@@ -34,19 +34,19 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Creates the temporary file.
-    Result<void> open();
-    Result<void> write(std::string_view data) override;
+    korvessa::Result<void> open();
+    korvessa::Result<void> write(std::string_view data) override;
     // Makes the new content the file's; on a failure path is left as it was.
-    Result<void> finish() override;
+    korvessa::Result<void> finish() override;
 
 private:
     void discard();
-    Result<void> openInPlace();
-    Result<void> createTemporaryFile();
+    korvessa::Result<void> openInPlace();
+    korvessa::Result<void> createTemporaryFile();
     // Has the temporary file outlive its closing: gives a file without a name
     // its temporary name, or takes back its removal on closing.
-    Result<void> keepTemporaryFile();
-    Result<void> failed(int error);
+    korvessa::Result<void> keepTemporaryFile();
+    korvessa::Result<void> failed(int error);
 
     std::string m_path;
     std::string m_target;   // m_path with its links followed

@@ -18,6 +18,8 @@
 #include <io.h>
 #include <windows.h>
 
+using namespace korvessa;
+
 namespace {
 
 int lastErrno() {

@@ -1,10 +1,13 @@
 #include "core/analysis/Analysis.h"
 
+#include "core/analysis/BaseRates.h"
 #include "core/distribution/NormalDistribution.h"
 #include "core/input/NumericInput.h"
 
 #include <cassert>
 #include <cmath>
+
+namespace korvessa {
 
 constexpr std::array<CriterionOption, CriterionCount> CriterionOptions = {{
     {"25%", -0.67449, 1.150349},
@@ -82,6 +85,12 @@ template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
     return count;
 }
 
+// Everyone shows no abnormal result or more; a count of 0 has no column in
+// the tables.
+double BaseRateOfCount(BaseRateTable table, Criterion criterion, int count) {
+    return count == 0 ? 100.0 : BaseRate(table, criterion, count);
+}
+
 } // namespace
 
 std::array<double, PairCount> PairwiseSd() {
@@ -95,14 +104,15 @@ bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOp
     for (const double score : scores)
         if (!(score >= WideRangeLow && score <= WideRangeHigh))
             return false;
-    return options.criterion >= 0 && options.criterion < CriterionCount &&
-           (options.differenceBasis == 0 || options.differenceBasis == 1);
+    return options.criterion.row() >= 0 && options.criterion.row() < CriterionCount &&
+           (options.differenceBasis == DifferenceBasis::Pairwise ||
+            options.differenceBasis == DifferenceBasis::Deviation);
 }
 
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options) {
     assert(IsAnalysable(scores, options));
-    const CriterionOption& criterion = CriterionOptions[options.criterion];
+    const CriterionOption& criterion = CriterionOptions[options.criterion.row()];
     AnalysisResult r;
     r.scores = scores;
     for (int i = 0; i < IndexCount; ++i)
@@ -136,5 +146,12 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     r.lowCount = CountSet(r.abnormallyLow);
     r.deviationCount = CountSet(r.abnormalDeviation);
     r.pairwiseCount = CountSet(r.abnormalPair);
+    r.lowBaseRate = BaseRateOfCount(BaseRateTable::LowScore, options.criterion, r.lowCount);
+    r.deviationBaseRate =
+        BaseRateOfCount(BaseRateTable::Deviation, options.criterion, r.deviationCount);
+    r.pairwiseBaseRate =
+        BaseRateOfCount(BaseRateTable::Pairwise, options.criterion, r.pairwiseCount);
     return r;
 }
+
+} // namespace korvessa

@@ -1,4 +1,6 @@
-#include "batch/Csv.h"
+#include "core/batch/Csv.h"
+
+namespace korvessa {
 
 namespace {
 
@@ -9,6 +11,10 @@ constexpr std::size_t BlockSize = 1 << 16;
 
 CsvReader::CsvReader(InputSource& input, char delimiter)
     : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize) {}
+
+CsvReader::CsvReader(InputSource& input, char delimiter, CsvPosition start)
+    : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize), m_started(true),
+      m_line(start.line), m_startOffset(start.offset) {}
 
 // Reads more of the input into the buffer, after its first `kept` bytes;
 // false at the end or on a read error (kept for the caller).
@@ -108,9 +114,10 @@ Result<bool> CsvReader::next(CsvRecord& record) {
         return unlessReadFailed(false);
     record.line = m_line;
     m_recordStart = offset();
-    const std::string tooLongMessage = "line " + std::to_string(record.line) +
-                                       ": the row is longer than 1 MB (" +
-                                       std::to_string(CsvRecordLimit) + " bytes)";
+    const auto tooLongFailure = [&] {
+        return failure("line " + std::to_string(record.line) + ": the row is longer than 1 MB (" +
+                       std::to_string(CsvRecordLimit) + " bytes)");
+    };
     for (;;) {
         std::string& field = record.fields.emplace_back();
         if (current() == '"') {
@@ -120,12 +127,12 @@ Result<bool> CsvReader::next(CsvRecord& record) {
                 return failure("line " + std::to_string(quoteLine) +
                                ": a quoted field is not closed");
             if (quoted == Quoted::TooLong)
-                return failure(tooLongMessage);
+                return tooLongFailure();
         } else {
             readPlain(field);
         }
         if (tooLong())
-            return failure(tooLongMessage);
+            return tooLongFailure();
         if (!more())
             return unlessReadFailed(true);
         if (current() == '\r' || current() == '\n') {
@@ -235,3 +242,5 @@ std::string delimiterName(char delimiter) {
         return std::string("\"") + delimiter + '"';
     }
 }
+
+} // namespace korvessa
