@@ -21,8 +21,9 @@ std::string profileChartText(const ProfileChartModel& chart) {
     text += ".\n" + chart.differenceTitle + ":";
     separator = " ";
     for (const DifferenceBar& bar : chart.differences) {
-        text += separator + flagged(bar.label + " " + bar.valueText + ", " + bar.largerText + " larger",
-                                    bar.abnormal, chart.abnormalLegend);
+        text +=
+            separator + flagged(bar.label + " " + bar.valueText + ", " + bar.largerText + " larger",
+                                bar.abnormal, chart.abnormalLegend);
         separator = "; ";
     }
     return text + ".\n" + chart.summary + "\n";

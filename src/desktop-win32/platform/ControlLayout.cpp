@@ -66,4 +66,3 @@ void ControlLayout::paintPanels(HWND window) const {
     }
     EndPaint(window, &paint);
 }
-

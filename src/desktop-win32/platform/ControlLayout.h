@@ -56,4 +56,3 @@ private:
     std::vector<Panel> m_panels;
     UINT m_dpi = 96;
 };
-

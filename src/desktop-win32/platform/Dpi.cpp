@@ -42,4 +42,3 @@ void centreOnScreen(HWND window) {
                     std::max(0, static_cast<int>(work.bottom - work.top) - height) / 2;
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
-

@@ -14,4 +14,3 @@ UINT windowDpi(HWND window);
 // height pixels at 96 DPI.
 void setClientSize(HWND window, int width, int height, UINT dpi);
 void centreOnScreen(HWND window);
-

@@ -90,4 +90,3 @@ bool KeyboardNavigation::handle(const MSG& message) {
         return false;
     }
 }
-

@@ -28,4 +28,3 @@ private:
 
     std::vector<Stop> m_stops;
 };
-

@@ -77,4 +77,3 @@ void OptionGroup::step(HWND from, int step) {
 HWND OptionGroup::tabStop() const {
     return m_buttons[static_cast<std::size_t>(std::max(itemIndex(), 0))];
 }
-

@@ -33,4 +33,3 @@ private:
     HWND m_frame = nullptr;
     std::vector<HWND> m_buttons;
 };
-

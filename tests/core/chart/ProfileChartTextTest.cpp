@@ -14,14 +14,15 @@ TEST(ProfileChartTextTest, namesEveryMarkWithItsFiguresAndFlags) {
     const AnalysisOptions options = analysisOptions(4, 0);
     const ProfileChartModel chart =
         buildProfileChart(AnalyseScores({70, 85, 100, 115}, options), options, '.');
-    EXPECT_EQ(profileChartText(chart),
-              "Index scores (% of population scoring lower): VC 70, 2.28% (Abnormal at 5%); "
-              "PR 85, 15.87%; WM 100, 50.00%; PS 115, 84.13%.\n"
-              "Pairwise differences (Index points): VC \u2212 PR -15, 25.135% larger; "
-              "VC \u2212 WM -30, 3.301% larger (Abnormal at 5%); "
-              "VC \u2212 PS -45, 0.496% larger (Abnormal at 5%); PR \u2212 WM -15, 30.743% larger; "
-              "PR \u2212 PS -30, 4.335% larger (Abnormal at 5%); WM \u2212 PS -15, 36.131% larger.\n" +
-                  chart.summary + "\n");
+    EXPECT_EQ(
+        profileChartText(chart),
+        "Index scores (% of population scoring lower): VC 70, 2.28% (Abnormal at 5%); "
+        "PR 85, 15.87%; WM 100, 50.00%; PS 115, 84.13%.\n"
+        "Pairwise differences (Index points): VC \u2212 PR -15, 25.135% larger; "
+        "VC \u2212 WM -30, 3.301% larger (Abnormal at 5%); "
+        "VC \u2212 PS -45, 0.496% larger (Abnormal at 5%); PR \u2212 WM -15, 30.743% larger; "
+        "PR \u2212 PS -30, 4.335% larger (Abnormal at 5%); WM \u2212 PS -15, 36.131% larger.\n" +
+            chart.summary + "\n");
 }
 
 TEST(ProfileChartTextTest, deviationsWithTheDecimalSeparatorOfTheChart) {
