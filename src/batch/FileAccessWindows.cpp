@@ -39,7 +39,7 @@ DWORD chunk(std::size_t size) {
 } // namespace
 
 int openForReading(const std::string& path) {
-    const HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
+    const HANDLE file = ::CreateFileW(widen(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -122,12 +122,12 @@ std::string temporaryFolder() {
     // Without the separator at its end, as messages show it.
     if (path.size() > 3 && path.back() == L'\\')
         path.pop_back();
-    return utf8Text(path);
+    return narrow(path);
 }
 
 int unnamedTemporaryFile() {
     static std::atomic<unsigned> counter{0};
-    const std::wstring folder = wideText(temporaryFolder());
+    const std::wstring folder = widen(temporaryFolder());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring name = folder + L"\\korvessa-batch-input-" +
                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +

@@ -69,14 +69,14 @@ std::string uniqueSuffix() {
 // The path as a full one, so that it names the same file whatever happens to
 // the current folder (Wine's ReplaceFile takes no relative names).
 std::string fullPath(const std::string& path) {
-    const std::wstring wide = wideText(path);
+    const std::wstring wide = widen(path);
     std::wstring full(32768, L'\0');
     const DWORD length =
         ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0 || length >= full.size())
         return path;
     full.resize(length);
-    return utf8Text(full);
+    return narrow(full);
 }
 
 // The file that an existing path names, with a symbolic link followed.
@@ -92,14 +92,14 @@ std::string followLink(const std::string& path, HANDLE file) {
         target = L"\\\\" + target.substr(8);
     else if (target.rfind(L"\\\\?\\", 0) == 0)
         target = target.substr(4);
-    return utf8Text(target);
+    return narrow(target);
 }
 
 } // namespace
 
 Result<void> ReplacementFile::open() {
     const HANDLE existing =
-        ::CreateFileW(wideText(m_path).c_str(), FILE_READ_ATTRIBUTES,
+        ::CreateFileW(widen(m_path).c_str(), FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
@@ -123,7 +123,7 @@ Result<void> ReplacementFile::open() {
     if (attributes & FILE_ATTRIBUTE_READONLY)
         return describe("cannot write", m_path, EACCES);
     // Refused as opening it for writing would be.
-    const HANDLE writable = ::CreateFileW(wideText(m_target).c_str(), GENERIC_WRITE,
+    const HANDLE writable = ::CreateFileW(widen(m_target).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (writable == INVALID_HANDLE_VALUE)
@@ -139,7 +139,7 @@ Result<void> ReplacementFile::createTemporaryFile() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = m_target + "." + uniqueSuffix();
         // Shared for deleting: a handler removes it while it is open.
-        const HANDLE file = ::CreateFileW(wideText(name).c_str(), GENERIC_WRITE | DELETE,
+        const HANDLE file = ::CreateFileW(widen(name).c_str(), GENERIC_WRITE | DELETE,
                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
@@ -149,7 +149,7 @@ Result<void> ReplacementFile::createTemporaryFile() {
         deleteOnClosing(file, true);
         m_fd = descriptorOf(file);
         if (m_fd < 0) {
-            ::DeleteFileW(wideText(name).c_str());
+            ::DeleteFileW(widen(name).c_str());
             return describe("cannot create a file beside", m_path, EMFILE);
         }
         m_tempPath = std::move(name);
@@ -167,7 +167,7 @@ Result<void> ReplacementFile::keepTemporaryFile() {
 
 Result<void> ReplacementFile::openInPlace() {
     const HANDLE file =
-        ::CreateFileW(wideText(m_target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        ::CreateFileW(widen(m_target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return describe("cannot write", m_path, lastErrno());
@@ -189,8 +189,8 @@ int closeWrittenFile(int fd) {
 // ReplaceFile keeps the replaced file's attributes and access rights; a
 // target that is not there (any more) is simply moved into place.
 int moveIntoPlace(const std::string& temporaryPath, const std::string& targetPath) {
-    const std::wstring target = wideText(targetPath);
-    const std::wstring temporary = wideText(temporaryPath);
+    const std::wstring target = widen(targetPath);
+    const std::wstring temporary = widen(temporaryPath);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     bool replaced = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
@@ -207,5 +207,5 @@ int moveIntoPlace(const std::string& temporaryPath, const std::string& targetPat
 }
 
 void removeFile(const std::string& path) {
-    ::DeleteFileW(wideText(path).c_str());
+    ::DeleteFileW(widen(path).c_str());
 }
