@@ -7,8 +7,8 @@
 #include <thread>
 
 int availableProcessors() {
-    return std::max(1, std::min(static_cast<int>(std::thread::hardware_concurrency()),
-                                mostThreads()));
+    return std::max(1,
+                    std::min(static_cast<int>(std::thread::hardware_concurrency()), mostThreads()));
 }
 
 int mostThreads() {

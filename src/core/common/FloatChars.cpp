@@ -101,7 +101,8 @@ std::string Fixed(const Digits& number, double value) {
         return "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + number.digits;
     if (n <= e + 1) {
         std::string text(static_cast<std::size_t>(e) + 8, '\0');
-        text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.0f", value)));
+        text.resize(
+            static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.0f", value)));
         return text;
     }
     return number.digits.substr(0, static_cast<std::size_t>(e) + 1) + "." +

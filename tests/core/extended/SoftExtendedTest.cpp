@@ -210,8 +210,11 @@ void checkUnary(Bits a) {
         << "to double " << shown(a);
     expectSame("from double", a, none, bitsOf(SoftExtended(d)),
                bitsOf(static_cast<long double>(d)));
-    for (int k : {-20000, -16445, -64, -1, 1, 63, 20000})
-        expectSame("ldexp", a, none, bitsOf(ldexp(p, k)), bitsOf(std::ldexp(x, k)));
+    // The C libraries' ldexp differ on a signalling NaN (Windows' keeps it):
+    // the x87 is the reference for numbers only.
+    if (!std::isnan(x))
+        for (int k : {-20000, -16445, -64, -1, 1, 63, 20000})
+            expectSame("ldexp", a, none, bitsOf(ldexp(p, k)), bitsOf(std::ldexp(x, k)));
     if (std::isfinite(x) && std::fabs(x) < 0x1p62L) {
         EXPECT_EQ(llrint(p), std::llrint(x)) << "llrint " << shown(a);
         EXPECT_EQ(static_cast<long long>(p), static_cast<long long>(x))
