@@ -25,6 +25,7 @@ set(KORVESSA_LAYERS
   "chart          core/chart                     analysis common"
   "core_batch     core/batch                     report input analysis common"
   "batch          batch                          core_batch distribution common"
+  "web_batch      web/batch                      core_batch layout distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout chart report analysis
