@@ -233,7 +233,7 @@
     }
 
     function stop() {
-      for (const worker of workers) worker.terminate();
+      for (const worker of workers.splice(0)) worker.terminate();
     }
 
     /** @param {number} value */
@@ -241,6 +241,7 @@
 
     async function run() {
       const url = await workerScript();
+      if (cancelled) return;
       for (let i = 0; i < workerCount; i += 1) {
         const worker = new Worker(url);
         worker.onerror = (event) => { event.preventDefault(); fail(new Error(event.message)); };
@@ -373,6 +374,7 @@
 
     /** @param {boolean} running */
     function setRunning(running) {
+      section.setAttribute("aria-busy", String(running));
       byId("batchScore").disabled = running;
       byId("batchCancel").disabled = !running;
       for (const id of ["batchFile", "batchDelimiter", "batchDecimalSeparator", "batchWorkers"]) byId(id).disabled = running;
