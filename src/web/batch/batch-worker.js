@@ -7,7 +7,8 @@
 (function () {
   /** @type {any} */
   const scope = self;
-  const reader = new FileReaderSync();
+  /** @type {{ readAsArrayBuffer(blob: Blob): ArrayBuffer }} */
+  const reader = new scope.FileReaderSync();
   /** @type {File | null} */
   let file = null;
 
@@ -17,7 +18,7 @@
     readSlice(offset, size) {
       try {
         return new Uint8Array(reader.readAsArrayBuffer(/** @type {File} */ (file).slice(offset, offset + size)));
-      } catch (error) {
+      } catch {
         return null;
       }
     },

@@ -218,7 +218,7 @@
     let fail = () => {};
     const done = new Promise((resolve, reject) => { finish = resolve; fail = reject; });
 
-    /** @param {Uint8Array} bytes */
+    /** @param {Uint8Array<ArrayBuffer>} bytes */
     function addMessages(bytes) {
       if (bytes.length === 0) return;
       messageParts.push(new Blob([bytes]));
@@ -391,7 +391,7 @@
       let sink;
       try {
         sink = await pickedSink(resultsName, csv);
-      } catch (error) {
+      } catch {
         return; // the picker was closed: nothing to do
       }
       results = null;
@@ -404,13 +404,14 @@
       byId("batchCancel").focus();
       current = startRun(file, choices, workerCount, sink);
       const run = current;
+      /** @type {any} */
       let outcome;
       try {
         outcome = await run.done;
       } catch (error) {
         await sink.abort();
         outcome = { ok: false };
-        byId("batchStatus").textContent = String(error && error.message);
+        byId("batchStatus").textContent = String(error instanceof Error ? error.message : error);
       }
       if (current !== run) return;
       current = null;

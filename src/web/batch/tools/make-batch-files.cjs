@@ -1,7 +1,7 @@
 // Makes the batch page's files: batch.js with the core's texts filled in,
 // the worker's code (the module, then the worker's own code), and that code
 // as a string in a classic script for a page opened from a folder.
-// Usage: node make-batch-files.js --core MODULE.js --out DIR --page batch.js --worker batch-worker.js
+// Usage: node make-batch-files.cjs --core MODULE.js --out DIR --page batch.js --worker batch-worker.js
 "use strict";
 
 const fs = require("fs");
