@@ -1,6 +1,6 @@
 #include "desktop-win32/platform/Files.h"
 
-#include "desktop-win32/platform/Dialogs.h"
+#include "win32/SystemError.h"
 
 #include <shlobj.h>
 
@@ -9,7 +9,7 @@ using namespace korvessa;
 namespace {
 
 Failure lastError() {
-    return Failure{systemErrorText(GetLastError()), MessageKind::ErrorReport, false};
+    return Failure{systemErrorText(GetLastError()), FailureMeaning::OperationFailed};
 }
 
 std::wstring withoutTrailingBackslash(std::wstring path) {
