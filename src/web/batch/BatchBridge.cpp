@@ -55,8 +55,7 @@ public:
         const int asked = static_cast<int>(std::min<std::uint64_t>({size, left, MaxSlice}));
         if (asked == 0)
             return std::size_t{0};
-        const int got =
-            readFileSlice(static_cast<double>(m_start + m_position), buffer, asked);
+        const int got = readFileSlice(static_cast<double>(m_start + m_position), buffer, asked);
         if (got < 0)
             return Failure{"cannot read " + shownPath(m_name) + ": " +
                            BatchPageTexts::FileUnreadableText};
@@ -81,8 +80,8 @@ private:
 // Bytes as a Uint8Array of their own (not a view into the module's memory,
 // which moves as it grows).
 val bytesOf(std::string_view bytes) {
-    const val view(emscripten::typed_memory_view(bytes.size(),
-                                                 reinterpret_cast<const unsigned char*>(bytes.data())));
+    const val view(emscripten::typed_memory_view(
+        bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
     return view.call<val>("slice");
 }
 
