@@ -58,12 +58,16 @@ bool describeOpenFile(int fd, OpenFileFacts& facts) {
     if (::GetFileType(handle) != FILE_TYPE_DISK)
         return true;
     LARGE_INTEGER size{};
+    FILETIME written{};
     const __int64 position = ::_lseeki64(fd, 0, SEEK_CUR);
-    if (!::GetFileSizeEx(handle, &size) || position < 0)
+    if (!::GetFileSizeEx(handle, &size) || !::GetFileTime(handle, nullptr, nullptr, &written) ||
+        position < 0)
         return true;
     facts.regular = true;
     facts.position = static_cast<std::uint64_t>(position);
     facts.size = static_cast<std::uint64_t>(size.QuadPart);
+    facts.modified =
+        static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
     return true;
 }
 

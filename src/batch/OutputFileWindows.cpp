@@ -1,7 +1,9 @@
 // The Windows form of ReplacementFile (OutputFile.h). The new content is
 // written to a temporary file beside the target and put in its place by
 // ReplaceFile, which keeps the target's attributes and access rights, or by
-// MoveFileEx where there was no file before. A file with the read-only
+// MoveFileEx where there was no file before. Until it is complete the
+// temporary file is marked for deletion on closing, so that the system
+// removes it however the program ends. A file with the read-only
 // attribute, or one the user may not write, is refused; a device (such as
 // NUL) or a pipe is written into as it is.
 #include "batch/OutputFile.h"
@@ -36,6 +38,15 @@ int descriptorOf(HANDLE handle) {
 
 HANDLE handleOf(int fd) {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+// Whether the system deletes the file when its last handle is closed (also
+// when the program is ended from outside).
+bool deleteOnClosing(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition);
 }
 
 // Six letters and digits that differ from call to call and from process to
@@ -135,6 +146,7 @@ Result<void> ReplacementFile::createTemporaryFile() {
             continue;
         if (file == INVALID_HANDLE_VALUE)
             return describe("cannot create a file beside", m_path, lastErrno());
+        deleteOnClosing(file, true);
         m_fd = descriptorOf(file);
         if (m_fd < 0) {
             ::DeleteFileW(widen(name).c_str());
@@ -145,6 +157,12 @@ Result<void> ReplacementFile::createTemporaryFile() {
         return {};
     }
     return describe("cannot create a file beside", m_path, EEXIST);
+}
+
+Result<void> ReplacementFile::keepTemporaryFile() {
+    if (!deleteOnClosing(handleOf(m_fd), false))
+        return describe("cannot write", m_path, lastErrno());
+    return {};
 }
 
 Result<void> ReplacementFile::openInPlace() {

@@ -51,7 +51,7 @@ double ZMean(const std::array<double, IndexCount>& z) {
 double Probability(double x, std::vector<Failure>& messages) {
     const Estimate p = NormalCdf(x);
     if (!p.converged)
-        messages.push_back(Failure{TooManyStepsText});
+        messages.push_back(Failure{TooManyStepsText, FailureMeaning::IntegrationWarning});
     return p.value;
 }
 
