@@ -21,15 +21,16 @@ TEST_P(NotesLengthTest, countsALineEndAsTwo) {
     EXPECT_EQ(NotesLength(GetParam().text), GetParam().length) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, NotesLengthTest,
-    ::testing::Values(Counted{"", 0}, Counted{"abc", 3}, Counted{"a\r\nb", 4},
-                      Counted{"a\nb", 4}, Counted{"a\rb", 4}, Counted{"\n\n", 4},
-                      Counted{"\r\n\r\n", 4}, Counted{"\r\r\n", 4},
-                      // é and Ω are one UTF-16 unit each, 😀 two.
-                      Counted{"Caf\xc3\xa9 \xce\xa9", 6}, Counted{"\xf0\x9f\x98\x80", 2},
-                      // A stray byte shows as one character.
-                      Counted{"\xff", 1}, Counted{"\xe2\x82", 1}));
+INSTANTIATE_TEST_SUITE_P(Texts, NotesLengthTest,
+                         ::testing::Values(Counted{"", 0}, Counted{"abc", 3}, Counted{"a\r\nb", 4},
+                                           Counted{"a\nb", 4}, Counted{"a\rb", 4},
+                                           Counted{"\n\n", 4}, Counted{"\r\n\r\n", 4},
+                                           Counted{"\r\r\n", 4},
+                                           // é and Ω are one UTF-16 unit each, 😀 two.
+                                           Counted{"Caf\xc3\xa9 \xce\xa9", 6},
+                                           Counted{"\xf0\x9f\x98\x80", 2},
+                                           // A stray byte shows as one character.
+                                           Counted{"\xff", 1}, Counted{"\xe2\x82", 1}));
 
 std::string letters(int count) {
     return std::string(static_cast<std::size_t>(count), 'a');
@@ -67,7 +68,6 @@ TEST_P(NotesFittingPrefixTest, cutsBetweenCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Pastes, NotesFittingPrefixTest,
     ::testing::Values(Fitting{"abc", 5, 3}, Fitting{"abc", 2, 2}, Fitting{"abc", 0, 0},
-                      Fitting{"ab\r\ncd", 3, 2}, Fitting{"ab\r\ncd", 4, 4},
-                      Fitting{"ab\ncd", 4, 3}, Fitting{"\xc3\xa9\xc3\xa9", 1, 2},
-                      Fitting{"a\xf0\x9f\x98\x80", 2, 1}, Fitting{"a\xf0\x9f\x98\x80", 3, 5},
-                      Fitting{"abc", -1, 0}));
+                      Fitting{"ab\r\ncd", 3, 2}, Fitting{"ab\r\ncd", 4, 4}, Fitting{"ab\ncd", 4, 3},
+                      Fitting{"\xc3\xa9\xc3\xa9", 1, 2}, Fitting{"a\xf0\x9f\x98\x80", 2, 1},
+                      Fitting{"a\xf0\x9f\x98\x80", 3, 5}, Fitting{"abc", -1, 0}));

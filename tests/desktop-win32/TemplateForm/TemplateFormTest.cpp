@@ -57,7 +57,8 @@ struct Worksheet {
     }
     void setScores(const std::array<const wchar_t*, 4>& scores) const {
         for (int i = 0; i < 4; ++i)
-            SetWindowTextW(control(TfrmTemplate::IdInput1 + i), scores[static_cast<std::size_t>(i)]);
+            SetWindowTextW(control(TfrmTemplate::IdInput1 + i),
+                           scores[static_cast<std::size_t>(i)]);
     }
     void compute() const { SendMessageW(control(TfrmTemplate::IdCompute), BM_CLICK, 0, 0); }
 };
@@ -150,8 +151,8 @@ TEST(TemplateFormTest, computeStopsAtTheFirstFailingField) {
     w.compute();
     EXPECT_EQ(w.fake.texts(FakeDialogs::Kind::Warning),
               std::vector<std::string>(
-                  {"INPUT ERROR\r(  Perceptual Reasoning Index score:  44.000  )\rThe valid range "
-                   "for this WISC-IV Index score is 45 to 155  "}));
+                  {"INPUT ERROR\r\n(  Perceptual Reasoning Index score:  44.000  )\r\nThe valid "
+                   "range for this WISC-IV Index score is 45 to 155  "}));
     HWND second = w.control(TfrmTemplate::IdInput1 + 1);
     EXPECT_EQ(GetFocus(), second);
     DWORD start = 1;

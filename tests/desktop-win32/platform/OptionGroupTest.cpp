@@ -29,9 +29,7 @@ TEST(OptionGroupTest, arrowsMoveTheSelectionAndTheFocusRoundTheEnd) {
     const std::vector<HWND>& buttons = g.group.buttons();
     EXPECT_EQ(g.group.itemIndex(), 1);
     EXPECT_EQ(g.group.tabStop(), buttons[1]);
-    const struct {
-        int from, step, to;
-    } steps[] = {{1, 1, 2}, {2, 1, 0}, {0, -1, 2}, {2, -1, 1}};
+    const struct { int from, step, to; } steps[] = {{1, 1, 2}, {2, 1, 0}, {0, -1, 2}, {2, -1, 1}};
     for (const auto& s : steps) {
         g.group.step(buttons[static_cast<std::size_t>(s.from)], s.step);
         EXPECT_EQ(g.group.itemIndex(), s.to) << s.from << " by " << s.step;
