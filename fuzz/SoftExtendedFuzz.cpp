@@ -74,8 +74,8 @@ void check(Bits a, Bits b, Bits soft, long double hard) {
     const Bits expected = bitsOf(hard);
     if (same(soft, expected))
         return;
-    const bool eitherNaN =
-        isNaN(a) && isNaN(b) && a.significand == b.significand && soft.significand == expected.significand;
+    const bool eitherNaN = isNaN(a) && isNaN(b) && a.significand == b.significand &&
+                           soft.significand == expected.significand;
     if (eitherNaN && isNaN(soft))
         return;
     std::fprintf(stderr, "a %04x:%016llx b %04x:%016llx: software %04x:%016llx, x87 %04x:%016llx\n",
