@@ -20,10 +20,10 @@ private slots:
         QTest::addColumn<int>("boxKind");
         QTest::newRow("input rejected, with the beep")
             << int(FailureMeaning::InputRejected) << true << int(FakeDialogs::Kind::Warning);
-        QTest::newRow("operation failed") << int(FailureMeaning::OperationFailed) << false
-                                          << int(FakeDialogs::Kind::Error);
-        QTest::newRow("integration warning") << int(FailureMeaning::IntegrationWarning) << false
-                                             << int(FakeDialogs::Kind::Warning);
+        QTest::newRow("operation failed")
+            << int(FailureMeaning::OperationFailed) << false << int(FakeDialogs::Kind::Error);
+        QTest::newRow("integration warning")
+            << int(FailureMeaning::IntegrationWarning) << false << int(FakeDialogs::Kind::Warning);
     }
 
     void showMessage() {
