@@ -13,6 +13,7 @@
 #include "core/common/ModuleStrings.h"
 #include "core/common/ProgramIdentity.h"
 #include "core/common/RegionalSettings.h"
+#include "core/distribution/NormalCdfMemo.h"
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
 
@@ -231,7 +232,7 @@ public:
         : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
           m_reader(input, settings.scoring.delimiter), m_progress(progress),
           m_pipeline(settings.jobs,
-                     [this](RowBlock& block) { scoreBlock(block, m_settings.scoring); }) {}
+                     [this](RowBlock& block) { scoreBlock(block, m_settings.scoring, &m_memo); }) {}
 
     // Tells whether any row was skipped.
     Result<bool> scoreAll() {
@@ -343,6 +344,8 @@ private:
     std::ostream& m_err;
     CsvReader m_reader;
     ProgressLine& m_progress;
+    // NormalCdf's results, shared by the scoring threads.
+    NormalCdfMemo m_memo;
     // After the members its threads use, so that they stop first.
     BlockPipeline m_pipeline;
     bool m_anyScored = false;

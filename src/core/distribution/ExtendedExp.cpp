@@ -1,7 +1,10 @@
 #include "core/distribution/ExtendedExp.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 static_assert(LDBL_MANT_DIG == 64, "ExtendedExp needs long double with a 64-bit significand");
@@ -137,6 +140,31 @@ constexpr Double2 PowersOfTwo[64] = {
 constexpr long double HighestArgument = 11356.5234062941439488L; // ln(LDBL_MAX)
 constexpr long double LowestArgument = -11399.4985314888605581L; // ln(LDBL_TRUE_MIN / 2)
 
+// x times 2^k, for 1 <= x < 2 (from just below 1 as the exponential gives it).
+// Where x 2^k is a normal long double, multiplying by 2^k is exact, as ldexp
+// is; 2^k is then built from its bits (on the x87 format: the 64-bit
+// significand with its leading bit set, then the exponent biased by 16383),
+// which costs far less than the library call. Results near or below the
+// smallest normal long double, and other formats, go through ldexp.
+long double TimesPowerOfTwo(long double x, int k) {
+    constexpr bool isX87Extended =
+        std::numeric_limits<long double>::digits == 64 && sizeof(long double) >= 10;
+    constexpr int ExponentBias = 16383;
+    if constexpr (isX87Extended) {
+        if (k >= 2 - ExponentBias && k <= ExponentBias) {
+            std::array<unsigned char, sizeof(long double)> bytes{};
+            const std::uint64_t significand = std::uint64_t{1} << 63;
+            const auto exponent = static_cast<std::uint16_t>(k + ExponentBias);
+            std::memcpy(bytes.data(), &significand, sizeof significand);
+            std::memcpy(bytes.data() + 8, &exponent, sizeof exponent);
+            long double power = 0;
+            std::memcpy(&power, bytes.data(), sizeof power);
+            return x * power;
+        }
+    }
+    return std::ldexp(x, k);
+}
+
 } // namespace
 
 long double ExtendedExp(long double x) {
@@ -174,5 +202,5 @@ long double ExtendedExp(long double x) {
     const long double productLow = product.lo + (t.hi * expMinusOne.lo + t.lo * expMinusOne.hi);
     const Double2 sum = TwoSum(t.hi, product.hi);
     const long double rounded = sum.hi + (sum.lo + (t.lo + productLow));
-    return std::ldexp(rounded, k);
+    return TimesPowerOfTwo(rounded, k);
 }
