@@ -271,8 +271,8 @@ ScaledWhole ScaleToWhole(const LeadingDigitBuffer& number, int decimals) {
     // The first place is for a carry out of the first digit kept.
     char* const digits = whole.head.data() + 1;
     std::copy_n(number.digits.data(), kept, digits);
-    const bool carriedOut = number.digits[static_cast<std::size_t>(kept)] >= '5' &&
-                            IncrementDigits(digits, kept);
+    const bool carriedOut =
+        number.digits[static_cast<std::size_t>(kept)] >= '5' && IncrementDigits(digits, kept);
     if (carriedOut) {
         whole.head[0] = '1';
         whole.headCount = kept + 1;

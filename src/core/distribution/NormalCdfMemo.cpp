@@ -32,8 +32,7 @@ double doubleOf(std::uint64_t bits) {
 } // namespace
 
 NormalCdfMemo::NormalCdfMemo(int placeBits) noexcept
-    : m_places(nullptr), m_placeBits(placeBits),
-      m_placeMask((std::size_t{1} << placeBits) - 1) {
+    : m_places(nullptr), m_placeBits(placeBits), m_placeMask((std::size_t{1} << placeBits) - 1) {
     static_assert(std::is_trivially_default_constructible_v<Place> &&
                       std::is_trivially_destructible_v<Place>,
                   "the places are made on zeroed memory without writing to it");
