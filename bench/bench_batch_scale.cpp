@@ -34,6 +34,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace korvessa;
+
 extern char** environ;
 
 namespace {

@@ -5,7 +5,8 @@
 # include from a layer that is not listed there, and on a listed layer that is
 # never included.
 #
-#   core/    standard C++ only; every face links it
+#   core/    standard C++ only; every face links it (core/batch: scoring a
+#            CSV file of cases, which every batch face shares)
 #   batch/   the korvessa-batch command
 #   desktop-qt/   the desktop program on Qt
 #   desktop-win32/   the desktop program on the Windows API
@@ -22,7 +23,8 @@ set(KORVESSA_LAYERS
   "analysis       core/analysis                  distribution input common"
   "report         core/report                    analysis common"
   "chart          core/chart                     analysis common"
-  "batch          batch                          report input analysis distribution common"
+  "core_batch     core/batch                     report input analysis common"
+  "batch          batch                          core_batch distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout chart report analysis

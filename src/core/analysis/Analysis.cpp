@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace korvessa {
+
 constexpr std::array<CriterionOption, CriterionCount> CriterionOptions = {{
     {"25%", -0.67449, 1.150349},
     {"15.87%", -1.0, 1.40961},
@@ -113,8 +115,9 @@ bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOp
     for (const double score : scores)
         if (!(score >= WideRangeLow && score <= WideRangeHigh))
             return false;
-    return options.criterion >= 0 && options.criterion < CriterionCount &&
-           (options.differenceBasis == 0 || options.differenceBasis == 1);
+    return options.criterion.row() >= 0 && options.criterion.row() < CriterionCount &&
+           (options.differenceBasis == DifferenceBasis::Pairwise ||
+            options.differenceBasis == DifferenceBasis::Deviation);
 }
 
 // Leaving out the basis not chosen changes no output byte, for these
@@ -142,14 +145,16 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options, const AnalysisShortcuts& shortcuts) {
     assert(IsAnalysable(scores, options));
-    const CriterionOption& criterion = CriterionOptions[options.criterion];
+    const CriterionOption& criterion = CriterionOptions[options.criterion.row()];
     AnalysisResult r;
     Probabilities probabilities(shortcuts.memo, r.messages);
     const bool bothBases = !shortcuts.chosenBasisOnly || !IsAnalysable(scores, options);
     Probabilities* const pairwise =
-        bothBases || options.differenceBasis == 0 ? &probabilities : nullptr;
+        bothBases || options.differenceBasis == DifferenceBasis::Pairwise ? &probabilities
+                                                                          : nullptr;
     Probabilities* const deviation =
-        bothBases || options.differenceBasis == 1 ? &probabilities : nullptr;
+        bothBases || options.differenceBasis == DifferenceBasis::Deviation ? &probabilities
+                                                                           : nullptr;
     r.scores = scores;
     for (int i = 0; i < IndexCount; ++i)
         r.z[i] = ZScore(scores[i]);
@@ -184,3 +189,5 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     r.pairwiseCount = CountSet(r.abnormalPair);
     return r;
 }
+
+} // namespace korvessa

@@ -11,6 +11,8 @@
 #include <limits>
 #include <string_view>
 
+namespace korvessa {
+
 namespace {
 
 constexpr int FirstRoundingDigits = 18;
@@ -356,3 +358,5 @@ std::string FormatInt(int value, int width) {
     AppendInt(text, value, width);
     return text;
 }
+
+} // namespace korvessa

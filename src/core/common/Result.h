@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace korvessa {
+
 // The kinds of message box the desktop programs show.
 enum class MessageKind {
     Warning,     // OK button
@@ -56,3 +58,5 @@ public:
 private:
     std::optional<Failure> m_failure;
 };
+
+} // namespace korvessa

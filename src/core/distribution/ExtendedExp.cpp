@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+namespace korvessa {
+
 static_assert(LDBL_MANT_DIG == 64, "ExtendedExp needs long double with a 64-bit significand");
 
 namespace {
@@ -204,3 +206,5 @@ long double ExtendedExp(long double x) {
     const long double rounded = sum.hi + (sum.lo + (t.lo + productLow));
     return TimesPowerOfTwo(rounded, k);
 }
+
+} // namespace korvessa

@@ -35,4 +35,8 @@
 // and rounding to nearest.
 #pragma once
 
+namespace korvessa {
+
 long double ExtendedExp(long double x);
+
+} // namespace korvessa

@@ -5,6 +5,8 @@
 #include <new>
 #include <type_traits>
 
+namespace korvessa {
+
 namespace {
 
 // The places an argument may take, from its own on: within one or two
@@ -101,7 +103,7 @@ Estimate NormalCdfMemo::NormalCdf(double x) {
     double known = 0;
     if (kept && find(key, known))
         return {known, true};
-    const Estimate p = ::NormalCdf(x);
+    const Estimate p = korvessa::NormalCdf(x);
     if (kept && p.converged)
         remember(key, p.value);
     return p;
@@ -116,3 +118,5 @@ std::size_t NormalCdfMemo::filledPlaces() const {
         }
     return filled;
 }
+
+} // namespace korvessa

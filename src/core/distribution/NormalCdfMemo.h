@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace korvessa {
+
 class NormalCdfMemo {
 public:
     // 2^20 places of 16 bytes, 16 MB at most (the system provides the
@@ -50,3 +52,5 @@ private:
     int m_placeBits;
     std::size_t m_placeMask;
 };
+
+} // namespace korvessa

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace korvessa {
+
 namespace {
 
 // 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
@@ -108,3 +110,5 @@ Estimate NormalCdf(double x) {
     const Estimate integral = SimpsonIntegral(0, x);
     return {static_cast<double>(integral.value + 0.5L), integral.converged};
 }
+
+} // namespace korvessa

@@ -6,6 +6,8 @@
 // ask for many.
 #pragma once
 
+namespace korvessa {
+
 // Relative agreement of two successive Simpson estimates that ends an integral.
 inline constexpr long double SimpsonTolerance = 1e-6L;
 // The last trapezoid stage; reaching it calls for the warning TooManyStepsText.
@@ -57,3 +59,5 @@ Estimate SimpsonIntegral(double a, double b);
 // estimate with converged false, and the caller shows TooManyStepsText. No
 // argument the range checks let through reaches that stage.
 Estimate NormalCdf(double x);
+
+} // namespace korvessa

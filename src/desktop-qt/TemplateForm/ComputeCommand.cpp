@@ -10,6 +10,8 @@
 
 #include <QLabel>
 
+using namespace korvessa;
+
 void TfrmTemplate::cmdComputeClick() {
     std::array<double, IndexCount> scores{};
     for (int i = 0; i < IndexCount; ++i) {
@@ -29,8 +31,8 @@ void TfrmTemplate::cmdComputeClick() {
         return;
 
     AnalysisOptions options;
-    options.criterion = RadioGroup1->itemIndex();
-    options.differenceBasis = RadioGroup3->itemIndex();
+    options.criterion = Criterion(RadioGroup1->itemIndex());
+    options.differenceBasis = static_cast<DifferenceBasis>(RadioGroup3->itemIndex());
     const AnalysisResult result = AnalyseScores(scores, options);
     for (const Failure& warning : result.messages)
         showMessage(warning);

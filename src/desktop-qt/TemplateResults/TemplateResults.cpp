@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +31,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+
+using namespace korvessa;
 
 namespace {
 
@@ -159,7 +162,24 @@ void TfrmTemplateResults::showEvent(QShowEvent* event) {
         centreOnScreen();
     m_shownBefore = true;
     QMainWindow::showEvent(event);
+    if (m_chartWithResults && m_chartWindow) {
+        showLastChart();
+        m_chartWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_chartWindow->show();
+        m_chartWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
     FormShow();
+}
+
+// The chart belongs to the results: it goes with them and comes back with
+// them (the window manager hiding the window is left alone).
+void TfrmTemplateResults::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_chartWithResults = m_chartWindow && m_chartWindow->isVisible();
+    if (m_chartWithResults)
+        m_chartWindow->hide();
 }
 
 // The title bar offers no way to close the window; closing on behalf of the

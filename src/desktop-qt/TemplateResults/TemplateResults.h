@@ -25,7 +25,8 @@ public:
     explicit TfrmTemplateResults(QWidget* parent = nullptr);
 
     // Compute's hand-over: appends one complete report to memoResults.
-    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+    void appendReport(const korvessa::AnalysisResult& result,
+                      const korvessa::AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
 
     // The window that Return to Worksheet shows again.
@@ -66,6 +67,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -77,7 +79,7 @@ private:
     void centreOnScreen();
     void restoreFromMinimised();
     // What a report appended now needs to know of the results text.
-    ResultsTextEnd textEnd() const;
+    korvessa::ResultsTextEnd textEnd() const;
     // The text of memoResults with "\n" line ends.
     QString wholeText() const;
     void printText(const QString& text);
@@ -87,10 +89,12 @@ private:
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     // The case computed last, which the profile chart shows.
     struct ComputedCase {
-        AnalysisResult result;
-        AnalysisOptions options;
+        korvessa::AnalysisResult result;
+        korvessa::AnalysisOptions options;
         char decimalSeparator;
     };
     std::optional<ComputedCase> m_lastCase;

@@ -8,6 +8,8 @@
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 void TfrmTemplate::cmdComputeClick() {
     std::array<double, IndexCount> scores{};
     for (std::size_t i = 0; i < static_cast<std::size_t>(IndexCount); ++i) {
@@ -27,8 +29,8 @@ void TfrmTemplate::cmdComputeClick() {
         return;
 
     AnalysisOptions options;
-    options.criterion = RadioGroup1.itemIndex();
-    options.differenceBasis = RadioGroup3.itemIndex();
+    options.criterion = Criterion(RadioGroup1.itemIndex());
+    options.differenceBasis = static_cast<DifferenceBasis>(RadioGroup3.itemIndex());
     const AnalysisResult result = AnalyseScores(scores, options);
     for (const Failure& warning : result.messages)
         showMessage(m_window, warning);

@@ -10,6 +10,8 @@
 #include "desktop-win32/platform/Printing.h"
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ResultsLayout;
@@ -96,9 +98,15 @@ void TfrmTemplateResults::show() {
     m_shownBefore = true;
     ShowWindow(m_window, SW_SHOW);
     SetForegroundWindow(m_window);
+    if (m_chartWithResults)
+        m_chartWindow.showBeside();
 }
 
+// The chart belongs to the results: it goes with them and comes back with
+// them.
 void TfrmTemplateResults::hide() {
+    m_chartWithResults = m_chartWindow.isVisible();
+    m_chartWindow.hide();
     ShowWindow(m_window, SW_HIDE);
 }
 

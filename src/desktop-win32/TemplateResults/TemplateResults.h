@@ -29,7 +29,8 @@ public:
     void show();
     void hide();
     void setCaption(const std::string& caption);
-    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+    void appendReport(const korvessa::AnalysisResult& result,
+                      const korvessa::AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
     // The results text as saved: UTF-8 with CR LF line ends.
     std::string resultsText() const;
@@ -56,7 +57,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createMenu();
     void createControls();
-    ResultsTextEnd textEnd() const;
+    korvessa::ResultsTextEnd textEnd() const;
     void printText(const std::string& text);
 
     void cmdSaveOutputClick();
@@ -70,8 +71,8 @@ private:
 
     // The case computed last, for the profile chart.
     struct ComputedCase {
-        AnalysisResult result;
-        AnalysisOptions options;
+        korvessa::AnalysisResult result;
+        korvessa::AnalysisOptions options;
         char decimalSeparator;
     };
 
@@ -86,6 +87,8 @@ private:
     KeyboardNavigation m_keyboard;
     SaveDialog SaveDialog1;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     HMENU m_chartMenu = nullptr;
     std::optional<ComputedCase> m_lastCase;
     ProfileChartWindow m_chartWindow;

@@ -1,10 +1,12 @@
-#include "batch/CsvOutput.h"
+#include "core/batch/CsvOutput.h"
 
 #include "core/analysis/BaseRates.h"
 
 #include <array>
 #include <charconv>
 #include <string_view>
+
+namespace korvessa {
 
 namespace {
 
@@ -80,7 +82,7 @@ private:
     char m_delimiter;
 };
 
-double rateOrAll(BaseRateTable table, int criterion, int count) {
+double rateOrAll(BaseRateTable table, Criterion criterion, int count) {
     return count == 0 ? RateOfNoneOrMore : BaseRate(table, criterion, count);
 }
 
@@ -127,8 +129,8 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
         appendCsvField(out, cell, delimiter);
     }
     FigureFields fields(delimiter);
-    fields.add(options.criterion);
-    fields.add(options.differenceBasis);
+    fields.add(options.criterion.row());
+    fields.add(static_cast<int>(options.differenceBasis));
     fields.add(result.scores.data(), IndexCount);
     fields.add(result.percentLower.data(), IndexCount);
     fields.add(result.scoreMean);
@@ -147,3 +149,5 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
     out.append(fields.text());
     out.append(CsvLineEnd);
 }
+
+} // namespace korvessa
