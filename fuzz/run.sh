@@ -5,7 +5,8 @@
 #
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
-# TARGET is one of score_field, saved_worksheet, csv_reader, batch_run (all
+# TARGET is one of score_field, saved_worksheet, csv_reader, batch_run,
+# number_format (all
 # by default). FUZZ_FLAGS adds libFuzzer flags (such as -jobs=2 -workers=2). The inputs a run finds interesting stay in
 # build-fuzz/corpus/TARGET and seed the next run; copy the good ones into
 # fuzz/corpus/TARGET to keep them.
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(score_field saved_worksheet csv_reader batch_run)
+[ ${#targets[@]} -gt 0 ] || targets=(score_field saved_worksheet csv_reader batch_run number_format)
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
