@@ -75,6 +75,9 @@ void checkCsvRow(const std::vector<double>& doubles, std::uint8_t choice, std::i
         v = take();
     for (double& v : result.pairwisePercent)
         v = take();
+    result.lowBaseRate = take();
+    result.deviationBaseRate = take();
+    result.pairwiseBaseRate = take();
     result.lowCount = choice % 5;
     result.deviationCount = (choice / 5) % 5;
     result.pairwiseCount = (choice / 25) % 7;

@@ -3,11 +3,8 @@
 // core/common/NumberFormat.cpp must match byte for byte.
 #include "support/ReferenceNumberFormat.h"
 
-#include "core/analysis/BaseRates.h"
-
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -301,10 +298,6 @@ template <typename Number> void appendReferenceField(std::string& out, Number va
     out.append(buffer, static_cast<std::size_t>(written.ptr - buffer));
 }
 
-double rateShown(BaseRateTable table, Criterion criterion, int count) {
-    return count == 0 ? 100.0 : BaseRate(table, criterion, count);
-}
-
 } // namespace
 
 std::string CsvRow(std::int64_t row, const AnalysisOptions& options, const AnalysisResult& r) {
@@ -327,11 +320,9 @@ std::string CsvRow(std::int64_t row, const AnalysisOptions& options, const Analy
     appendReferenceField(out, r.lowCount);
     appendReferenceField(out, r.deviationCount);
     appendReferenceField(out, r.pairwiseCount);
-    appendReferenceField(out, rateShown(BaseRateTable::LowScore, options.criterion, r.lowCount));
-    appendReferenceField(
-        out, rateShown(BaseRateTable::Deviation, options.criterion, r.deviationCount));
-    appendReferenceField(out,
-                         rateShown(BaseRateTable::Pairwise, options.criterion, r.pairwiseCount));
+    appendReferenceField(out, r.lowBaseRate);
+    appendReferenceField(out, r.deviationBaseRate);
+    appendReferenceField(out, r.pairwiseBaseRate);
     out.append("\r\n");
     return out;
 }

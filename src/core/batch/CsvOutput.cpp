@@ -53,9 +53,6 @@ constexpr std::array<std::string_view, CsvFigureColumns> FigureColumns = {
     "pairwise_base_rate",
 };
 
-// The base rate printed for a count of 0: everybody shows none or more.
-constexpr double RateOfNoneOrMore = 100.0;
-
 // The figures of a row, written into a buffer of their own and appended at
 // once. A field is its delimiter, then an integer or the shortest text that
 // reads back as the same double (at most 24 characters).
@@ -81,10 +78,6 @@ private:
     char* m_end = m_text.data();
     char m_delimiter;
 };
-
-double rateOrAll(BaseRateTable table, Criterion criterion, int count) {
-    return count == 0 ? RateOfNoneOrMore : BaseRate(table, criterion, count);
-}
 
 } // namespace
 
@@ -143,9 +136,9 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
     fields.add(result.lowCount);
     fields.add(result.deviationCount);
     fields.add(result.pairwiseCount);
-    fields.add(rateOrAll(BaseRateTable::LowScore, options.criterion, result.lowCount));
-    fields.add(rateOrAll(BaseRateTable::Deviation, options.criterion, result.deviationCount));
-    fields.add(rateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
+    fields.add(result.lowBaseRate);
+    fields.add(result.deviationBaseRate);
+    fields.add(result.pairwiseBaseRate);
     out.append(fields.text());
     out.append(CsvLineEnd);
 }

@@ -1,8 +1,8 @@
 #include "core/batch/Rows.h"
 
 #include "core/batch/ConsoleText.h"
-#include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
+#include "core/worksheet/Compute.h"
 
 #include <charconv>
 #include <string_view>
@@ -23,8 +23,6 @@ constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1
                                           DefaultOptions.criterion.row()};
 constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1,
                                       static_cast<int>(DefaultOptions.differenceBasis)};
-
-using Scores = std::array<double, IndexCount>;
 
 const std::string& cell(const CsvRecord& record, int field) {
     static const std::string empty;
@@ -54,27 +52,21 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
                    std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
 }
 
-// Parses and checks the four scores as the worksheet's Compute does; a
-// rejection carries the text the worksheet would show.
-Result<Scores> readScores(const CsvRecord& record, const Columns& columns) {
-    // The captions as the parser and the range checks take them, made once
-    // rather than for every cell.
+// Checks the four scores as the worksheet's Compute does, the captions of
+// its labels naming the fields; a rejection carries the text the worksheet
+// would show, on one line.
+Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) {
+    // The captions, made once rather than for every row.
     static const std::array<std::string, IndexCount> fieldNames = {
         ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
         ScoreFields[3].caption};
-    Scores scores{};
-    for (int i = 0; i < IndexCount; ++i) {
-        const std::string& fieldName = fieldNames[i];
-        const Result<double> value =
-            ParseField(cell(record, columns.field[ColumnVc + i]), fieldName);
-        if (!value.ok())
-            return Failure{messageOnOneLine(value.error())};
-        const Result<void> inRange = ScoreFields[i].checkRange(fieldName, value.value());
-        if (!inRange.ok())
-            return Failure{messageOnOneLine(inRange.error())};
-        scores[i] = value.value();
-    }
-    return scores;
+    std::array<std::string, IndexCount> texts;
+    for (int i = 0; i < IndexCount; ++i)
+        texts[i] = cell(record, columns.field[ColumnVc + i]);
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    if (!scores.ok())
+        return Failure{messageOnOneLine(scores.failure().failure.message)};
+    return scores.value();
 }
 
 // A row with more fields than the header has cells that belong to no column.
@@ -187,7 +179,7 @@ Result<RowCase> RowChecker::check(const CsvRecord& record) {
         return options.failure();
     row.options = options.value();
     Result<void> fieldCount = checkFieldCount(record, columns.count);
-    const Result<Scores> scores =
+    const Result<IndexScores> scores =
         fieldCount.ok() ? readScores(record, columns) : fieldCount.failure();
     if (!scores.ok()) {
         row.rejection = scores.error();

@@ -212,16 +212,14 @@ void TfrmTemplateResults::centreOnScreen() {
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
-    const char decimalSeparator = RegionalDecimalSeparator();
     const std::string added =
-        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
+        m_resultsText.appendReport(textEnd(), result, options, notesLines, notesCaption);
     QString plain = QString::fromStdString(added);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
     end.insertText(plain);
     memoResults->moveCursor(QTextCursor::End);
-    m_lastCase = ComputedCase{result, options, decimalSeparator};
     mnuProfileChart->setEnabled(true);
     if (m_chartWindow && m_chartWindow->isVisible())
         showLastChart();
@@ -312,12 +310,11 @@ void TfrmTemplateResults::mnuSaveAsPdfClick() {
 // The chart is drawn up only where it is shown, so that a report is appended
 // no slower for the chart that may never be opened.
 void TfrmTemplateResults::showLastChart() {
-    m_chartWindow->showChart(
-        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+    m_chartWindow->showChart(m_resultsText.lastChart());
 }
 
 void TfrmTemplateResults::mnuProfileChartClick() {
-    if (!m_lastCase)
+    if (!m_resultsText.hasCase())
         return;
     if (!m_chartWindow)
         m_chartWindow = new ProfileChartWindow(this);

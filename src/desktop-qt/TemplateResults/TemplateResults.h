@@ -4,6 +4,7 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
+#include "core/worksheet/ResultsText.h"
 #include "desktop-qt/platform/FileDialogs.h"
 
 #include <QMainWindow>
@@ -91,12 +92,6 @@ private:
     bool m_shownBefore = false;
     // Whether the chart was on screen when the window was hidden.
     bool m_chartWithResults = false;
-    // The case computed last, which the profile chart shows.
-    struct ComputedCase {
-        korvessa::AnalysisResult result;
-        korvessa::AnalysisOptions options;
-        char decimalSeparator;
-    };
-    std::optional<ComputedCase> m_lastCase;
+    korvessa::ResultsText m_resultsText;
     ProfileChartWindow* m_chartWindow = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
+#include "core/worksheet/ResultsText.h"
 #include "desktop-win32/ProfileChart/ProfileChartWindow.h"
 #include "desktop-win32/platform/SaveDialog.h"
 #include "desktop-win32/platform/Window.h"
@@ -69,13 +70,6 @@ private:
     void mnuProfileChartClick();
     void showLastChart();
 
-    // The case computed last, for the profile chart.
-    struct ComputedCase {
-        korvessa::AnalysisResult result;
-        korvessa::AnalysisOptions options;
-        char decimalSeparator;
-    };
-
     HWND m_window = nullptr;
     HWND memoResults = nullptr;
     HWND cmdSaveOutput = nullptr;
@@ -90,6 +84,6 @@ private:
     // Whether the chart was on screen when the window was hidden.
     bool m_chartWithResults = false;
     HMENU m_chartMenu = nullptr;
-    std::optional<ComputedCase> m_lastCase;
+    korvessa::ResultsText m_resultsText;
     ProfileChartWindow m_chartWindow;
 };

@@ -6,7 +6,6 @@
 // round-trip numbers come from std::to_chars. The file of cases is the
 // test's first argument.
 #include "core/analysis/Analysis.h"
-#include "core/analysis/BaseRates.h"
 #include "core/batch/CsvOutput.h"
 #include "core/common/NumberFormat.h"
 #include "core/distribution/NormalCdfMemo.h"
@@ -67,7 +66,7 @@ struct Figure {
     int decimals;
 };
 
-std::vector<Figure> reportFigures(const Case& c, const AnalysisResult& r) {
+std::vector<Figure> reportFigures(const AnalysisResult& r) {
     std::vector<Figure> figures;
     for (int i = 0; i < IndexCount; ++i) {
         figures.push_back({r.scores[i], 6, 0});
@@ -80,14 +79,8 @@ std::vector<Figure> reportFigures(const Case& c, const AnalysisResult& r) {
         figures.push_back({PairDifference(r, p), 15, 0});
         figures.push_back({r.pairwisePercent[p], 26, 3});
     }
-    const std::array<std::pair<BaseRateTable, int>, 3> counts = {{
-        {BaseRateTable::LowScore, r.lowCount},
-        {BaseRateTable::Deviation, r.deviationCount},
-        {BaseRateTable::Pairwise, r.pairwiseCount},
-    }};
-    for (const auto& [table, count] : counts)
-        if (count > 0)
-            figures.push_back({BaseRate(table, c.options.criterion, count), 3, 2});
+    for (const double rate : {r.lowBaseRate, r.deviationBaseRate, r.pairwiseBaseRate})
+        figures.push_back({rate, 3, 2});
     return figures;
 }
 
@@ -102,7 +95,7 @@ TEST(NumberFormatCases, EveryFigureOfTheGeneratedCasesIsWrittenAsTheReferenceWri
         const AnalysisResult r = AnalyseScores(c.scores, c.options, {&memo, false});
         // Both separators, on alternate rows.
         const char separator = row % 2 ? ',' : '.';
-        for (const Figure& f : reportFigures(c, r)) {
+        for (const Figure& f : reportFigures(r)) {
             std::string written = "|";
             AppendFixed(written, f.value, f.width, f.decimals, separator);
             const std::string expected =
@@ -112,8 +105,8 @@ TEST(NumberFormatCases, EveryFigureOfTheGeneratedCasesIsWrittenAsTheReferenceWri
                 ++mismatches;
                 char shown[64];
                 std::snprintf(shown, sizeof shown, "%.21Lg", f.value);
-                ADD_FAILURE() << shown << " as %" << f.width << "." << f.decimals << "f: "
-                              << written << " instead of " << expected;
+                ADD_FAILURE() << shown << " as %" << f.width << "." << f.decimals
+                              << "f: " << written << " instead of " << expected;
             }
         }
         std::string csvRow;
