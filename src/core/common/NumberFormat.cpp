@@ -165,20 +165,46 @@ private:
     std::array<std::uint64_t, 4> m_limbs;
 };
 
+// "00", "01", ..., "99": two digits at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The nine digits of a chunk below 10^9, leading zeros included.
+std::array<char, BinaryFraction::ChunkDigits> NineDigits(std::uint32_t chunk) {
+    std::array<char, BinaryFraction::ChunkDigits> text{};
+    constexpr std::uint32_t FirstDigitScale = 100000000;
+    const std::uint32_t first = chunk / FirstDigitScale;
+    chunk -= first * FirstDigitScale;
+    text[0] = static_cast<char>('0' + first);
+    // The pairs from the last: places 7-8, 5-6, 3-4, 1-2.
+    for (std::size_t pairs = 4; pairs > 0; --pairs) {
+        const std::size_t at = 2 * pairs - 1;
+        const std::uint32_t pair = chunk % 100;
+        chunk /= 100;
+        text[at] = DigitPairs[2 * pair];
+        text[at + 1] = DigitPairs[2 * pair + 1];
+    }
+    return text;
+}
+
 // Appends the nine digits of a chunk (leading zeros included), except that
 // zeros before the first significant digit only move the exponent down.
 void AppendChunk(std::uint32_t chunk, LeadingDigitBuffer& number) {
-    std::array<char, BinaryFraction::ChunkDigits> text{};
-    for (auto digit = text.rbegin(); digit != text.rend(); ++digit) {
-        *digit = static_cast<char>('0' + chunk % 10);
-        chunk /= 10;
-    }
-    for (char digit : text) {
-        if (number.count == 0 && digit == '0')
-            --number.exponent;
-        else
-            number.digits[static_cast<std::size_t>(number.count++)] = digit;
-    }
+    const std::array<char, BinaryFraction::ChunkDigits> text = NineDigits(chunk);
+    std::size_t first = 0;
+    if (number.count == 0)
+        while (first < text.size() && text[first] == '0')
+            ++first;
+    number.exponent -= static_cast<int>(first);
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+              number.digits.begin() + number.count);
+    number.count += static_cast<int>(text.size() - first);
 }
 
 // The quick road to the digits, for 2^-64 <= magnitude < 2^64, where the
@@ -326,10 +352,11 @@ void AppendFixed(std::string& out, long double value, int width, int decimals,
     const int integerLength = shown - decimals;
     const std::size_t length = static_cast<std::size_t>(negative) +
                                static_cast<std::size_t>(shown) + (decimals > 0 ? 1u : 0u);
-    AppendPadding(out, length, width);
+    const std::size_t padding =
+        static_cast<long long>(length) < width ? static_cast<std::size_t>(width) - length : 0;
     const std::size_t start = out.size();
-    out.resize(start + length);
-    char* next = out.data() + start;
+    out.resize(start + padding + length, ' ');
+    char* next = out.data() + start + padding;
     if (negative)
         *next++ = '-';
     for (int i = 0; i < shown; ++i) {
