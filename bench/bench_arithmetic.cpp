@@ -68,8 +68,8 @@ const std::vector<double>& cdfArguments() {
                 if (z != 0)
                     made.push_back(z);
             for (int p = 0; p < PairCount; ++p) {
-                const long double d = static_cast<long double>(r.z[IndexPairs[p][0]]) -
-                                      r.z[IndexPairs[p][1]];
+                const long double d =
+                    static_cast<long double>(r.z[IndexPairs[p][0]]) - r.z[IndexPairs[p][1]];
                 if (d != 0)
                     made.push_back(static_cast<double>(std::fabs(d / pairwiseSd[p])));
             }
