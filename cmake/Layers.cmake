@@ -1,20 +1,10 @@
 # The layers of src/, from the bottom up: each names its folder and the layers
-# it builds on. This list is the one place that says so: korvessa_add_layer()
-# links a layer's library to exactly the layers it builds on, and
-# CheckLayers.cmake (the check_layers step of every build) fails on an
-# include from a layer that is not listed there, and on a listed layer that is
-# never included.
-#
-#   core/    standard C++ only; every face links it (core/batch: scoring a
-#            CSV file of cases, which every batch face shares)
-#   win32/   what every Windows face shares: UTF-8 and UTF-16, the system's
-#            error texts (Windows builds only)
-#   batch/   the korvessa-batch command
-#   desktop-qt/   the desktop program on Qt
-#   desktop-win32/   the desktop program on the Windows API
-#
-# A new face (a native Windows program, a browser page) is a folder of its
-# own beside batch/ and desktop-qt/, with layers that build on the core's.
+# it builds on. This list is the one place that says what builds on what:
+# korvessa_add_layer() links a layer's library to exactly the layers it
+# builds on, and CheckLayers.cmake (the check_layers step of every build)
+# fails on an include from a layer that is not listed there, and on a listed
+# layer that is never included. What each folder holds is described in
+# README.md, section Layout.
 #
 #   layer          folder                        builds on
 set(KORVESSA_LAYERS

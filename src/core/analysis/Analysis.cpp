@@ -59,7 +59,7 @@ public:
     double of(double x) {
         const Estimate p = m_memo ? m_memo->NormalCdf(x) : NormalCdf(x);
         if (!p.converged)
-            m_messages.push_back(Failure{TooManyStepsText});
+            m_messages.push_back(Failure{TooManyStepsText, FailureMeaning::IntegrationWarning});
         return p.value;
     }
 
