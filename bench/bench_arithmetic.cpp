@@ -68,15 +68,15 @@ const std::vector<double>& cdfArguments() {
                 if (z != 0)
                     made.push_back(z);
             for (int p = 0; p < PairCount; ++p) {
-                const long double d =
-                    static_cast<long double>(r.z[IndexPairs[p][0]]) - r.z[IndexPairs[p][1]];
+                const Extended d =
+                    static_cast<Extended>(r.z[IndexPairs[p][0]]) - r.z[IndexPairs[p][1]];
                 if (d != 0)
-                    made.push_back(static_cast<double>(std::fabs(d / pairwiseSd[p])));
+                    made.push_back(static_cast<double>(ExtendedAbs(d / pairwiseSd[p])));
             }
             for (int i = 0; i < IndexCount; ++i) {
-                const long double d = static_cast<long double>(r.z[i]) - r.zMean;
+                const Extended d = static_cast<Extended>(r.z[i]) - r.zMean;
                 if (d != 0)
-                    made.push_back(static_cast<double>(std::fabs(d / DeviationSd[i])));
+                    made.push_back(static_cast<double>(ExtendedAbs(d / DeviationSd[i])));
             }
         }
         return made;
@@ -129,7 +129,7 @@ BENCHMARK(BM_MemoAlone)
 // The figures the report writes for the cohort, with each conversion's
 // width and decimals.
 struct Figure {
-    long double value;
+    Extended value;
     int width;
     int decimals;
 };

@@ -8,17 +8,19 @@
 #
 #   layer          folder                        builds on
 set(KORVESSA_LAYERS
-  "common         core/common"
-  "distribution   core/distribution"
+  "extended       core/extended"
+  "common         core/common                    extended"
+  "distribution   core/distribution              extended"
   "input          core/input                     common"
   "layout         core/layout                    common"
-  "analysis       core/analysis                  distribution input common"
-  "report         core/report                    analysis common"
-  "chart          core/chart                     analysis common"
+  "analysis       core/analysis                  distribution input common extended"
+  "report         core/report                    analysis common extended"
+  "chart          core/chart                     analysis common extended"
   "worksheet      core/worksheet                 chart report input analysis common"
   "core_batch     core/batch                     worksheet report input analysis common"
   "win32          win32                          "
   "batch          batch                          core_batch distribution common win32"
+  "web_batch      web/batch                      core_batch layout distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report

@@ -3,7 +3,7 @@
 // (appendCsvRow) give the very bytes of the reference writers, which build
 // every number's digits in strings of their own (tests/support).
 //
-// Each 12 bytes of input are one figure: a long double (8 bytes of
+// Each 12 bytes of input are one figure: an Extended (8 bytes of
 // significand, 2 of sign and exponent, always a valid encoding: normal, or
 // subnormal and zero when the exponent is 0, mostly near 1 in magnitude), a
 // width and the decimals and separator. The figures, read as doubles, also fill the analysis result
@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,37 +24,29 @@ namespace {
 
 constexpr std::size_t FigureBytes = 12;
 
-static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended format");
-
-long double figureValue(const std::uint8_t* bytes) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, bytes, sizeof significand);
-    std::memcpy(&signAndExponent, bytes + 8, sizeof signAndExponent);
+Extended figureValue(const std::uint8_t* bytes) {
+    ExtendedBits bits{};
+    std::memcpy(&bits.significand, bytes, sizeof bits.significand);
+    std::memcpy(&bits.signExponent, bytes + 8, sizeof bits.signExponent);
+    // Mostly within 2^-128 to 2^128, where the figures are and the quick road
+    // to the digits runs; the whole range when bit 14 is set.
+    if ((bits.signExponent & 0x4000) == 0)
+        bits.signExponent = static_cast<std::uint16_t>((bits.signExponent & 0x8000) |
+                                                       (16383 - 128 + (bits.signExponent & 0xff)));
     // The leading bit is set exactly for normal numbers; all ones in the
     // exponent give an infinity or a quiet NaN.
     constexpr std::uint64_t LeadingBit = std::uint64_t{1} << 63;
-    // Mostly within 2^-128 to 2^128, where the figures are and the quick road
-    // to the digits runs; the whole range when bit 14 is set.
-    if ((signAndExponent & 0x4000) == 0)
-        signAndExponent = static_cast<std::uint16_t>((signAndExponent & 0x8000) |
-                                                     (16383 - 128 + (signAndExponent & 0xff)));
-    const int exponent = signAndExponent & 0x7fff;
+    const int exponent = bits.signExponent & 0x7fff;
     if (exponent == 0x7fff)
-        significand = significand & 1 ? LeadingBit | (LeadingBit >> 1) : LeadingBit;
+        bits.significand = bits.significand & 1 ? LeadingBit | (LeadingBit >> 1) : LeadingBit;
     else if (exponent != 0)
-        significand |= LeadingBit;
+        bits.significand |= LeadingBit;
     else
-        significand &= ~LeadingBit;
-    unsigned char raw[sizeof(long double)] = {};
-    std::memcpy(raw, &significand, sizeof significand);
-    std::memcpy(raw + 8, &signAndExponent, sizeof signAndExponent);
-    long double value = 0;
-    std::memcpy(&value, raw, sizeof value);
-    return value;
+        bits.significand &= ~LeadingBit;
+    return ExtendedFromBits(bits);
 }
 
-void checkFixed(long double value, int width, int decimals, char separator) {
+void checkFixed(Extended value, int width, int decimals, char separator) {
     std::string written = "before ";
     AppendFixed(written, value, width, decimals, separator);
     FUZZ_CHECK(written == "before " + reference::FormatFixed(value, width, decimals, separator));
@@ -94,7 +85,7 @@ void checkCsvRow(const std::vector<double>& doubles, std::uint8_t choice, std::i
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<double> doubles;
     for (std::size_t at = 0; at + FigureBytes <= size; at += FigureBytes) {
-        const long double value = figureValue(data + at);
+        const Extended value = figureValue(data + at);
         const int width = data[at + 10] % 64;
         const int decimals = data[at + 11] % 32;
         const char separator = data[at + 11] & 0x80 ? ',' : '.';

@@ -27,15 +27,15 @@ constexpr std::array<double, PairCount> PairwiseVariance = {0.76, 0.88, 1.14, 0.
 
 namespace {
 
-constexpr long double IndexMean = 100;
-constexpr long double IndexSd = 15;
+constexpr Extended IndexMean = 100;
+constexpr Extended IndexSd = 15;
 
 double ZScore(double score) {
     return static_cast<double>((score - IndexMean) / IndexSd);
 }
 
 double ScoreMean(const std::array<double, IndexCount>& scores) {
-    long double sum = 0;
+    Extended sum = 0;
     for (double score : scores)
         sum += score;
     return static_cast<double>(sum) / 4;
@@ -45,7 +45,7 @@ double ScoreMean(const std::array<double, IndexCount>& scores) {
 double ZMean(const std::array<double, IndexCount>& z) {
     double sum = 0;
     for (double value : z)
-        sum = static_cast<double>(static_cast<long double>(sum) + value);
+        sum = static_cast<double>(static_cast<Extended>(sum) + value);
     return sum / 4;
 }
 
@@ -71,7 +71,7 @@ private:
 double PercentLower(double z, Probabilities& probabilities) {
     if (z == 0)
         return 50;
-    return static_cast<double>(probabilities.of(z) * 100.0L);
+    return static_cast<double>(probabilities.of(z) * Extended(100));
 }
 
 // A difference d judged against the standard deviation s of such differences:
@@ -84,16 +84,16 @@ struct DifferenceJudgement {
 
 // Without probabilities, only whether the difference is abnormal: the
 // percentage is then NaN.
-DifferenceJudgement JudgeDifference(long double d, double s, double twoTailedZ,
+DifferenceJudgement JudgeDifference(Extended d, double s, double twoTailedZ,
                                     Probabilities* probabilities) {
     if (d == 0)
         return {100, false};
-    const long double quotient = std::fabs(d / s);
+    const Extended quotient = ExtendedAbs(d / s);
     const bool abnormal = quotient > twoTailedZ;
     if (!probabilities)
         return {std::numeric_limits<double>::quiet_NaN(), abnormal};
-    const long double tail = 1.0L - probabilities->of(static_cast<double>(quotient));
-    return {static_cast<double>(tail * 200.0L), abnormal};
+    const Extended tail = Extended(1) - probabilities->of(static_cast<double>(quotient));
+    return {static_cast<double>(tail * Extended(200)), abnormal};
 }
 
 template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
@@ -114,7 +114,7 @@ double BaseRateOfCount(BaseRateTable table, Criterion criterion, int count) {
 std::array<double, PairCount> PairwiseSd() {
     std::array<double, PairCount> sd{};
     for (int p = 0; p < PairCount; ++p)
-        sd[p] = static_cast<double>(std::sqrt(static_cast<long double>(PairwiseVariance[p])));
+        sd[p] = static_cast<double>(ExtendedSqrt(static_cast<Extended>(PairwiseVariance[p])));
     return sd;
 }
 
@@ -176,7 +176,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     const std::array<double, PairCount> pairwiseSd = PairwiseSd();
     for (int p = 0; p < PairCount; ++p) {
         const auto [a, b] = IndexPairs[p];
-        const long double d = static_cast<long double>(r.z[a]) - r.z[b];
+        const Extended d = static_cast<Extended>(r.z[a]) - r.z[b];
         const DifferenceJudgement j =
             JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ, pairwise);
         r.pairwisePercent[p] = j.percent;
@@ -184,7 +184,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     }
 
     for (int i = 0; i < IndexCount; ++i) {
-        const long double d = static_cast<long double>(r.z[i]) - r.zMean;
+        const Extended d = static_cast<Extended>(r.z[i]) - r.zMean;
         const DifferenceJudgement j =
             JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ, deviation);
         r.deviationPercent[i] = j.percent;

@@ -1,6 +1,7 @@
 #include "core/batch/CsvOutput.h"
 
 #include "core/analysis/BaseRates.h"
+#include "core/common/FloatChars.h"
 
 #include <array>
 #include <charconv>
@@ -62,7 +63,7 @@ public:
 
     template <typename Number> void add(Number value) {
         *m_end++ = m_delimiter;
-        m_end = std::to_chars(m_end, m_text.data() + m_text.size(), value).ptr;
+        m_end = ToChars(m_end, m_text.data() + m_text.size(), value).ptr;
     }
     void add(const double* values, int count) {
         for (int i = 0; i < count; ++i)

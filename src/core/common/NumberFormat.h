@@ -3,15 +3,16 @@
 // value that rounds to zero; the given decimal separator; no grouping.
 #pragma once
 
+#include "core/extended/Extended.h"
+
 #include <string>
 
 namespace korvessa {
 
 // Like printf's %W.Df with the rules above.
-std::string FormatFixed(long double value, int width, int decimals, char decimalSeparator);
+std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator);
 // FormatFixed's text appended to out, building no string of its own.
-void AppendFixed(std::string& out, long double value, int width, int decimals,
-                 char decimalSeparator);
+void AppendFixed(std::string& out, Extended value, int width, int decimals, char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
 std::string FormatInt(int value, int width);
 void AppendInt(std::string& out, int value, int width);
@@ -28,6 +29,6 @@ struct DecimalDigits {
 // rounded first to 18 significant digits and then to `significant` digits
 // (when fewer), halves away from zero each time. Zero and non-finite values
 // give no digits.
-DecimalDigits RoundedDigits(long double value, int significant);
+DecimalDigits RoundedDigits(Extended value, int significant);
 
 } // namespace korvessa

@@ -8,25 +8,28 @@ namespace korvessa {
 
 namespace {
 
+constexpr Extended Half = 0x1p-1_ext;
+
 // 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
-constexpr long double DensityConstant = 0.39894228L;
+constexpr Extended DensityConstant = 0xCC42299B2EF00287p-65_ext; // 0.39894228
+
 // The density at 0, where every integration of NormalCdf starts: e^0 is 1
 // exactly, so it is the constant rounded to double (a test holds
 // NormalDensity(0) to it).
-constexpr double DensityAtZero = static_cast<double>(DensityConstant);
+constexpr double DensityAtZero = 0.39894228;
 
 double DensityAt(double x) {
     return x == 0 ? DensityAtZero : NormalDensity(x);
 }
 
 double SimpsonEstimate(double trapezoid, double previousTrapezoid) {
-    return static_cast<double>((4.0L * trapezoid - previousTrapezoid) / 3.0L);
+    return static_cast<double>((Extended(4) * trapezoid - previousTrapezoid) / Extended(3));
 }
 
 bool SimpsonAgrees(double estimate, double previousEstimate) {
-    const long double change = static_cast<long double>(estimate) - previousEstimate;
-    return std::fabs(change) <
-           SimpsonTolerance * std::fabs(static_cast<long double>(previousEstimate));
+    const Extended change = static_cast<Extended>(estimate) - previousEstimate;
+    return ExtendedAbs(change) <
+           SimpsonTolerance * ExtendedAbs(static_cast<Extended>(previousEstimate));
 }
 
 // The trapezoid stages of one integral and the Simpson estimate after the
@@ -55,28 +58,28 @@ private:
 } // namespace
 
 double NormalDensity(double x) {
-    const long double exponent = -0.5L * x * x;
+    const Extended exponent = -Half * x * x;
     return static_cast<double>(ExtendedExp(exponent) * DensityConstant);
 }
 
 double TrapezoidStages::next() {
-    const long double width = static_cast<long double>(m_b) - m_a;
+    const Extended width = static_cast<Extended>(m_b) - m_a;
     if (m_newPoints == 0) {
-        m_estimate = static_cast<double>(
-            0.5L * width * (static_cast<long double>(DensityAt(m_a)) + DensityAt(m_b)));
+        m_estimate = static_cast<double>(Half * width *
+                                         (static_cast<Extended>(DensityAt(m_a)) + DensityAt(m_b)));
         m_newPoints = 1;
         return m_estimate;
     }
     const int k = m_newPoints;
     const double spacing = static_cast<double>(width / k);
-    double x = static_cast<double>(m_a + 0.5L * spacing);
+    double x = static_cast<double>(m_a + Half * spacing);
     double sum = 0;
     for (int i = 0; i < k; ++i) {
-        sum = static_cast<double>(static_cast<long double>(sum) + NormalDensity(x));
-        x = static_cast<double>(static_cast<long double>(x) + spacing);
+        sum = static_cast<double>(static_cast<Extended>(sum) + NormalDensity(x));
+        x = static_cast<double>(static_cast<Extended>(x) + spacing);
     }
     m_estimate =
-        static_cast<double>(0.5L * (m_estimate + width * (static_cast<long double>(sum) / k)));
+        static_cast<double>(Half * (m_estimate + width * (static_cast<Extended>(sum) / k)));
     m_newPoints = 2 * k;
     return m_estimate;
 }
@@ -108,7 +111,7 @@ Estimate SimpsonIntegral(double a, double b) {
 
 Estimate NormalCdf(double x) {
     const Estimate integral = SimpsonIntegral(0, x);
-    return {static_cast<double>(integral.value + 0.5L), integral.converged};
+    return {static_cast<double>(integral.value + Half), integral.converged};
 }
 
 } // namespace korvessa

@@ -61,7 +61,7 @@ std::vector<Case> readCases(const std::string& path) {
 
 // A figure of the report with the width and decimals of its conversion.
 struct Figure {
-    long double value;
+    Extended value;
     int width;
     int decimals;
 };
