@@ -103,10 +103,10 @@ TEST(NumberFormatCases, EveryFigureOfTheGeneratedCasesIsWrittenAsTheReferenceWri
             ++figures;
             if (written != expected) {
                 ++mismatches;
-                char shown[64];
-                std::snprintf(shown, sizeof shown, "%.21Lg", f.value);
-                ADD_FAILURE() << shown << " as %" << f.width << "." << f.decimals
-                              << "f: " << written << " instead of " << expected;
+                ADD_FAILURE() << (f.value < 0 ? "-" : "")
+                              << ExtendedScientific(ExtendedAbs(f.value), 20) << " as %" << f.width
+                              << "." << f.decimals << "f: " << written << " instead of "
+                              << expected;
             }
         }
         std::string csvRow;
