@@ -20,7 +20,7 @@ set(KORVESSA_LAYERS
   "core_batch     core/batch                     worksheet report input analysis common"
   "win32          win32                          "
   "batch          batch                          core_batch distribution common win32"
-  "web_batch      web/batch                      core_batch layout distribution common"
+  "web_batch      web/batch                      core_batch layout common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report

@@ -164,6 +164,7 @@ no_visible_window "^$title\$" || fail "the worksheet is still shown"
 [ "$(cat "$work/app/wisc4_index.txt")" = "100 95 110 87     " ] ||
   fail "saved worksheet file: '$(cat "$work/app/wisc4_index.txt")'"
 activate "$results"
+shot 1-results
 save_output_to "$work/out/first.txt"
 compare_report report_100_95_110_87_deviation.txt "$work/out/first.txt"
 

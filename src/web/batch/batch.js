@@ -14,7 +14,7 @@
   const texts = /* @@json:BatchPageTexts@@ */ {};
   // Rows a part holds: small enough to share a file out among the workers,
   // large enough that handing a part over costs little beside scoring it.
-  const RowsPerPart = 512;
+  const RowsPerPart = 128;
   // Parts scored ahead of the one to be written next, per worker: bounds what
   // is held at once however large the file.
   const PartsAheadPerWorker = 3;
