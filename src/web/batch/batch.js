@@ -57,6 +57,13 @@
     return part && part.value === "," ? "," : ".";
   }
 
+  // The section's own styles, beside this script.
+  function addStyles() {
+    const script = document.querySelector("script[src$='batch/batch.js']");
+    const href = script ? new URL("batch.css", /** @type {HTMLScriptElement} */ (script).src).href : "batch/batch.css";
+    document.head.append(element("link", { rel: "stylesheet", href }));
+  }
+
   function build(/** @type {HTMLElement} */ section) {
     const cores = Math.min(navigator.hardwareConcurrency || 1, MostWorkers);
     section.replaceChildren(
@@ -99,7 +106,7 @@
         element("button", { type: "button", id: "batchSaveMessages", disabled: "" }, [texts.SaveMessagesButton]),
       ]),
       element("h3", { id: "batchMessagesTitle" }, [texts.MessagesLabel]),
-      element("ol", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
+      element("ul", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
     );
     /** @type {HTMLSelectElement} */ (section.querySelector("#batchDecimalSeparator")).value = localeDecimalSeparator();
   }
@@ -347,6 +354,7 @@
   function wire() {
     const section = byId("batchSection");
     if (!section) return;
+    addStyles();
     build(section);
     /** @type {File | null} */
     let chosen = null;
@@ -360,9 +368,14 @@
 
     const drop = byId("batchDrop");
     byId("batchFile").addEventListener("change", () => { chosen = byId("batchFile").files[0] || null; });
-    drop.addEventListener("dragover", (/** @type {DragEvent} */ event) => { event.preventDefault(); });
+    drop.addEventListener("dragover", (/** @type {DragEvent} */ event) => {
+      event.preventDefault();
+      drop.classList.add("batch-drop-over");
+    });
+    drop.addEventListener("dragleave", () => drop.classList.remove("batch-drop-over"));
     drop.addEventListener("drop", (/** @type {DragEvent} */ event) => {
       event.preventDefault();
+      drop.classList.remove("batch-drop-over");
       const files = event.dataTransfer ? event.dataTransfer.files : null;
       if (files && files.length > 0) {
         chosen = files[0];
