@@ -4,7 +4,6 @@
 #include "core/batch/CsvOutput.h"
 #include "core/batch/Rows.h"
 #include "core/common/RegionalSettings.h"
-#include "core/distribution/NormalDistribution.h"
 
 namespace korvessa {
 
@@ -110,8 +109,8 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
     return plan;
 }
 
-Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const RunChoices& choices,
-                              const RunPart& part) {
+Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
+                                      const RunChoices& choices, const RunPart& part) {
     FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
     const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     const Result<Columns> columns = mapColumns(plan.header);
@@ -133,9 +132,6 @@ Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const Run
             return row.failure();
         block.rows.push_back(std::move(row).value());
     }
-    // The part's rows share NormalCdf's results, as a thread's rows do in
-    // the command.
-    const RememberedNormalCdf remembered;
     scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator});
     block.rows.clear();
     return block;

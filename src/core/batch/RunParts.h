@@ -10,6 +10,7 @@
 #include "core/batch/InputSource.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
+#include "core/distribution/NormalDistribution.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,11 +52,19 @@ using PlanProgress = std::function<void(std::int64_t rows, std::uint64_t bytesRe
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int64_t rowsPerPart,
                         const PlanProgress& progress);
 
-// Scores one part of the plan. input holds the run's input from the part's
-// start on. The results and messages are those of its rows in the whole
-// run; a failure (the input could not be read, or changed since the plan)
-// stops the run.
-Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const RunChoices& choices,
-                              const RunPart& part);
+// Scores parts of plans one after another, as a worker does: the parts share
+// NormalCdf's results (RememberedNormalCdf), as a thread's rows do in the
+// command. One scorer per thread, made and dropped on it.
+class RunPartScorer {
+public:
+    // Scores one part of the plan. input holds the run's input from the
+    // part's start on. The results and messages are those of its rows in the
+    // whole run; a failure (the input could not be read) stops the run.
+    Result<RowBlock> score(InputSource& input, const RunPlan& plan, const RunChoices& choices,
+                           const RunPart& part);
+
+private:
+    RememberedNormalCdf m_remembered;
+};
 
 } // namespace korvessa
