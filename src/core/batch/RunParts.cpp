@@ -132,7 +132,8 @@ Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
             return row.failure();
         block.rows.push_back(std::move(row).value());
     }
-    scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator});
+    scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator},
+               &m_memo);
     block.rows.clear();
     return block;
 }

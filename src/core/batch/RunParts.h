@@ -10,7 +10,7 @@
 #include "core/batch/InputSource.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
-#include "core/distribution/NormalDistribution.h"
+#include "core/distribution/NormalCdfMemo.h"
 
 #include <cstdint>
 #include <functional>
@@ -53,8 +53,7 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
                         const PlanProgress& progress);
 
 // Scores parts of plans one after another, as a worker does: the parts share
-// NormalCdf's results (RememberedNormalCdf), as a thread's rows do in the
-// command. One scorer per thread, made and dropped on it.
+// a memo of NormalCdf's results, as the threads of the command share one.
 class RunPartScorer {
 public:
     // Scores one part of the plan. input holds the run's input from the
@@ -64,7 +63,11 @@ public:
                            const RunPart& part);
 
 private:
-    RememberedNormalCdf m_remembered;
+    // 2^18 places, 4 MB: a worker has a memory of its own, and several
+    // workers share out a run.
+    static constexpr int MemoPlaceBits = 18;
+
+    NormalCdfMemo m_memo{MemoPlaceBits};
 };
 
 } // namespace korvessa
