@@ -242,8 +242,8 @@ private:
 
 public:
     // a * b exactly as high + low, high the product rounded (what a * b
-    // gives) and low what remains (+0 when nothing does), for a product well
-    // inside the range; false otherwise. Error-free transformations built
+    // gives) and low what remains (+0 when nothing does), where Dekker's
+    // product is exact; false otherwise. Error-free transformations built
     // of the basic operations give the same two values, at many times the
     // cost.
     static bool exactProduct(SoftExtended a, SoftExtended b, SoftExtended& high,
@@ -251,7 +251,10 @@ public:
         const int ea = a.biasedExponent();
         const int eb = b.biasedExponent();
         int biased = ea + eb - ExponentBias;
-        if (ea == 0 || eb == 0 || ea == ExponentMask || eb == ExponentMask ||
+        // Within the range where Dekker's split (times 2^32 + 1) cannot
+        // overflow and none of his partial products underflows.
+        constexpr int SplitHighest = ExponentMask - 40;
+        if (ea == 0 || eb == 0 || ea > SplitHighest || eb > SplitHighest ||
             biased < 2 * QuickLowest || biased > QuickHighest)
             return false;
         const bool negative = a.negative() != b.negative();
