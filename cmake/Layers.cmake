@@ -9,6 +9,7 @@
 #   batch/   the korvessa-batch command
 #   desktop-qt/   the desktop program on Qt
 #   desktop-win32/   the desktop program on the Windows API
+#   web/     the browser page's bridge to the core (WebAssembly)
 #
 # A new face (a native Windows program, a browser page) is a folder of its
 # own beside batch/ and desktop-qt/, with layers that build on the core's.
@@ -36,7 +37,8 @@ set(KORVESSA_LAYERS
                                                 common"
   "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout input analysis
                                                 common"
-  "win_app        desktop-win32/app              win_worksheet win_results win_platform common")
+  "win_app        desktop-win32/app              win_worksheet win_results win_platform common"
+  "web            web                            chart report layout input analysis common")
 
 # Sets <prefix>_NAMES to the layers in order, and for each layer L
 # <prefix>_L_DIR and <prefix>_L_USES.
