@@ -1,5 +1,6 @@
 // AnalyseScores alone: the cost of the integrations behind one case.
 #include "core/analysis/Analysis.h"
+#include "support/AnalysisOptionsOf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,6 +8,8 @@
 #include <cmath>
 #include <random>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 
@@ -32,7 +35,7 @@ std::vector<Scores> realisticCases(int count) {
 
 void BM_AnalyseScoresRealistic(benchmark::State& state) {
     const std::vector<Scores> cases = realisticCases(4096);
-    const AnalysisOptions options{4, 1};
+    const AnalysisOptions options = analysisOptions(4, 1);
     std::size_t next = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(AnalyseScores(cases[next], options));
@@ -43,7 +46,7 @@ void BM_AnalyseScoresRealistic(benchmark::State& state) {
 BENCHMARK(BM_AnalyseScoresRealistic);
 
 void BM_AnalyseScores(benchmark::State& state, Scores scores, int criterion) {
-    const AnalysisOptions options{criterion, 0};
+    const AnalysisOptions options = analysisOptions(criterion, 0);
     for (auto _ : state)
         benchmark::DoNotOptimize(AnalyseScores(scores, options));
     state.SetItemsProcessed(state.iterations());

@@ -33,6 +33,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace korvessa;
+
 extern char** environ;
 
 namespace {

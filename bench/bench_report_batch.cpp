@@ -8,6 +8,7 @@
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/ReportText.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 
@@ -81,8 +84,7 @@ std::vector<ParsedCase> parseCases(const std::vector<GeneratedCase>& cases) {
         ParsedCase p{};
         for (int i = 0; i < IndexCount; ++i)
             p.scores[i] = ParseField(c.cells[i], "score:").value();
-        p.options.criterion = c.criterion;
-        p.options.differenceBasis = c.basis;
+        p.options = analysisOptions(c.criterion, c.basis);
         parsed.push_back(p);
     }
     return parsed;
@@ -123,8 +125,8 @@ void BM_AnalyseAndReport(benchmark::State& state) {
 BENCHMARK(BM_AnalyseAndReport);
 
 void BM_ReportOnly(benchmark::State& state) {
-    const AnalysisOptions pairwise{4, 0};
-    const AnalysisOptions deviation{4, 1};
+    const AnalysisOptions pairwise = analysisOptions(4, 0);
+    const AnalysisOptions deviation = analysisOptions(4, 1);
     const AnalysisResult result = AnalyseScores({70, 85, 100, 115}, pairwise);
     std::string text;
     bool flip = false;

@@ -7,6 +7,7 @@
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/ReportText.h"
 
 #include <QApplication>
@@ -15,9 +16,11 @@
 
 #include <string>
 
+using namespace korvessa;
+
 namespace {
 
-const AnalysisOptions Options{4, 1};
+const AnalysisOptions Options = analysisOptions(4, 1);
 
 // The results text after `count` reports, as the window shows it ("\n"
 // line ends), built in one piece rather than report by report.

@@ -5,7 +5,8 @@
 # include from a layer that is not listed there, and on a listed layer that is
 # never included.
 #
-#   core/    standard C++ only; every face links it
+#   core/    standard C++ only; every face links it (core/batch: scoring a
+#            CSV file of cases, which every batch face shares)
 #   batch/   the korvessa-batch command
 #   desktop-qt/   the desktop program on Qt
 #   desktop-win32/   the desktop program on the Windows API
@@ -23,22 +24,24 @@ set(KORVESSA_LAYERS
   "analysis       core/analysis                  distribution input common"
   "report         core/report                    analysis common"
   "chart          core/chart                     analysis common"
-  "batch          batch                          report input analysis distribution common"
+  "worksheet      core/worksheet                 chart report input analysis common"
+  "core_batch     core/batch                     worksheet report input analysis common"
+  "batch          batch                          core_batch distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
-  "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout chart report analysis
-                                                common"
-  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout input analysis
-                                                common"
+  "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report
+                                                analysis common"
+  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout worksheet input
+                                                analysis common"
   "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common"
   "win_platform   desktop-win32/platform         layout common"
   "win_chart      desktop-win32/ProfileChart     win_platform layout chart common"
-  "win_results    desktop-win32/TemplateResults  win_chart win_platform layout chart report analysis
-                                                common"
-  "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout input analysis
-                                                common"
+  "win_results    desktop-win32/TemplateResults  win_chart win_platform layout worksheet chart
+                                                report analysis common"
+  "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout worksheet input
+                                                analysis common"
   "win_app        desktop-win32/app              win_worksheet win_results win_platform common"
-  "web            web                            chart report layout input analysis common")
+  "web            web                            worksheet chart report layout input analysis common")
 
 # Sets <prefix>_NAMES to the layers in order, and for each layer L
 # <prefix>_L_DIR and <prefix>_L_USES.

@@ -6,14 +6,16 @@
 // bytes as one.
 #include "FuzzCheck.h"
 #include "batch/Batch.h"
-#include "batch/Columns.h"
-#include "batch/Csv.h"
-#include "batch/CsvOutput.h"
+#include "core/batch/Columns.h"
+#include "core/batch/Csv.h"
+#include "core/batch/CsvOutput.h"
 
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 

@@ -2,12 +2,14 @@
 // pieces of any size reads as the whole text does, and the records written
 // back as CSV read as the same records.
 #include "FuzzCheck.h"
-#include "batch/Csv.h"
 #include "batch/Input.h"
+#include "core/batch/Csv.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 

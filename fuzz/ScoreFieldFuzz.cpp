@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 bool namesTheField(const Failure& failure, const char* caption) {

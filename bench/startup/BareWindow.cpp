@@ -4,6 +4,7 @@
 // program's start-up the size of its window alone takes.
 #ifdef KORVESSA_BARE_WINDOW_AT_WORKSHEET_SIZE
 #include "core/layout/WorksheetLayout.h"
+using namespace korvessa;
 #endif
 
 #include <QApplication>

@@ -1,186 +1,33 @@
 #include "batch/Batch.h"
 
 #include "batch/BlockPipeline.h"
-#include "batch/Columns.h"
 #include "batch/CommandLine.h"
-#include "batch/ConsoleText.h"
-#include "batch/Csv.h"
-#include "batch/CsvOutput.h"
 #include "batch/OutputFile.h"
 #include "batch/Processors.h"
 #include "batch/Progress.h"
-#include "batch/Scoring.h"
-#include "core/common/ModuleStrings.h"
+#include "core/batch/ConsoleText.h"
+#include "core/batch/Csv.h"
+#include "core/batch/CsvOutput.h"
+#include "core/batch/Rows.h"
+#include "core/batch/Scoring.h"
 #include "core/common/ProgramIdentity.h"
 #include "core/common/RegionalSettings.h"
-#include "core/input/NumericInput.h"
-#include "core/input/WorksheetFields.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
 
-namespace {
+using namespace korvessa;
 
-// An option cell: a whole number within its range; empty for the default.
-struct OptionColumn {
-    ColumnKind column;
-    int lowest;
-    int highest;
-    int defaultValue;
-};
-constexpr AnalysisOptions DefaultOptions{};
-constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1,
-                                          DefaultOptions.criterion};
-constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1, DefaultOptions.differenceBasis};
+namespace {
 
 // Rows are scored in blocks of this many; at most this many blocks per job
 // are in flight, which bounds the memory a run takes.
 constexpr std::size_t BlockRows = 128;
 constexpr std::size_t BlocksInFlightPerJob = 3;
-
-using Scores = std::array<double, IndexCount>;
-
-const std::string& cell(const CsvRecord& record, int field) {
-    static const std::string empty;
-    if (field < 0 || field >= static_cast<int>(record.fields.size()))
-        return empty;
-    return record.fields[field];
-}
-
-std::string recordName(const CsvRecord& record, const Columns& columns) {
-    return rowName(record.line, cell(record, columns.id));
-}
-
-Result<int> readOption(const CsvRecord& record, const Columns& columns,
-                       const OptionColumn& option) {
-    const std::string_view text = trimBlanks(cell(record, columns.field[option.column]));
-    if (text.empty())
-        return option.defaultValue;
-    const bool digitsOnly =
-        text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
-    int value = -1;
-    if (digitsOnly)
-        std::from_chars(text.data(), text.data() + text.size(), value);
-    if (digitsOnly && value >= option.lowest && value <= option.highest)
-        return value;
-    return Failure{recordName(record, columns) + ": " + std::string(ColumnNames[option.column]) +
-                   " must be a whole number from " + std::to_string(option.lowest) + " to " +
-                   std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
-}
-
-Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& columns) {
-    const Result<int> criterion = readOption(record, columns, CriterionColumn);
-    if (!criterion.ok())
-        return criterion.failure();
-    const Result<int> basis = readOption(record, columns, BasisColumn);
-    if (!basis.ok())
-        return basis.failure();
-    AnalysisOptions options;
-    options.criterion = criterion.value();
-    options.differenceBasis = basis.value();
-    return options;
-}
-
-// Parses and checks the four scores as the worksheet's Compute does; a
-// rejection carries the text the worksheet would show.
-Result<Scores> readScores(const CsvRecord& record, const Columns& columns) {
-    // The captions as the parser and the range checks take them, made once
-    // rather than for every cell.
-    static const std::array<std::string, IndexCount> fieldNames = {
-        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
-        ScoreFields[3].caption};
-    Scores scores{};
-    for (int i = 0; i < IndexCount; ++i) {
-        const std::string& fieldName = fieldNames[i];
-        const Result<double> value =
-            ParseField(cell(record, columns.field[ColumnVc + i]), fieldName);
-        if (!value.ok())
-            return Failure{messageOnOneLine(value.error())};
-        const Result<void> inRange = ScoreFields[i].checkRange(fieldName, value.value());
-        if (!inRange.ok())
-            return Failure{messageOnOneLine(inRange.error())};
-        scores[i] = value.value();
-    }
-    return scores;
-}
-
-// A row with more fields than the header has cells that belong to no column.
-Result<void> checkFieldCount(const CsvRecord& record, std::size_t headerFields) {
-    if (record.fields.size() <= headerFields)
-        return {};
-    return Failure{"the row has " + std::to_string(record.fields.size()) + " fields, the header " +
-                   std::to_string(headerFields)};
-}
-
-// The notes cell as notes lines: a line end at the very end starts no
-// further line; an empty cell gives none.
-std::vector<std::string> notesLines(const std::string& cell) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < cell.size()) {
-        std::size_t end = cell.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = cell.size();
-        lines.push_back(cell.substr(start, end - start));
-        const bool crlf = end + 1 < cell.size() && cell[end] == '\r' && cell[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return lines;
-}
-
-std::vector<std::string> carriedCells(const CsvRecord& record, const Columns& columns) {
-    std::vector<std::string> cells;
-    cells.reserve(columns.carried.size());
-    for (const int field : columns.carried)
-        cells.push_back(cell(record, field));
-    return cells;
-}
-
-// The delimiter of the input: the first that splits the header into fields
-// that name the four score columns; failing that, the one that splits it into
-// the most fields (the first of equals), so that messages about the header
-// name its columns.
-Result<char> headerDelimiter(InputSource& input) {
-    char chosen = CsvDelimiters[0];
-    std::size_t mostFields = 0;
-    for (const char delimiter : CsvDelimiters) {
-        const Result<std::vector<std::string>> header = readHeader(input, delimiter);
-        if (!header.ok())
-            return header.failure();
-        if (namesScoreColumns(header.value()))
-            return delimiter;
-        if (header.value().size() > mostFields) {
-            chosen = delimiter;
-            mostFields = header.value().size();
-        }
-    }
-    return chosen;
-}
-
-// The header of the input and the columns it names.
-struct Header {
-    CsvRecord record;
-    Columns columns;
-};
-
-Result<Header> readHeaderRecord(CsvReader& reader) {
-    Header header;
-    const Result<bool> read = reader.next(header.record);
-    if (!read.ok())
-        return read.failure();
-    if (!read.value())
-        return Failure{"the input has no header row (vc, pr, wm, ps are required)"};
-    Result<Columns> columns = mapColumns(header.record.fields);
-    if (!columns.ok())
-        return columns.failure();
-    header.columns = std::move(columns).value();
-    return header;
-}
 
 double secondsNow() {
     using Clock = std::chrono::steady_clock;
@@ -190,30 +37,14 @@ double secondsNow() {
 // How often the check looks at the clock for the progress line.
 constexpr std::int64_t RowsBetweenCheckingUpdates = 256;
 
-// Reads the whole input once before anything is written: its header, the
-// option cells of every row and its CSV form; what stops the run is found
-// here.
-Result<Header> checkInput(InputSource& input, char delimiter, ProgressLine& progress) {
-    const Result<void> rewound = input.rewind();
-    if (!rewound.ok())
-        return rewound.failure();
-    CsvReader reader(input, delimiter);
-    Result<Header> header = readHeaderRecord(reader);
-    if (!header.ok())
-        return header;
-    CsvRecord record;
-    for (std::int64_t rows = 1;; ++rows) {
-        const Result<bool> read = reader.next(record);
-        if (!read.ok())
-            return read.failure();
-        if (!read.value())
-            return header;
-        const Result<AnalysisOptions> options = readOptions(record, header.value().columns);
-        if (!options.ok())
-            return options.failure();
-        if (rows % RowsBetweenCheckingUpdates == 0)
-            progress.checking(rows, reader.bytesRead(), secondsNow());
-    }
+// Reads the whole input once before anything is written, showing how far the
+// check has come.
+Result<InputHeader> checkInput(InputSource& input, char delimiter, ProgressLine& progress) {
+    return checkInput(input, delimiter,
+                      [&](const CsvRecord&, std::int64_t rows, const CsvReader& reader) {
+                          if (rows % RowsBetweenCheckingUpdates == 0)
+                              progress.checking(rows, reader.bytesRead(), secondsNow());
+                      });
 }
 
 struct RunSettings {
@@ -226,10 +57,11 @@ struct RunSettings {
 // block's results and messages are written as its turn comes.
 class BatchRun {
 public:
-    BatchRun(const Header& header, const RunSettings& settings, InputSource& input, Output& sink,
-             std::ostream& err, ProgressLine& progress)
+    BatchRun(const InputHeader& header, const RunSettings& settings, InputSource& input,
+             Output& sink, std::ostream& err, ProgressLine& progress)
         : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
           m_reader(input, settings.scoring.delimiter), m_progress(progress),
+          m_rows(header.columns, settings.scoring.csv),
           m_pipeline(settings.jobs,
                      [this](RowBlock& block) { scoreBlock(block, m_settings.scoring); }) {}
 
@@ -267,7 +99,7 @@ private:
                 return read.failure();
             if (!read.value())
                 return submit(std::move(block), true);
-            Result<RowCase> row = checkRow(record);
+            Result<RowCase> row = m_rows.check(record);
             if (!row.ok())
                 return row.failure();
             block->rows.push_back(std::move(row).value());
@@ -309,49 +141,22 @@ private:
         return written;
     }
 
-    // The row as it is to be scored, or skipped with the worksheet's message.
-    Result<RowCase> checkRow(const CsvRecord& record) {
-        const Columns& columns = m_header.columns;
-        RowCase row;
-        row.line = record.line;
-        row.id = cell(record, columns.id);
-        Result<AnalysisOptions> options = readOptions(record, columns);
-        if (!options.ok())
-            return options.failure();
-        row.options = options.value();
-        Result<void> fieldCount = checkFieldCount(record, columns.count);
-        const Result<Scores> scores =
-            fieldCount.ok() ? readScores(record, columns) : fieldCount.failure();
-        if (!scores.ok()) {
-            row.rejection = scores.error();
-            return row;
-        }
-        row.scores = scores.value();
-        if (m_settings.scoring.csv)
-            row.carried = carriedCells(record, columns);
-        else
-            row.notesLines = notesLines(cell(record, columns.field[ColumnNotes]));
-        row.firstReport = !m_anyScored;
-        m_anyScored = true;
-        return row;
-    }
-
-    const Header& m_header;
+    const InputHeader& m_header;
     const RunSettings& m_settings;
     InputSource& m_input;
     Output& m_sink;
     std::ostream& m_err;
     CsvReader m_reader;
     ProgressLine& m_progress;
+    RowChecker m_rows;
     // After the members its threads use, so that they stop first.
     BlockPipeline m_pipeline;
-    bool m_anyScored = false;
     std::int64_t m_scored = 0;
     std::int64_t m_skipped = 0;
 };
 
 int fail(std::ostream& err, const std::string& message) {
-    err << ProgramName << ": " << message << '\n' << std::flush;
+    err << commandMessage(message) << std::flush;
     return BatchFailed;
 }
 
@@ -393,7 +198,7 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
         progress.erase();
         return fail(console.err, message);
     };
-    const Result<Header> header = checkInput(input, delimiter.value(), progress);
+    const Result<InputHeader> header = checkInput(input, delimiter.value(), progress);
     if (!header.ok())
         return stop(header.error());
 

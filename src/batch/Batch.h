@@ -19,8 +19,8 @@ inline constexpr int BatchFailed = 2;
 
 // What the command reads, writes and reports to, and what it knows of them.
 struct BatchConsole {
-    InputSource& in; // standard input
-    Output& out;     // standard output
+    korvessa::InputSource& in; // standard input
+    Output& out;               // standard output
     std::ostream& err;
     bool errIsTerminal = false;
     bool outIsTerminal = false;

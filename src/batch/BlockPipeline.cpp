@@ -3,6 +3,8 @@
 #include <new>
 #include <system_error>
 
+using namespace korvessa;
+
 BlockPipeline::BlockPipeline(int jobs, Scorer scorer) : m_scorer(std::move(scorer)) {
     if (jobs > 1)
         startThreads(jobs);

@@ -5,7 +5,7 @@
 // (RememberedNormalCdf).
 #pragma once
 
-#include "batch/Scoring.h"
+#include "core/batch/Scoring.h"
 #include "core/distribution/NormalDistribution.h"
 
 #include <condition_variable>
@@ -21,7 +21,7 @@
 
 class BlockPipeline {
 public:
-    using Scorer = std::function<void(RowBlock&)>;
+    using Scorer = std::function<void(korvessa::RowBlock&)>;
 
     BlockPipeline(int jobs, Scorer scorer);
     // Stops the threads; blocks not yet scored are dropped.
@@ -29,18 +29,18 @@ public:
     BlockPipeline(const BlockPipeline&) = delete;
     BlockPipeline& operator=(const BlockPipeline&) = delete;
 
-    void submit(std::unique_ptr<RowBlock> block);
+    void submit(std::unique_ptr<korvessa::RowBlock> block);
     // The oldest block handed in, once it is scored: waits for it when wait
     // is true; nullptr when it is not scored yet (without waiting) or when
     // there is none. What the scorer threw for that block (running out of
     // memory) is thrown here, on the caller's thread.
-    std::unique_ptr<RowBlock> next(bool wait);
+    std::unique_ptr<korvessa::RowBlock> next(bool wait);
     // Blocks handed in and not yet taken back.
     std::size_t inFlight() const { return m_order.size(); }
 
 private:
     struct Slot {
-        std::unique_ptr<RowBlock> block;
+        std::unique_ptr<korvessa::RowBlock> block;
         bool scored = false;
         std::exception_ptr failure;
     };
@@ -52,7 +52,7 @@ private:
     std::vector<std::thread> m_threads;
     // The caller's thread's, when it scores the blocks itself (made and
     // dropped on that thread, with the pipeline).
-    std::optional<RememberedNormalCdf> m_callerRemembers;
+    std::optional<korvessa::RememberedNormalCdf> m_callerRemembers;
     // Every block in flight, in the order handed in (the caller's thread only).
     std::deque<std::shared_ptr<Slot>> m_order;
     std::mutex m_mutex;

@@ -1,6 +1,8 @@
 #include "batch/CommandLine.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
+
+using namespace korvessa;
 
 const char* const BatchUsage =
     R"(Usage: korvessa-batch [--csv] [--delimiter C] [--decimal-separator C]

@@ -20,7 +20,7 @@ struct CommandLine {
     std::string inputPath;                // empty or "-": standard input
 };
 
-Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
+korvessa::Result<CommandLine> parseCommandLine(const std::vector<std::string>& args);
 
 // The most jobs --jobs accepts.
 inline constexpr int MaxJobs = 256;
@@ -28,7 +28,7 @@ inline constexpr int MaxJobs = 256;
 // A decimal separator for the report: one printable character that cannot be
 // taken for part of a number or of the report's layout (not a digit, a sign,
 // a blank or a control character).
-Result<char> decimalSeparatorOf(std::string_view text);
+korvessa::Result<char> decimalSeparatorOf(std::string_view text);
 
 // The report's decimal separator from the decimal point of the user's locale:
 // "." where that is not one character decimalSeparatorOf accepts (a

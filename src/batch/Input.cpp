@@ -1,23 +1,13 @@
 #include "batch/Input.h"
 
-#include "batch/ConsoleText.h"
 #include "batch/FileAccess.h"
+#include "core/batch/ConsoleText.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-Result<std::size_t> TextInput::read(char* buffer, std::size_t size) {
-    const std::size_t count = std::min({size, m_piece, m_text.size() - m_position});
-    std::memcpy(buffer, m_text.data() + m_position, count);
-    m_position += count;
-    return count;
-}
-
-Result<void> TextInput::rewind() {
-    m_position = 0;
-    return {};
-}
+using namespace korvessa;
 
 Result<std::unique_ptr<FileInput>> FileInput::open(const std::string& path) {
     const int fd = openForReading(path);

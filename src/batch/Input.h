@@ -1,8 +1,7 @@
-// The input of the batch command: a file, standard input or, for tests, a
-// text; read from its start again as often as needed, so that the whole
-// input can be checked before anything is scored.
+// The input of the batch command: a file or standard input.
 #pragma once
 
+#include "core/batch/InputSource.h"
 #include "core/common/Result.h"
 
 #include <cstddef>
@@ -12,57 +11,30 @@
 #include <string>
 #include <string_view>
 
-class InputSource {
-public:
-    virtual ~InputSource() = default;
-
-    // Reads up to size bytes into buffer; 0 at the end of the input.
-    virtual Result<std::size_t> read(char* buffer, std::size_t size) = 0;
-    // Goes back to the start of the input.
-    virtual Result<void> rewind() = 0;
-    // The size of the input in bytes, when it is known.
-    virtual std::optional<std::uint64_t> size() const = 0;
-};
-
-// A text in memory, handed out at most `piece` bytes at a time.
-class TextInput final : public InputSource {
-public:
-    explicit TextInput(std::string_view text, std::size_t piece = SIZE_MAX)
-        : m_text(text), m_piece(piece) {}
-
-    Result<std::size_t> read(char* buffer, std::size_t size) override;
-    Result<void> rewind() override;
-    std::optional<std::uint64_t> size() const override { return m_text.size(); }
-
-private:
-    std::string_view m_text;
-    std::size_t m_piece;
-    std::size_t m_position = 0;
-};
-
 // An open file. A regular file is read again where it is; anything else (a
 // pipe, a terminal) is copied as it is read into an unnamed temporary file,
 // which the system removes when the program ends, however it ends. Read
 // errors are failures, named after the file.
-class FileInput final : public InputSource {
+class FileInput final : public korvessa::InputSource {
 public:
     // Opens the file at path.
-    static Result<std::unique_ptr<FileInput>> open(const std::string& path);
+    static korvessa::Result<std::unique_ptr<FileInput>> open(const std::string& path);
     // Reads fd (which stays open), named `name` in messages.
     FileInput(int fd, std::string name);
     ~FileInput() override;
     FileInput(const FileInput&) = delete;
     FileInput& operator=(const FileInput&) = delete;
 
-    Result<std::size_t> read(char* buffer, std::size_t size) override;
-    Result<void> rewind() override;
+    korvessa::Result<std::size_t> read(char* buffer, std::size_t size) override;
+    korvessa::Result<void> rewind() override;
     std::optional<std::uint64_t> size() const override;
 
 private:
-    Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd, std::uint64_t offset);
-    Result<std::size_t> readOnward(char* buffer, std::size_t size);
-    Result<void> keepCopy(const char* data, std::size_t size);
-    Failure readFailure(int error) const;
+    korvessa::Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd,
+                                            std::uint64_t offset);
+    korvessa::Result<std::size_t> readOnward(char* buffer, std::size_t size);
+    korvessa::Result<void> keepCopy(const char* data, std::size_t size);
+    korvessa::Failure readFailure(int error) const;
 
     int m_fd;
     bool m_owned = false;

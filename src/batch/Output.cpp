@@ -1,10 +1,12 @@
 #include "batch/Output.h"
 
-#include "batch/ConsoleText.h"
 #include "batch/FileAccess.h"
+#include "core/batch/ConsoleText.h"
 
 #include <cerrno>
 #include <cstring>
+
+using namespace korvessa;
 
 Result<void> writeAll(int fd, std::string_view data, const std::string& name) {
     while (!data.empty()) {

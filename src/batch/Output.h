@@ -12,9 +12,9 @@ public:
     virtual ~Output() = default;
 
     // Appends data.
-    virtual Result<void> write(std::string_view data) = 0;
+    virtual korvessa::Result<void> write(std::string_view data) = 0;
     // Completes the output once everything has been written.
-    virtual Result<void> finish() = 0;
+    virtual korvessa::Result<void> finish() = 0;
 };
 
 // An open file descriptor (standard output), named `name` in messages.
@@ -22,8 +22,8 @@ class DescriptorOutput final : public Output {
 public:
     DescriptorOutput(int fd, std::string name) : m_fd(fd), m_name(std::move(name)) {}
 
-    Result<void> write(std::string_view data) override;
-    Result<void> finish() override { return {}; }
+    korvessa::Result<void> write(std::string_view data) override;
+    korvessa::Result<void> finish() override { return {}; }
 
 private:
     int m_fd;
@@ -33,11 +33,11 @@ private:
 // A text in memory.
 class TextOutput final : public Output {
 public:
-    Result<void> write(std::string_view data) override {
+    korvessa::Result<void> write(std::string_view data) override {
         m_text.append(data);
         return {};
     }
-    Result<void> finish() override { return {}; }
+    korvessa::Result<void> finish() override { return {}; }
 
     const std::string& text() const { return m_text; }
 
@@ -46,4 +46,4 @@ private:
 };
 
 // Writes all of data to fd; a failure names the output as `name`.
-Result<void> writeAll(int fd, std::string_view data, const std::string& name);
+korvessa::Result<void> writeAll(int fd, std::string_view data, const std::string& name);

@@ -4,11 +4,13 @@
 // (OutputFileSystem.h).
 #include "batch/OutputFile.h"
 
-#include "batch/ConsoleText.h"
 #include "batch/OutputFileSystem.h"
 #include "batch/SignalCleanup.h"
+#include "core/batch/ConsoleText.h"
 
 #include <cstring>
+
+using namespace korvessa;
 
 Failure describe(const std::string& what, const std::string& path, int error) {
     return {what + " " + shownPath(path) + ": " + std::strerror(error)};

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+// "WHAT PATH: the reason", the message of a failure with the file (errno's
+// value error); the system forms of ReplacementFile use it too.
+korvessa::Failure describe(const std::string& what, const std::string& path, int error);
+
 // A new file written beside path under a temporary name and renamed to path
 // by finish(), so that path holds either its old content or all of the new.
 // Without finish() the temporary file is removed, by the destructor or, when
@@ -27,16 +31,16 @@ public:
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
     // Creates the temporary file.
-    Result<void> open();
-    Result<void> write(std::string_view data) override;
+    korvessa::Result<void> open();
+    korvessa::Result<void> write(std::string_view data) override;
     // Makes the new content the file's; on a failure path is left as it was.
-    Result<void> finish() override;
+    korvessa::Result<void> finish() override;
 
 private:
     void discard();
-    Result<void> openInPlace();
-    Result<void> createTemporaryFile();
-    Result<void> failed(int error);
+    korvessa::Result<void> openInPlace();
+    korvessa::Result<void> createTemporaryFile();
+    korvessa::Result<void> failed(int error);
 
     std::string m_path;
     std::string m_target; // m_path with its links followed

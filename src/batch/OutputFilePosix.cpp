@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace korvessa;
+
 namespace {
 
 // The permissions a newly created file gets: read and write for whoever the

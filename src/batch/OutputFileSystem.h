@@ -3,12 +3,7 @@
 // returns 0, or the errno value that tells why.
 #pragma once
 
-#include "core/common/Result.h"
-
 #include <string>
-
-// "WHAT PATH: the reason", the message of a failure with the file.
-Failure describe(const std::string& what, const std::string& path, int error);
 
 // Has the file's content reach the disk.
 int syncToDisk(int fd);

@@ -16,6 +16,8 @@
 #include <io.h>
 #include <windows.h>
 
+using namespace korvessa;
+
 namespace {
 
 int lastErrno() {

@@ -1,9 +1,12 @@
 #include "batch/Progress.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
+#include "core/batch/Scoring.h"
 
 #include <algorithm>
 #include <cmath>
+
+using namespace korvessa;
 
 namespace {
 
@@ -104,7 +107,6 @@ void ProgressLine::finish(std::int64_t casesScored, std::int64_t rowsSkipped) {
     erase();
     if (!m_everDrawn)
         return;
-    m_err << Prefix << casesScored << (casesScored == 1 ? " case" : " cases") << " scored, "
-          << rowsSkipped << (rowsSkipped == 1 ? " row" : " rows") << " skipped\n";
+    m_err << Prefix << summaryText(casesScored, rowsSkipped) << '\n';
     m_err.flush();
 }

@@ -1,6 +1,6 @@
 // Removing the half-written output file when a signal ends the program: the
 // file of -o is written under a temporary name, which must not outlive an
-// interrupted run. SignalCleanup.cpp is the POSIX implementation,
+// interrupted run. SignalCleanupPosix.cpp is the POSIX implementation,
 // SignalCleanupWindows.cpp the Windows one (see there).
 #pragma once
 

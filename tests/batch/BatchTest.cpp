@@ -3,11 +3,11 @@
 #include "batch/Batch.h"
 #include "BatchTestSupport.h"
 #include "batch/CommandLine.h"
-#include "batch/ConsoleText.h"
-#include "batch/Csv.h"
-#include "batch/CsvOutput.h"
 #include "core/analysis/Analysis.h"
 #include "core/analysis/BaseRates.h"
+#include "core/batch/ConsoleText.h"
+#include "core/batch/Csv.h"
+#include "core/batch/CsvOutput.h"
 #include "core/report/Report.h"
 #include "support/ReportTestSupport.h"
 
@@ -23,6 +23,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 
@@ -761,7 +763,7 @@ TEST_F(BatchTest, CsvOutputHoldsEveryFigureExactly) {
         EXPECT_EQ(f[33], std::to_string(result.deviationCount));
         EXPECT_EQ(f[34], std::to_string(result.pairwiseCount));
         const auto rate = [&](BaseRateTable table, int count) {
-            return count == 0 ? 100.0 : BaseRate(table, r.criterion, count);
+            return count == 0 ? 100.0 : BaseRate(table, Criterion(r.criterion), count);
         };
         EXPECT_EQ(parsedNumber(f[35]), rate(BaseRateTable::LowScore, result.lowCount));
         EXPECT_EQ(parsedNumber(f[36]), rate(BaseRateTable::Deviation, result.deviationCount));

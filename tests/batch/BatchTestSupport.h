@@ -17,7 +17,7 @@ struct BatchOutcome {
 // localeSeparator as the locale's decimal separator.
 inline BatchOutcome runOn(const std::vector<std::string>& args, const std::string& input = "",
                           char localeSeparator = '.') {
-    TextInput in(input);
+    korvessa::TextInput in(input);
     TextOutput out;
     std::ostringstream err;
     BatchConsole console{in, out, err};

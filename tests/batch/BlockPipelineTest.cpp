@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+using namespace korvessa;
+
 namespace {
 
 std::unique_ptr<RowBlock> blockNamed(const std::string& name) {

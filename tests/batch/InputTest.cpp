@@ -18,6 +18,8 @@
 #include <termios.h>
 #endif
 
+using namespace korvessa;
+
 namespace fs = std::filesystem;
 
 namespace {

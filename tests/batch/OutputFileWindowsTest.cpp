@@ -15,6 +15,8 @@
 #include <vector>
 #include <windows.h>
 
+using namespace korvessa;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -10,6 +10,10 @@
 //   window-text type TITLE ID TEXT     types TEXT into that control, one
 //       character message each (letters that xdotool cannot type reliably
 //       under Wine)
+//   window-text firstline TITLE ID     prints the number of the first line
+//       that the edit control with the id given shows
+//   window-text rect TITLE ID          prints the control's place on the
+//       screen: left top right bottom
 //
 // Exit status 1 when no such window, control or button appears.
 #include <windows.h>
@@ -81,11 +85,12 @@ int wmain(int argc, wchar_t** argv) {
     // LF stays LF.
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    const bool known = mode == L"box" || mode == L"control" || mode == L"type";
-    if (!known || argc < 3 || (mode == L"control" && argc < 4) || (mode == L"type" && argc < 5)) {
-        std::fputs(
-            "usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID TEXT\n",
-            stderr);
+    const bool onControl = mode == L"control" || mode == L"firstline" || mode == L"rect";
+    const bool known = mode == L"box" || mode == L"type" || onControl;
+    if (!known || argc < 3 || (onControl && argc < 4) || (mode == L"type" && argc < 5)) {
+        std::fputs("usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID "
+                   "TEXT | firstline TITLE ID | rect TITLE ID\n",
+                   stderr);
         return 2;
     }
     if (mode == L"type") {
@@ -99,14 +104,24 @@ int wmain(int argc, wchar_t** argv) {
             SendMessageW(control, WM_CHAR, static_cast<WPARAM>(*c), 1);
         return 0;
     }
-    if (mode == L"control") {
+    if (onControl) {
         HWND window = FindWindowW(nullptr, argv[2]);
         HWND control = window ? GetDlgItem(window, _wtoi(argv[3])) : nullptr;
         if (!control) {
             std::fputs("no such window or control\n", stderr);
             return 1;
         }
-        print(textOf(control));
+        if (mode == L"firstline") {
+            std::printf("%d\n",
+                        static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0)));
+        } else if (mode == L"rect") {
+            RECT rect{};
+            GetWindowRect(control, &rect);
+            std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
+        } else {
+            print(textOf(control));
+        }
+        std::fflush(stdout);
         return 0;
     }
     HWND box = nullptr;

@@ -54,8 +54,9 @@ mkdir -p "$work/app" "$work/out"
 cp "$program" "$work/app/korvessa.exe"
 cp "$window_text" "$work/window-text.exe"
 
+# Starts korvessa.exe from the folder given ($work/app unless given).
 start_korvessa() {
-  (cd "$work/app" && exec "$WINE" ./korvessa.exe >"$work/korvessa.log" 2>&1) &
+  (cd "${1:-$work/app}" && exec "$WINE" ./korvessa.exe >"$work/korvessa.log" 2>&1) &
   korvessa_pid=$!
   pids+=("$korvessa_pid")
   worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
@@ -123,6 +124,20 @@ press() {
 
 start_korvessa
 
+# The description scrolls with its bar, which is not a tab stop: a click on
+# the down arrow moves it one line, a click below the thumb one page.
+read -r _ desc_top desc_right desc_bottom <<<"$("$WINE" "$work/window-text.exe" rect "$title" 212)"
+first_line() { "$WINE" "$work/window-text.exe" firstline "$title" 212; }
+[ "$(first_line)" = 0 ] || fail "the description does not start at its first line"
+xdotool mousemove --sync $((desc_right - 10)) $((desc_bottom - 10)) click 1
+poll 50 eval '[ "$(first_line)" = 1 ]' || fail "the down arrow left the description at line $(first_line)"
+xdotool mousemove --sync $((desc_right - 10)) $((desc_bottom - 30)) click 1
+poll 50 eval '[ "$(first_line)" -gt 1 ]' || fail "a page click left the description at line $(first_line)"
+shot 0-description-scrolled
+xdotool mousemove --sync $((desc_right - 10)) $((desc_top + 10)) click --repeat 20 --delay 20 1
+poll 50 eval '[ "$(first_line)" = 0 ]' || fail "the up arrow left the description at line $(first_line)"
+activate "$worksheet"
+
 # The focus starts in the empty VC field. A letter, a seventh character and
 # an out-of-range score, each with its box.
 xdotool type --delay 30 "a"
@@ -170,11 +185,17 @@ activate "$chart"
 press Escape
 wait_gone '^Profile chart: ' || fail "Escape left the profile chart open"
 activate "$results"
+# Opened again, it stays open beside the results.
+press F10 Right Down Return
+chart=$(wait_window '^Profile chart: ') || fail "the profile chart did not open again"
+activate "$results"
 
-# Clear Results, Return to Worksheet (the focus is on Save Output).
+# Clear Results, Return to Worksheet (the focus is on Save Output): the
+# chart goes with the results.
 shot 1-first-saved
 press Tab Return Tab Return
 worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show the worksheet"
+wait_gone '^Profile chart: ' || fail "the profile chart stayed on screen beside the worksheet"
 activate "$worksheet"
 # The focus is in PS; back to VC, new scores, the pairwise basis, two lines
 # of notes.
@@ -188,6 +209,8 @@ xdotool type --delay 20 "Retest in one year."
 shot 3-second-case
 press Tab Return
 results=$(wait_window '^Results viewer: ') || fail "the second Compute showed no results"
+# The chart came back with the results, showing the second case.
+wait_window '^Profile chart: ' >/dev/null || fail "the profile chart did not come back with the results"
 shot 4-second-results
 activate "$results"
 # The focus came back to Return to Worksheet, two stops after Save Output.
@@ -223,12 +246,44 @@ import -window root "$work/restored.png" 2>/dev/null || true
 press alt+F4
 poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"
 
+# A copy in a folder that cannot be written keeps the saved worksheet in
+# %LOCALAPPDATA%\korvessa. As root the folder is made immutable, which
+# permissions alone are not to root.
+locked=$work/locked
+mkdir -p "$locked"
+cp "$program" "$locked/korvessa.exe"
+lock_folder() {
+  if [ "$(id -u)" = 0 ]; then chattr +i "$1"; else chmod a-w "$1"; fi
+}
+unlock_folder() {
+  if [ "$(id -u)" = 0 ]; then chattr -i "$1" 2>/dev/null || true; else chmod u+w "$1"; fi
+}
+trap 'unlock_folder "$locked"; stop_wine; end_run' EXIT
+if lock_folder "$locked" 2>/dev/null && ! touch "$locked/probe" 2>/dev/null; then
+  local_data=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -path '*/AppData/Local' -not -path '*/Public/*' | head -n 1)
+  [ -n "$local_data" ] || fail "no AppData\\Local folder in the Wine prefix"
+  rm -f "$local_data/korvessa/wisc4_index.txt"
+  start_korvessa "$locked"
+  type_fields 101 102 103 104
+  press Tab Tab Tab Tab Return
+  wait_window '^Results viewer: ' >/dev/null || fail "Compute from a folder that cannot be written showed no results"
+  [ "$(cat "$local_data/korvessa/wisc4_index.txt" 2>/dev/null)" = "101 102 103 104     " ] ||
+    fail "the saved worksheet is not in %LOCALAPPDATA%\\korvessa: $(ls -la "$local_data/korvessa" 2>&1)"
+  [ "$(ls -A "$locked")" = korvessa.exe ] || fail "something was written beside korvessa.exe: $(ls -A "$locked")"
+  stop_wine
+  wait "$korvessa_pid" 2>/dev/null || true
+  unlock_folder "$locked"
+else
+  unlock_folder "$locked"
+  echo "NOTE: no folder could be made unwritable here; the fallback is not tried"
+fi
+
 # At 150 % (144 DPI) the worksheet's 96-DPI layout is scaled: its client
 # area is 1188 x 860 pixels.
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
 "$WINESERVER" -w
 restore_dpi() { "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1 || true; }
-trap 'restore_dpi; stop_wine; end_run' EXIT
+trap 'restore_dpi; unlock_folder "$locked"; stop_wine; end_run' EXIT
 start_korvessa
 eval "$(xdotool getwindowgeometry --shell "$worksheet")"
 shot 5-dpi-144

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class FakeDialogs : public Dialogs, public RegionalSettings {
+class FakeDialogs : public Dialogs, public korvessa::RegionalSettings {
 public:
     enum class Kind { Warning, Confirm, Error, Beep };
     struct Event {
@@ -52,6 +52,6 @@ public:
     char m_separator = '.';
 
 private:
-    Installed<Dialogs> m_asDialogs{*this};
-    Installed<RegionalSettings> m_asSettings{*this};
+    korvessa::Installed<Dialogs> m_asDialogs{*this};
+    korvessa::Installed<korvessa::RegionalSettings> m_asSettings{*this};
 };

@@ -3,6 +3,8 @@
 #include "core/common/MethodReference.h"
 #include "support/Files.h"
 
+using namespace korvessa;
+
 namespace {
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace korvessa;
+
 namespace {
 
 // Stand in for the desktop until a test installs its fakes: a test that shows

@@ -5,6 +5,7 @@
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
 #include "core/common/RegionalSettings.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/ReportText.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,6 @@
 
 // The caption of the worksheet's notes label.
 inline constexpr const char* NotesCaption = "User's Notes:";
-
-inline AnalysisOptions analysisOptions(int criterion, int differenceBasis) {
-    AnalysisOptions options;
-    options.criterion = criterion;
-    options.differenceBasis = differenceBasis;
-    return options;
-}
 
 // The lines of a text with CR LF line ends.
 inline std::vector<std::string> crlfLines(const std::string& text) {
@@ -34,7 +28,7 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
 
 // Regional settings whose decimal separator a test sets ("." until then),
 // installed for their lifetime.
-class FakeRegionalSettings : public RegionalSettings {
+class FakeRegionalSettings : public korvessa::RegionalSettings {
 public:
     FakeRegionalSettings() = default;
     FakeRegionalSettings(const FakeRegionalSettings&) = delete;
@@ -45,7 +39,7 @@ public:
     char m_separator = '.';
 
 private:
-    Installed<RegionalSettings> m_installed{*this};
+    korvessa::Installed<korvessa::RegionalSettings> m_installed{*this};
 };
 
 // The regional settings in use are the test's (their decimal separator is

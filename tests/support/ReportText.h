@@ -9,24 +9,26 @@
 #include <vector>
 
 // What a report appended to text needs to know of it.
-inline ResultsTextEnd describeResultsText(const std::string& text) {
+inline korvessa::ResultsTextEnd describeResultsText(const std::string& text) {
     return {text.empty(), !text.empty() && text.back() == '\n'};
 }
 
 // The text a report adds to existingText.
-inline std::string ComposeReport(const std::string& existingText, const AnalysisResult& result,
-                                 const AnalysisOptions& options,
+inline std::string ComposeReport(const std::string& existingText,
+                                 const korvessa::AnalysisResult& result,
+                                 const korvessa::AnalysisOptions& options,
                                  const std::vector<std::string>& notesLines,
                                  const std::string& notesCaption, char decimalSeparator) {
-    return ComposeReportAfter(describeResultsText(existingText), result, options, notesLines,
-                              notesCaption, decimalSeparator);
+    return korvessa::ComposeReportAfter(describeResultsText(existingText), result, options,
+                                        notesLines, notesCaption, decimalSeparator);
 }
 
 // Appends one complete report to resultsText, with the decimal separator of
 // the regional settings in use.
-inline void AppendReport(std::string& resultsText, const AnalysisResult& result,
-                         const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+inline void AppendReport(std::string& resultsText, const korvessa::AnalysisResult& result,
+                         const korvessa::AnalysisOptions& options,
+                         const std::vector<std::string>& notesLines,
                          const std::string& notesCaption) {
     resultsText += ComposeReport(resultsText, result, options, notesLines, notesCaption,
-                                 RegionalDecimalSeparator());
+                                 korvessa::RegionalDecimalSeparator());
 }

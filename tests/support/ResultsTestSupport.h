@@ -48,7 +48,7 @@ public:
     std::deque<SaveDialogAnswer> m_answers;
 
 private:
-    Installed<SaveDialogRunner> m_installed{*this};
+    korvessa::Installed<SaveDialogRunner> m_installed{*this};
 };
 
 // Sends print jobs to a PDF file for its lifetime, on the given paper or
@@ -65,7 +65,7 @@ public:
 private:
     QString m_fileName;
     std::optional<QPageSize> m_paper;
-    Installed<PrintDestination> m_installed{*this};
+    korvessa::Installed<PrintDestination> m_installed{*this};
 };
 
 // A folder "locked" in parent, holding one file with the text "old", that the

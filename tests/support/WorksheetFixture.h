@@ -20,7 +20,9 @@ public:
     WorksheetFixture(const WorksheetFixture&) = delete;
     WorksheetFixture& operator=(const WorksheetFixture&) = delete;
 
-    QString dataFile() const { return m_folder.filePath(QString::fromStdString(DataFileName)); }
+    QString dataFile() const {
+        return m_folder.filePath(QString::fromStdString(korvessa::DataFileName));
+    }
 
     void writeDataFile(const QByteArray& bytes) const {
         QFile file(dataFile());

@@ -17,6 +17,8 @@
 #include <QPrinterInfo>
 #include <cstdio>
 
+using namespace korvessa;
+
 namespace {
 
 // Reports every box on stderr instead of showing it.

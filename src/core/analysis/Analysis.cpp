@@ -6,6 +6,8 @@
 #include <cassert>
 #include <cmath>
 
+namespace korvessa {
+
 constexpr std::array<CriterionOption, CriterionCount> CriterionOptions = {{
     {"25%", -0.67449, 1.150349},
     {"15.87%", -1.0, 1.40961},
@@ -95,14 +97,15 @@ bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOp
     for (const double score : scores)
         if (!(score >= WideRangeLow && score <= WideRangeHigh))
             return false;
-    return options.criterion >= 0 && options.criterion < CriterionCount &&
-           (options.differenceBasis == 0 || options.differenceBasis == 1);
+    return options.criterion.row() >= 0 && options.criterion.row() < CriterionCount &&
+           (options.differenceBasis == DifferenceBasis::Pairwise ||
+            options.differenceBasis == DifferenceBasis::Deviation);
 }
 
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options) {
     assert(IsAnalysable(scores, options));
-    const CriterionOption& criterion = CriterionOptions[options.criterion];
+    const CriterionOption& criterion = CriterionOptions[options.criterion.row()];
     AnalysisResult r;
     r.scores = scores;
     for (int i = 0; i < IndexCount; ++i)
@@ -138,3 +141,5 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     r.pairwiseCount = CountSet(r.abnormalPair);
     return r;
 }
+
+} // namespace korvessa

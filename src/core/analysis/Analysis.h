@@ -1,24 +1,31 @@
 // The abnormality analysis of one case's four WISC-IV Index scores.
 #pragma once
 
+#include "core/analysis/AnalysisOptions.h"
 #include "core/common/Result.h"
 
 #include <array>
 #include <vector>
 
-enum IndexId { VC = 0, PR = 1, WM = 2, PS = 3 };
+namespace korvessa {
+
+// The four Indices, in the order in which every array of four holds them.
+enum class IndexId { VC, PR, WM, PS };
 inline constexpr int IndexCount = 4;
+// The place of an Index in the arrays of four.
+constexpr int IndexSlot(IndexId index) {
+    return static_cast<int>(index);
+}
+
 inline constexpr int PairCount = 6;
-// Pairs in report order: VC-PR, VC-WM, VC-PS, PR-WM, PR-PS, WM-PS.
-inline constexpr std::array<std::array<int, 2>, PairCount> IndexPairs = {
-    {{VC, PR}, {VC, WM}, {VC, PS}, {PR, WM}, {PR, PS}, {WM, PS}}};
-
-inline constexpr int CriterionCount = 7;
-
-struct AnalysisOptions {
-    int criterion = 4;       // 0..6, row of CriterionOptions
-    int differenceBasis = 1; // 0 pairwise, 1 deviation from the case's mean
-};
+// Pairs in report order: VC-PR, VC-WM, VC-PS, PR-WM, PR-PS, WM-PS, each as the
+// places of its two Indices.
+inline constexpr std::array<std::array<int, 2>, PairCount> IndexPairs = [] {
+    constexpr int VC = IndexSlot(IndexId::VC), PR = IndexSlot(IndexId::PR),
+                  WM = IndexSlot(IndexId::WM), PS = IndexSlot(IndexId::PS);
+    return std::array<std::array<int, 2>, PairCount>{
+        {{VC, PR}, {VC, WM}, {VC, PS}, {PR, WM}, {PR, PS}, {WM, PS}}};
+}();
 
 struct CriterionOption {
     const char* percentLabel;
@@ -69,7 +76,7 @@ inline long double PairDifference(const AnalysisResult& result, int pair) {
 // What AnalyseScores is made for: every score finite and from 45 to 155, the
 // wide range of the range checks (VC and PR 45 to 155, WM and PS 50 to 150),
 // so that every z lies within 11/3 of 0 and every argument of NormalCdf
-// below 10; a criterion from 0 to 6 and a basis of 0 or 1. Outside that the
+// below 10; a criterion from 0 to 6 and one of the two bases. Outside that the
 // results mean nothing (NaN, 1e8 or an infinity give percentages beyond 0 to
 // 100 and integrations that take seconds) and a criterion out of range reads
 // outside its table. Debug builds stop on such arguments.
@@ -77,3 +84,5 @@ bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOp
 
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options);
+
+} // namespace korvessa

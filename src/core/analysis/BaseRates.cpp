@@ -1,13 +1,17 @@
 #include "core/analysis/BaseRates.h"
 
-double BaseRate(BaseRateTable table, int criterion, int count) {
+namespace korvessa {
+
+double BaseRate(BaseRateTable table, Criterion criterion, int count) {
     switch (table) {
     case BaseRateTable::LowScore:
-        return LowScoreBaseRates[criterion][count - 1];
+        return LowScoreBaseRates[criterion.row()][count - 1];
     case BaseRateTable::Deviation:
-        return DeviationBaseRates[criterion][count - 1];
+        return DeviationBaseRates[criterion.row()][count - 1];
     case BaseRateTable::Pairwise:
         break;
     }
-    return PairwiseBaseRates[criterion][count - 1];
+    return PairwiseBaseRates[criterion.row()][count - 1];
 }
+
+} // namespace korvessa

@@ -2,7 +2,11 @@
 // population expected to show a given number or more of abnormal results.
 #pragma once
 
+#include "core/analysis/AnalysisOptions.h"
+
 #include <array>
+
+namespace korvessa {
 
 enum class BaseRateTable { LowScore, Deviation, Pairwise };
 
@@ -37,5 +41,7 @@ inline constexpr std::array<std::array<double, 6>, 7> PairwiseBaseRates = {{
     {4.88, 0.99, 0.14, 0.00, 0.00, 0.00},
 }};
 
-// criterion 0..6; count from 1 to the table's last column (4, 4 and 6).
-double BaseRate(BaseRateTable table, int criterion, int count);
+// count from 1 to the table's last column (4, 4 and 6).
+double BaseRate(BaseRateTable table, Criterion criterion, int count);
+
+} // namespace korvessa

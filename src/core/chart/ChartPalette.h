@@ -5,6 +5,8 @@
 // abnormal bar as darker; black lines and outlines stay clear on both.
 #pragma once
 
+namespace korvessa {
+
 struct ChartRgb {
     unsigned char red;
     unsigned char green;
@@ -24,3 +26,5 @@ inline constexpr ChartRgb Text{0x00, 0x00, 0x00};
 inline constexpr ChartRgb QuietText{0x50, 0x50, 0x50};
 inline constexpr ChartRgb Background{0xff, 0xff, 0xff};
 } // namespace ChartPalette
+
+} // namespace korvessa

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+namespace korvessa {
+
 namespace {
 
 using namespace ChartFonts;
@@ -185,3 +187,5 @@ std::vector<ChartPrimitive> profileChartPrimitives(const ProfileChartModel& char
            ChartFont{LabelPixels, false}, ChartPalette::Text, ChartAlign::Left);
     return d.take();
 }
+
+} // namespace korvessa

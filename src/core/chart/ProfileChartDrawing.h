@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+namespace korvessa {
+
 // The chart's texts are all in one sans-serif family; a font is its size in
 // pixels and its weight.
 struct ChartFont {
@@ -103,3 +105,5 @@ using ChartPrimitive = std::variant<ChartFill, ChartLine, ChartCircle, ChartPoly
 // them to its surface.
 std::vector<ChartPrimitive> profileChartPrimitives(const ProfileChartModel& chart,
                                                    const ChartTextMetrics& metrics);
+
+} // namespace korvessa

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace korvessa {
+
 namespace {
 
 constexpr double IndexMean = 100;
@@ -29,13 +31,14 @@ std::string percentText(double value, int decimals, char decimalSeparator) {
 
 // A count's base rate as the report writes it: "100%" when nothing was
 // abnormal (a count of 0 has no table column).
-std::string baseRateText(BaseRateTable table, int criterion, int count, char decimalSeparator) {
+std::string baseRateText(BaseRateTable table, Criterion criterion, int count,
+                         char decimalSeparator) {
     if (count == 0)
         return "100%";
     return percentText(BaseRate(table, criterion, count), 2, decimalSeparator);
 }
 
-std::string countLine(const char* what, BaseRateTable table, int criterion, int count,
+std::string countLine(const char* what, BaseRateTable table, Criterion criterion, int count,
                       char decimalSeparator) {
     return std::string(what) + ": " + std::to_string(count) + " (base rate " +
            baseRateText(table, criterion, count, decimalSeparator) + ")";
@@ -63,7 +66,7 @@ void placeScores(ProfileChartModel& chart, const AnalysisResult& result, char de
 }
 
 // The rows of the difference panel before they are placed.
-std::vector<DifferenceBar> deviationRows(const AnalysisResult& result, int criterion,
+std::vector<DifferenceBar> deviationRows(const AnalysisResult& result, Criterion criterion,
                                          char decimalSeparator) {
     const std::array<double, IndexCount> critical = criticalDeviations(criterion);
     std::vector<DifferenceBar> rows(IndexCount);
@@ -79,7 +82,7 @@ std::vector<DifferenceBar> deviationRows(const AnalysisResult& result, int crite
     return rows;
 }
 
-std::vector<DifferenceBar> pairRows(const AnalysisResult& result, int criterion,
+std::vector<DifferenceBar> pairRows(const AnalysisResult& result, Criterion criterion,
                                     char decimalSeparator) {
     const std::array<double, PairCount> critical = criticalPairDifferences(criterion);
     std::vector<DifferenceBar> rows(PairCount);
@@ -133,14 +136,15 @@ void placeDifferences(ProfileChartModel& chart, std::vector<DifferenceBar> rows)
 
 std::string summaryLine(const AnalysisResult& result, const AnalysisOptions& options,
                         char decimalSeparator) {
-    const int criterion = options.criterion;
-    std::string line = std::string("Criterion ") + CriterionOptions[criterion].percentLabel;
-    line += options.differenceBasis == 1 ? ", deviations from the case's mean.   "
-                                         : ", pairwise differences.   ";
+    const Criterion criterion = options.criterion;
+    std::string line = std::string("Criterion ") + CriterionOptions[criterion.row()].percentLabel;
+    line += options.differenceBasis == DifferenceBasis::Deviation
+                ? ", deviations from the case's mean.   "
+                : ", pairwise differences.   ";
     line += countLine("Abnormally low scores", BaseRateTable::LowScore, criterion, result.lowCount,
                       decimalSeparator);
     line += ".   ";
-    if (options.differenceBasis == 1)
+    if (options.differenceBasis == DifferenceBasis::Deviation)
         line += countLine("Abnormal deviations", BaseRateTable::Deviation, criterion,
                           result.deviationCount, decimalSeparator);
     else
@@ -151,22 +155,22 @@ std::string summaryLine(const AnalysisResult& result, const AnalysisOptions& opt
 
 } // namespace
 
-double cutOffScore(int criterion) {
-    return IndexMean + IndexSd * CriterionOptions[criterion].oneTailedZ;
+double cutOffScore(Criterion criterion) {
+    return IndexMean + IndexSd * CriterionOptions[criterion.row()].oneTailedZ;
 }
 
-std::array<double, IndexCount> criticalDeviations(int criterion) {
+std::array<double, IndexCount> criticalDeviations(Criterion criterion) {
     std::array<double, IndexCount> sizes{};
     for (int i = 0; i < IndexCount; ++i)
-        sizes[i] = CriterionOptions[criterion].twoTailedZ * DeviationSd[i] * IndexSd;
+        sizes[i] = CriterionOptions[criterion.row()].twoTailedZ * DeviationSd[i] * IndexSd;
     return sizes;
 }
 
-std::array<double, PairCount> criticalPairDifferences(int criterion) {
+std::array<double, PairCount> criticalPairDifferences(Criterion criterion) {
     const std::array<double, PairCount> sd = PairwiseSd();
     std::array<double, PairCount> sizes{};
     for (int p = 0; p < PairCount; ++p)
-        sizes[p] = CriterionOptions[criterion].twoTailedZ * sd[p] * IndexSd;
+        sizes[p] = CriterionOptions[criterion.row()].twoTailedZ * sd[p] * IndexSd;
     return sizes;
 }
 
@@ -185,8 +189,8 @@ double differenceX(double difference, double range) {
 ProfileChartModel buildProfileChart(const AnalysisResult& result, const AnalysisOptions& options,
                                     char decimalSeparator) {
     using namespace ChartLayout;
-    const int criterion = options.criterion;
-    const std::string label = CriterionOptions[criterion].percentLabel;
+    const Criterion criterion = options.criterion;
+    const std::string label = CriterionOptions[criterion.row()].percentLabel;
     ProfileChartModel chart;
     chart.criterionLabel = label;
 
@@ -199,7 +203,7 @@ ProfileChartModel buildProfileChart(const AnalysisResult& result, const Analysis
     chart.cutOffY = scoreY(chart.cutOffScore);
     placeScores(chart, result, decimalSeparator);
 
-    const bool deviations = options.differenceBasis == 1;
+    const bool deviations = options.differenceBasis == DifferenceBasis::Deviation;
     chart.differenceTitle = deviations ? "Deviations from the case's mean (Index points)"
                                        : "Pairwise differences (Index points)";
     chart.valueHeading = deviations ? "Deviation" : "Difference";
@@ -217,3 +221,5 @@ ProfileChartModel buildProfileChart(const AnalysisResult& result, const Analysis
     chart.summary = summaryLine(result, options, decimalSeparator);
     return chart;
 }
+
+} // namespace korvessa

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace korvessa {
+
 // The canvas, in logical pixels (96 per inch), and its fixed places.
 namespace ChartLayout {
 inline constexpr double Width = 900;
@@ -139,13 +141,15 @@ ProfileChartModel buildProfileChart(const AnalysisResult& result, const Analysis
                                     char decimalSeparator);
 
 // The cut-off score of a criterion: 100 + 15 x its one-tailed z.
-double cutOffScore(int criterion);
+double cutOffScore(Criterion criterion);
 // The critical sizes in Index points of a criterion: two-tailed z x the
 // standard deviation of the difference x 15.
-std::array<double, IndexCount> criticalDeviations(int criterion);
-std::array<double, PairCount> criticalPairDifferences(int criterion);
+std::array<double, IndexCount> criticalDeviations(Criterion criterion);
+std::array<double, PairCount> criticalPairDifferences(Criterion criterion);
 
 // The y position of a score on the score panel, and the x position of a
 // difference on a difference axis running from -range to +range.
 double scoreY(double score);
 double differenceX(double difference, double range);
+
+} // namespace korvessa

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <limits>
 
+namespace korvessa {
+
 namespace {
 
 constexpr int FirstRoundingDigits = 18;
@@ -278,3 +280,5 @@ std::string FormatFixed(long double value, int width, int decimals, char decimal
 std::string FormatInt(int value, int width) {
     return PadLeft(std::to_string(value), width);
 }
+
+} // namespace korvessa

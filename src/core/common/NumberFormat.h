@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace korvessa {
+
 // Like printf's %W.Df with the rules above.
 std::string FormatFixed(long double value, int width, int decimals, char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
@@ -23,3 +25,5 @@ struct DecimalDigits {
 // (when fewer), halves away from zero each time. Zero and non-finite values
 // give no digits.
 DecimalDigits RoundedDigits(long double value, int significant);
+
+} // namespace korvessa

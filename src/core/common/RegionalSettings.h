@@ -6,6 +6,8 @@
 
 #include "core/common/Seam.h"
 
+namespace korvessa {
+
 class RegionalSettings {
 public:
     virtual ~RegionalSettings() = default;
@@ -31,3 +33,5 @@ private:
 inline char RegionalDecimalSeparator() {
     return Installed<RegionalSettings>::current().decimalSeparator();
 }
+
+} // namespace korvessa

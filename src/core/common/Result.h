@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+namespace korvessa {
+
 // The kinds of message box the desktop programs show.
 enum class MessageKind {
     Warning,     // OK button
@@ -24,10 +26,12 @@ struct Failure {
     bool beep = false;
 };
 
-template <typename T> class [[nodiscard]] Result {
+// E, the failure, is a Failure unless a step says more about what failed
+// (which field, for instance).
+template <typename T, typename E = Failure> class [[nodiscard]] Result {
 public:
     Result(T value) : m_outcome(std::in_place_index<0>, std::move(value)) {}
-    Result(Failure failure) : m_outcome(std::in_place_index<1>, std::move(failure)) {}
+    Result(E failure) : m_outcome(std::in_place_index<1>, std::move(failure)) {}
 
     bool ok() const { return m_outcome.index() == 0; }
     // Only when ok().
@@ -36,23 +40,25 @@ public:
     T&& value() && { return std::get<0>(std::move(m_outcome)); }
     // Only when !ok().
     const std::string& error() const { return std::get<1>(m_outcome).message; }
-    const Failure& failure() const { return std::get<1>(m_outcome); }
+    const E& failure() const { return std::get<1>(m_outcome); }
 
 private:
-    std::variant<T, Failure> m_outcome;
+    std::variant<T, E> m_outcome;
 };
 
 // A step that gives nothing back but may fail.
-template <> class [[nodiscard]] Result<void> {
+template <typename E> class [[nodiscard]] Result<void, E> {
 public:
     Result() = default;
-    Result(Failure failure) : m_failure(std::move(failure)) {}
+    Result(E failure) : m_failure(std::move(failure)) {}
 
     bool ok() const { return !m_failure; }
     // Only when !ok().
     const std::string& error() const { return m_failure->message; }
-    const Failure& failure() const { return *m_failure; }
+    const E& failure() const { return *m_failure; }
 
 private:
-    std::optional<Failure> m_failure;
+    std::optional<E> m_failure;
 };
+
+} // namespace korvessa

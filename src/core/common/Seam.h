@@ -10,6 +10,8 @@
 //     ... RegionalDecimalSeparator() is now ',' ...
 #pragma once
 
+namespace korvessa {
+
 template <class Interface> class Installed {
 public:
     explicit Installed(Interface& implementation) : m_previous(slot()) { slot() = &implementation; }
@@ -31,3 +33,5 @@ private:
 
     Interface* m_previous;
 };
+
+} // namespace korvessa

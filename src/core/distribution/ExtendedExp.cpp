@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace korvessa {
+
 static_assert(LDBL_MANT_DIG == 64, "ExtendedExp needs long double with a 64-bit significand");
 
 namespace {
@@ -176,3 +178,5 @@ long double ExtendedExp(long double x) {
     const long double rounded = sum.hi + (sum.lo + (t.lo + productLow));
     return std::ldexp(rounded, k);
 }
+
+} // namespace korvessa

@@ -33,4 +33,8 @@
 // and rounding to nearest.
 #pragma once
 
+namespace korvessa {
+
 long double ExtendedExp(long double x);
+
+} // namespace korvessa

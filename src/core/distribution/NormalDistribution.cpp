@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+namespace korvessa {
+
 namespace {
 
 // 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
@@ -175,3 +177,5 @@ RememberedNormalCdf::~RememberedNormalCdf() {
         threadTable = m_previous;
     delete m_table;
 }
+
+} // namespace korvessa

@@ -5,6 +5,8 @@
 // integrates often keeps a RememberedNormalCdf for as long as it works.
 #pragma once
 
+namespace korvessa {
+
 // Relative agreement of two successive Simpson estimates that ends an integral.
 inline constexpr long double SimpsonTolerance = 1e-6L;
 // The last trapezoid stage; reaching it calls for the warning TooManyStepsText.
@@ -65,3 +67,5 @@ private:
     Table* m_table;
     Table* m_previous;
 };
+
+} // namespace korvessa

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace korvessa {
+
 namespace {
 
 constexpr const char* KeyFilterMessage = "INPUT ERROR\r\rEnter numeric data only.";
@@ -138,3 +140,5 @@ Result<void> CheckRangeWide(const std::string& fieldName, double value) {
 Result<void> CheckRangeNarrow(const std::string& fieldName, double value) {
     return CheckRange(fieldName, value, NarrowRangeLow, NarrowRangeHigh, NarrowRangeSentence);
 }
+
+} // namespace korvessa

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace korvessa {
+
 int IntPower(int base, int exponent);
 
 // The number in the text of a score field, or the message that names the
@@ -38,3 +40,5 @@ Result<void> CheckRangeWide(const std::string& fieldName, double value);
 Result<void> CheckRangeNarrow(const std::string& fieldName, double value);
 
 inline constexpr int MaxInputLength = 6;
+
+} // namespace korvessa

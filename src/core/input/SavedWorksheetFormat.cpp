@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace korvessa {
+
 namespace {
 
 constexpr char EndOfFileCode = 26;
@@ -152,3 +154,5 @@ std::string FormatGeneral6(double value) {
     const std::string text = fixed ? GeneralFixed(number) : GeneralScientific(number);
     return number.negative ? "-" + text : text;
 }
+
+} // namespace korvessa

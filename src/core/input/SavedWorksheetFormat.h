@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+namespace korvessa {
+
 // The text of the error box (before its full stop) for a run of characters
 // that is not a number.
 inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
@@ -29,3 +31,5 @@ SavedNumber ReadSavedNumber(const std::string& bytes, std::size_t& position);
 // zeros dropped, fixed notation for 1e-4 <= |value| < 1e6, scientific
 // otherwise (no "+" and no leading zeros in the exponent).
 std::string FormatGeneral6(double value);
+
+} // namespace korvessa

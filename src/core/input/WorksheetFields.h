@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace korvessa {
+
 struct ScoreField {
     const char* caption;
     Result<void> (*checkRange)(const std::string& fieldName, double value);
@@ -22,3 +24,5 @@ inline constexpr ScoreField ScoreFields[4] = {
 
 // The caption of the notes label, which prefixes the first notes line.
 inline constexpr const char* NotesCaptionText = "User's Notes:";
+
+} // namespace korvessa

@@ -2,6 +2,8 @@
 // and its texts, the same in every desktop face.
 #pragma once
 
+namespace korvessa {
+
 namespace ChartWindowLayout {
 
 inline constexpr int Gap = 12;
@@ -19,3 +21,5 @@ inline constexpr const char* FirstImageName = "profile-chart.png";
 inline constexpr const char* NotDrawnText = "The chart could not be drawn";
 
 } // namespace ChartWindowLayout
+
+} // namespace korvessa

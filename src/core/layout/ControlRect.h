@@ -2,9 +2,13 @@
 // relative to the control's parent.
 #pragma once
 
+namespace korvessa {
+
 struct ControlRect {
     int left;
     int top;
     int width;
     int height;
 };
+
+} // namespace korvessa

@@ -4,6 +4,8 @@
 
 #include "core/layout/ControlRect.h"
 
+namespace korvessa {
+
 namespace ResultsLayout {
 
 inline constexpr int ClientWidth = 792;
@@ -55,3 +57,5 @@ inline constexpr const char* ResultsTextName = "Results";
 inline constexpr const char* FirstOutputName = "results.txt";
 
 } // namespace ResultsLayout
+
+} // namespace korvessa

@@ -2,6 +2,8 @@
 
 #include "core/common/MethodReference.h"
 
+namespace korvessa {
+
 std::string worksheetDescription() {
     std::string text = DescriptionOpening;
     text += std::string(MethodReference[0]) + " " + MethodReference[1] + " " + MethodReference[2];
@@ -9,3 +11,5 @@ std::string worksheetDescription() {
         text += std::string(sentence.blanks) + sentence.text;
     return text;
 }
+
+} // namespace korvessa

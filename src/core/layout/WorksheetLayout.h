@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace korvessa {
+
 inline constexpr int WorksheetClientWidth = 792;
 inline constexpr int WorksheetClientHeight = 573;
 
@@ -99,3 +101,5 @@ inline constexpr DescriptionSentence DescriptionSentences[] = {
 // The fixed description shown at the top of the worksheet: the opening, the
 // method's reference joined into one sentence, and the sentences after it.
 std::string worksheetDescription();
+
+} // namespace korvessa

@@ -9,6 +9,8 @@
 #include <initializer_list>
 #include <string_view>
 
+namespace korvessa {
+
 namespace {
 
 // Appends report lines, each followed by CR LF, to one text.
@@ -111,7 +113,7 @@ void WriteNotes(ReportWriter& w, const std::vector<std::string>& notesLines,
 }
 
 void WriteInputs(ReportWriter& w, const AnalysisOptions& options) {
-    const ReportCriterionText& criterion = ReportCriterionTexts[options.criterion];
+    const ReportCriterionText& criterion = ReportCriterionTexts[options.criterion.row()];
     w.line(ReportInputsHeading);
     w.line(criterion.lowScoreSentence);
     w.line(ReportDeviationDefinition);
@@ -142,7 +144,7 @@ void WriteCount(ReportWriter& w, const CountLines& lines, int count) {
 
 // The base-rate line of a count: the rate of that many or more, or the fixed
 // 100% line when nothing was abnormal (a count of 0 has no table column).
-void WriteBaseRate(ReportWriter& w, const CountLines& lines, int criterion, int count) {
+void WriteBaseRate(ReportWriter& w, const CountLines& lines, Criterion criterion, int count) {
     if (count == 0)
         w.line(lines.noneLine);
     else
@@ -152,7 +154,7 @@ void WriteBaseRate(ReportWriter& w, const CountLines& lines, int criterion, int 
 // The end of a difference section: its closing rule, an empty line, the
 // count of abnormal differences and its base rate, the report's last line.
 void WriteSectionEnd(ReportWriter& w, std::string_view endRule, const CountLines& lines,
-                     int criterion, int count) {
+                     Criterion criterion, int count) {
     w.line(endRule);
     w.emptyLine();
     WriteCount(w, lines, count);
@@ -231,7 +233,7 @@ void WriteReport(std::string& out, ResultsTextEnd existing, const AnalysisResult
     WriteNotes(w, notesLines, notesCaption);
     WriteInputs(w, options);
     WriteScores(w, result, options);
-    if (options.differenceBasis == 1)
+    if (options.differenceBasis == DifferenceBasis::Deviation)
         WriteDeviationSection(w, result, options);
     else
         WritePairwiseSection(w, result, options);
@@ -248,3 +250,5 @@ std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& re
     WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
     return out;
 }
+
+} // namespace korvessa

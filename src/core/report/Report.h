@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace korvessa {
+
 // The report's line end.
 inline constexpr const char* ReportLineEnd = "\r\n";
 // Room for one report without notes, so that appending one needs a single
@@ -27,3 +29,5 @@ std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& re
                                const AnalysisOptions& options,
                                const std::vector<std::string>& notesLines,
                                const std::string& notesCaption, char decimalSeparator);
+
+} // namespace korvessa

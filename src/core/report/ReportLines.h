@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace korvessa {
+
 // Separator before a report appended to a text that is not empty.
 inline constexpr std::string_view ReportSeparatorRule =
     "----------------------------------------------------------------------------------------------"
@@ -136,3 +138,5 @@ inline constexpr std::string_view ReportPairwiseRateLine =
 inline constexpr std::string_view ReportPairwiseRateNone =
     " PERCENTAGE of normal population expected to exhibit this number or more of abnormal "
     "differences= 100%";
+
+} // namespace korvessa

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+using namespace korvessa;
+
 namespace {
 
 QString text(const std::string& utf8) {

@@ -15,20 +15,20 @@ class QPainter;
 
 // The colours of the marks (core/chart/ChartPalette.h).
 namespace ChartColours {
-inline QColor fromPalette(const ChartRgb& rgb) {
+inline QColor fromPalette(const korvessa::ChartRgb& rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
-inline const QColor NormalMarker = fromPalette(ChartPalette::NormalMarker);
-inline const QColor AbnormalMarker = fromPalette(ChartPalette::AbnormalMarker);
-inline const QColor NormalBar = fromPalette(ChartPalette::NormalBar);
-inline const QColor AbnormalBar = fromPalette(ChartPalette::AbnormalBar);
-inline const QColor Band = fromPalette(ChartPalette::Band);
-inline const QColor Grid = fromPalette(ChartPalette::Grid);
-inline const QColor Guide = fromPalette(ChartPalette::Guide);
-inline const QColor Axis = fromPalette(ChartPalette::Axis);
-inline const QColor Text = fromPalette(ChartPalette::Text);
-inline const QColor QuietText = fromPalette(ChartPalette::QuietText);
-inline const QColor Background = fromPalette(ChartPalette::Background);
+inline const QColor NormalMarker = fromPalette(korvessa::ChartPalette::NormalMarker);
+inline const QColor AbnormalMarker = fromPalette(korvessa::ChartPalette::AbnormalMarker);
+inline const QColor NormalBar = fromPalette(korvessa::ChartPalette::NormalBar);
+inline const QColor AbnormalBar = fromPalette(korvessa::ChartPalette::AbnormalBar);
+inline const QColor Band = fromPalette(korvessa::ChartPalette::Band);
+inline const QColor Grid = fromPalette(korvessa::ChartPalette::Grid);
+inline const QColor Guide = fromPalette(korvessa::ChartPalette::Guide);
+inline const QColor Axis = fromPalette(korvessa::ChartPalette::Axis);
+inline const QColor Text = fromPalette(korvessa::ChartPalette::Text);
+inline const QColor QuietText = fromPalette(korvessa::ChartPalette::QuietText);
+inline const QColor Background = fromPalette(korvessa::ChartPalette::Background);
 } // namespace ChartColours
 
 // The chart's size in logical pixels.
@@ -36,8 +36,8 @@ QSize profileChartSize();
 
 // Paints chart in the painter's coordinates, which must be the chart's
 // logical pixels (0, 0 to profileChartSize()).
-void paintProfileChart(QPainter& painter, const ProfileChartModel& chart);
+void paintProfileChart(QPainter& painter, const korvessa::ProfileChartModel& chart);
 
 // Paints chart over the whole of device, scaled to its size. False when no
 // painter can be opened on the device.
-bool renderProfileChart(QPaintDevice& device, const ProfileChartModel& chart);
+bool renderProfileChart(QPaintDevice& device, const korvessa::ProfileChartModel& chart);

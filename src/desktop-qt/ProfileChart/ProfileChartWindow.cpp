@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ChartWindowLayout;

@@ -16,14 +16,14 @@ class ProfileChartView : public QWidget {
     Q_OBJECT
 public:
     explicit ProfileChartView(QWidget* parent = nullptr);
-    void setChart(const ProfileChartModel& chart);
-    const ProfileChartModel& chart() const { return m_chart; }
+    void setChart(const korvessa::ProfileChartModel& chart);
+    const korvessa::ProfileChartModel& chart() const { return m_chart; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    ProfileChartModel m_chart;
+    korvessa::ProfileChartModel m_chart;
 };
 
 class ProfileChartWindow : public QDialog {
@@ -32,7 +32,7 @@ public:
     explicit ProfileChartWindow(QWidget* parent = nullptr);
 
     // Shows chart in place of the one shown so far.
-    void showChart(const ProfileChartModel& chart);
+    void showChart(const korvessa::ProfileChartModel& chart);
 
 public slots:
     // Asks for a file and writes the chart to it in the format of its
@@ -51,4 +51,4 @@ private:
 
 // The bytes of chart as an image file in format; empty when it could not be
 // drawn.
-QByteArray profileChartImage(const ProfileChartModel& chart, ImageFormat format);
+QByteArray profileChartImage(const korvessa::ProfileChartModel& chart, ImageFormat format);

@@ -2,36 +2,35 @@
 // the scores and hands the report to the results window.
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
-#include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
+#include "core/worksheet/Compute.h"
 #include "desktop-qt/TemplateForm/TemplateForm.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
 
 #include <QLabel>
 
+using namespace korvessa;
+
 void TfrmTemplate::cmdComputeClick() {
-    std::array<double, IndexCount> scores{};
+    std::array<std::string, IndexCount> texts;
+    std::array<std::string, IndexCount> fieldNames;
     for (int i = 0; i < IndexCount; ++i) {
-        NumericEdit* input = scoreInputs()[i];
-        const std::string fieldName = scoreLabels()[i]->text().toStdString();
-        const Result<double> score = ParseField(input->text().toStdString(), fieldName);
-        const Result<void> accepted =
-            score.ok() ? ScoreFields[i].checkRange(fieldName, score.value()) : score.failure();
-        if (!accepted.ok()) {
-            showMessage(accepted.failure());
-            input->focusAndSelectAll();
-            return;
-        }
-        scores[i] = score.value();
+        texts[i] = scoreInputs()[i]->text().toStdString();
+        fieldNames[i] = scoreLabels()[i]->text().toStdString();
+    }
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    if (!scores.ok()) {
+        showMessage(scores.failure().failure);
+        scoreInputs()[IndexSlot(scores.failure().field)]->focusAndSelectAll();
+        return;
     }
     if (!SaveCurrentData())
         return;
 
-    AnalysisOptions options;
-    options.criterion = RadioGroup1->itemIndex();
-    options.differenceBasis = RadioGroup3->itemIndex();
-    const AnalysisResult result = AnalyseScores(scores, options);
+    const AnalysisOptions options =
+        SelectedOptions(RadioGroup1->itemIndex(), RadioGroup3->itemIndex());
+    const AnalysisResult result = AnalyseScores(scores.value(), options);
     for (const Failure& warning : result.messages)
         showMessage(warning);
 

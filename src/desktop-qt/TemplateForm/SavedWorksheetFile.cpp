@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <utility>
 
+using namespace korvessa;
+
 namespace {
 
 constexpr int SavedScores = 4;

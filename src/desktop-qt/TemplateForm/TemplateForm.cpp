@@ -19,6 +19,8 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+using namespace korvessa;
+
 namespace {
 
 QLabel* createLabel(QWidget* parent, const ControlRect& rect, const QString& caption) {

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QHideEvent>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +31,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+
+using namespace korvessa;
 
 namespace {
 
@@ -159,7 +162,24 @@ void TfrmTemplateResults::showEvent(QShowEvent* event) {
         centreOnScreen();
     m_shownBefore = true;
     QMainWindow::showEvent(event);
+    if (m_chartWithResults && m_chartWindow) {
+        showLastChart();
+        m_chartWindow->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_chartWindow->show();
+        m_chartWindow->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
     FormShow();
+}
+
+// The chart belongs to the results: it goes with them and comes back with
+// them (the window manager hiding the window is left alone).
+void TfrmTemplateResults::hideEvent(QHideEvent* event) {
+    QMainWindow::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_chartWithResults = m_chartWindow && m_chartWindow->isVisible();
+    if (m_chartWithResults)
+        m_chartWindow->hide();
 }
 
 // The title bar offers no way to close the window; closing on behalf of the
@@ -192,16 +212,14 @@ void TfrmTemplateResults::centreOnScreen() {
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
-    const char decimalSeparator = RegionalDecimalSeparator();
     const std::string added =
-        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
+        m_resultsText.appendReport(textEnd(), result, options, notesLines, notesCaption);
     QString plain = QString::fromStdString(added);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
     end.insertText(plain);
     memoResults->moveCursor(QTextCursor::End);
-    m_lastCase = ComputedCase{result, options, decimalSeparator};
     mnuProfileChart->setEnabled(true);
     if (m_chartWindow && m_chartWindow->isVisible())
         showLastChart();
@@ -292,12 +310,11 @@ void TfrmTemplateResults::mnuSaveAsPdfClick() {
 // The chart is drawn up only where it is shown, so that a report is appended
 // no slower for the chart that may never be opened.
 void TfrmTemplateResults::showLastChart() {
-    m_chartWindow->showChart(
-        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+    m_chartWindow->showChart(m_resultsText.lastChart());
 }
 
 void TfrmTemplateResults::mnuProfileChartClick() {
-    if (!m_lastCase)
+    if (!m_resultsText.hasCase())
         return;
     if (!m_chartWindow)
         m_chartWindow = new ProfileChartWindow(this);

@@ -4,6 +4,7 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
+#include "core/worksheet/ResultsText.h"
 #include "desktop-qt/platform/FileDialogs.h"
 
 #include <QMainWindow>
@@ -25,7 +26,8 @@ public:
     explicit TfrmTemplateResults(QWidget* parent = nullptr);
 
     // Compute's hand-over: appends one complete report to memoResults.
-    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+    void appendReport(const korvessa::AnalysisResult& result,
+                      const korvessa::AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
 
     // The window that Return to Worksheet shows again.
@@ -66,6 +68,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -77,7 +80,7 @@ private:
     void centreOnScreen();
     void restoreFromMinimised();
     // What a report appended now needs to know of the results text.
-    ResultsTextEnd textEnd() const;
+    korvessa::ResultsTextEnd textEnd() const;
     // The text of memoResults with "\n" line ends.
     QString wholeText() const;
     void printText(const QString& text);
@@ -87,12 +90,8 @@ private:
 
     QWidget* m_worksheet = nullptr;
     bool m_shownBefore = false;
-    // The case computed last, which the profile chart shows.
-    struct ComputedCase {
-        AnalysisResult result;
-        AnalysisOptions options;
-        char decimalSeparator;
-    };
-    std::optional<ComputedCase> m_lastCase;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
+    korvessa::ResultsText m_resultsText;
     ProfileChartWindow* m_chartWindow = nullptr;
 };

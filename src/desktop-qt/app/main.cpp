@@ -15,6 +15,8 @@
 
 #include <memory>
 
+using namespace korvessa;
+
 // Qt's pictures (group boxes, menu bars) are PNG images: read without
 // loading the image-format plugins (see platform/PngReader.cpp).
 Q_IMPORT_PLUGIN(PngReaderPlugin)

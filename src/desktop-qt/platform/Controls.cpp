@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+using namespace korvessa;
+
 void placeControl(QWidget* widget, const ControlRect& rect) {
     widget->setGeometry(rect.left, rect.top, rect.width, rect.height);
 }

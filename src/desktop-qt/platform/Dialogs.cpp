@@ -1,5 +1,7 @@
 #include "desktop-qt/platform/Dialogs.h"
 
+using namespace korvessa;
+
 namespace {
 
 class SilentDialogs final : public Dialogs {

@@ -27,9 +27,9 @@ public:
 
 // The dialogs in use.
 inline Dialogs& dialogs() {
-    return Installed<Dialogs>::current();
+    return korvessa::Installed<Dialogs>::current();
 }
 
 // Shows a message that the core returned: the beep first when it asks for
 // one, then the box of its kind.
-void showMessage(const Failure& message);
+void showMessage(const korvessa::Failure& message);

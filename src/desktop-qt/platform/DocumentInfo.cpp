@@ -2,6 +2,8 @@
 
 #include "core/common/ProgramIdentity.h"
 
+using namespace korvessa;
+
 QString documentCreator() {
     return QStringLiteral("Korvessa ") + QString::fromLatin1(ApplicationVersion);
 }

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+using namespace korvessa;
+
 namespace {
 
 class QtSaveDialogRunner final : public SaveDialogRunner {

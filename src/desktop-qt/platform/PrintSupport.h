@@ -63,7 +63,7 @@ public:
 inline constexpr const char* PrintSupportEntryPoint = "korvessaPrintSupport";
 
 inline PrintSupport& printSupport() {
-    return Installed<PrintSupport>::current();
+    return korvessa::Installed<PrintSupport>::current();
 }
 
 // Loads the module from the first of folders that holds it, and returns its

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 
+using namespace korvessa;
+
 namespace {
 
 using ResultsLayout::CannotStartText;

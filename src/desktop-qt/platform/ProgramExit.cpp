@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+using namespace korvessa;
+
 void askToExitProgram() {
     if (dialogs().confirm(ExitQuestion))
         QCoreApplication::quit();

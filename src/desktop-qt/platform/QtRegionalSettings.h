@@ -3,7 +3,7 @@
 
 #include "core/common/RegionalSettings.h"
 
-class QtRegionalSettings final : public RegionalSettings {
+class QtRegionalSettings final : public korvessa::RegionalSettings {
 public:
     // The system locale's decimal point; "." when that is not a single ASCII
     // character (the report has room for one byte).

@@ -19,6 +19,8 @@ using std::min;
 #include <variant>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ChartWindowLayout;
@@ -211,6 +213,14 @@ void ProfileChartWindow::show() {
     ShowWindow(m_window, SW_SHOW);
     SetForegroundWindow(m_window);
     SetFocus(m_saveImage);
+}
+
+void ProfileChartWindow::showBeside() {
+    ShowWindow(m_window, SW_SHOWNOACTIVATE);
+}
+
+void ProfileChartWindow::hide() {
+    ShowWindow(m_window, SW_HIDE);
 }
 
 bool ProfileChartWindow::isVisible() const {

@@ -19,8 +19,11 @@ public:
 
     // Creates the window, hidden, owned by owner.
     void create(HINSTANCE instance, HWND owner, HICON icon, HICON smallIcon);
-    void showChart(const ProfileChartModel& chart);
+    void showChart(const korvessa::ProfileChartModel& chart);
     void show();
+    // Shows the window again without taking the activation from its owner.
+    void showBeside();
+    void hide();
     bool isVisible() const;
     bool handleKeyboard(const MSG& message);
 
@@ -38,10 +41,11 @@ private:
     ControlLayout m_layout;
     KeyboardNavigation m_keyboard;
     SaveDialog m_saveDialog;
-    ProfileChartModel m_chart;
+    korvessa::ProfileChartModel m_chart;
     ULONG_PTR m_gdiplusToken = 0;
 };
 
 // Draws chart on a bitmap of its logical size and writes it as a PNG file;
 // the failure's message when that fails.
-Result<void> saveProfileChartPng(const ProfileChartModel& chart, const std::wstring& path);
+korvessa::Result<void> saveProfileChartPng(const korvessa::ProfileChartModel& chart,
+                                           const std::wstring& path);

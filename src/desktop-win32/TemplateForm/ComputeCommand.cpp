@@ -2,34 +2,33 @@
 // the scores and hands the report to the results window.
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
-#include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
+#include "core/worksheet/Compute.h"
 #include "desktop-win32/TemplateForm/TemplateForm.h"
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 void TfrmTemplate::cmdComputeClick() {
-    std::array<double, IndexCount> scores{};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(IndexCount); ++i) {
-        HWND input = txtInputs[i];
-        const std::string fieldName = windowText(Labels[i]);
-        const Result<double> score = ParseField(windowText(input), fieldName);
-        const Result<void> accepted =
-            score.ok() ? ScoreFields[i].checkRange(fieldName, score.value()) : score.failure();
-        if (!accepted.ok()) {
-            showMessage(m_window, accepted.failure());
-            focusAndSelectAll(input);
-            return;
-        }
-        scores[i] = score.value();
+    std::array<std::string, IndexCount> texts;
+    std::array<std::string, IndexCount> fieldNames;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        texts[i] = windowText(txtInputs[i]);
+        fieldNames[i] = windowText(Labels[i]);
+    }
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    if (!scores.ok()) {
+        showMessage(m_window, scores.failure().failure);
+        focusAndSelectAll(txtInputs[static_cast<std::size_t>(IndexSlot(scores.failure().field))]);
+        return;
     }
     if (!SaveCurrentData())
         return;
 
-    AnalysisOptions options;
-    options.criterion = RadioGroup1.itemIndex();
-    options.differenceBasis = RadioGroup3.itemIndex();
-    const AnalysisResult result = AnalyseScores(scores, options);
+    const AnalysisOptions options =
+        SelectedOptions(RadioGroup1.itemIndex(), RadioGroup3.itemIndex());
+    const AnalysisResult result = AnalyseScores(scores.value(), options);
     for (const Failure& warning : result.messages)
         showMessage(m_window, warning);
 

@@ -7,6 +7,8 @@
 #include "desktop-win32/platform/Files.h"
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 namespace {
 
 constexpr int SavedScores = 4;

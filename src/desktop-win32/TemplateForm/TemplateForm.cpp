@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+using namespace korvessa;
+
 namespace {
 
 constexpr const wchar_t* ClassName = L"KorvessaWorksheet";
@@ -91,8 +93,13 @@ void TfrmTemplate::createControls() {
     RadioGroup1.create(m_window, m_layout, normal, within(Panel1Rect, RadioGroup1Rect),
                        CriterionCaption, CriterionItems, 7, CriterionDefault, IdCriterion);
 
-    DescripFld = createControl(m_window, L"Edit", "", ES_MULTILINE | ES_READONLY, IdDescription,
-                               WS_EX_CLIENTEDGE);
+    // A scroll bar of the edit control's own once the description is too
+    // long for the box: its arrows, thumb and page clicks scroll the text.
+    const bool scrolls =
+        static_cast<int>(worksheetDescription().size()) > DescriptionScrollThreshold;
+    DescripFld = createControl(m_window, L"Edit", "",
+                               ES_MULTILINE | ES_READONLY | (scrolls ? WS_VSCROLL : 0),
+                               IdDescription, WS_EX_CLIENTEDGE);
     m_layout.add(DescripFld, DescripFldRect, normal);
 
     cmdCompute = createControl(m_window, L"Button", ComputeCaption, BS_PUSHBUTTON, IdCompute);
@@ -117,11 +124,7 @@ void TfrmTemplate::FormCreate() {
     for (HWND input : inputs())
         SetWindowTextW(input, L"");
     setWindowText(m_window, ApplicationTitle);
-    // The description, with a scroll bar once it is too long for its box.
-    const std::string description = worksheetDescription();
-    if (static_cast<int>(description.size()) > DescriptionScrollThreshold)
-        ShowScrollBar(DescripFld, SB_VERT, TRUE);
-    setWindowText(DescripFld, description);
+    setWindowText(DescripFld, worksheetDescription());
     for (std::size_t i = 0; i < Labels.size(); ++i)
         setWindowText(Labels[i], ScoreFields[i].caption);
     setWindowText(lblComments, NotesCaptionText);

@@ -10,6 +10,8 @@
 #include "desktop-win32/platform/Printing.h"
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 namespace {
 
 using namespace ResultsLayout;
@@ -96,9 +98,15 @@ void TfrmTemplateResults::show() {
     m_shownBefore = true;
     ShowWindow(m_window, SW_SHOW);
     SetForegroundWindow(m_window);
+    if (m_chartWithResults)
+        m_chartWindow.showBeside();
 }
 
+// The chart belongs to the results: it goes with them and comes back with
+// them.
 void TfrmTemplateResults::hide() {
+    m_chartWithResults = m_chartWindow.isVisible();
+    m_chartWindow.hide();
     ShowWindow(m_window, SW_HIDE);
 }
 
@@ -116,14 +124,12 @@ ResultsTextEnd TfrmTemplateResults::textEnd() const {
 void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
                                        const std::vector<std::string>& notesLines,
                                        const std::string& notesCaption) {
-    const char decimalSeparator = RegionalDecimalSeparator();
     const std::string added =
-        ComposeReportAfter(textEnd(), result, options, notesLines, notesCaption, decimalSeparator);
+        m_resultsText.appendReport(textEnd(), result, options, notesLines, notesCaption);
     const int end = GetWindowTextLengthW(memoResults);
     SendMessageW(memoResults, EM_SETSEL, static_cast<WPARAM>(end), end);
     SendMessageW(memoResults, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(widen(added).c_str()));
     SendMessageW(memoResults, EM_SCROLLCARET, 0, 0);
-    m_lastCase = ComputedCase{result, options, decimalSeparator};
     EnableMenuItem(m_chartMenu, IdProfileChart, MF_BYCOMMAND | MF_ENABLED);
     if (m_chartWindow.isVisible())
         showLastChart();
@@ -131,12 +137,11 @@ void TfrmTemplateResults::appendReport(const AnalysisResult& result, const Analy
 
 // The chart is drawn up only where it is shown.
 void TfrmTemplateResults::showLastChart() {
-    m_chartWindow.showChart(
-        buildProfileChart(m_lastCase->result, m_lastCase->options, m_lastCase->decimalSeparator));
+    m_chartWindow.showChart(m_resultsText.lastChart());
 }
 
 void TfrmTemplateResults::mnuProfileChartClick() {
-    if (!m_lastCase)
+    if (!m_resultsText.hasCase())
         return;
     showLastChart();
     m_chartWindow.show();

@@ -5,6 +5,7 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
+#include "core/worksheet/ResultsText.h"
 #include "desktop-win32/ProfileChart/ProfileChartWindow.h"
 #include "desktop-win32/platform/SaveDialog.h"
 #include "desktop-win32/platform/Window.h"
@@ -29,7 +30,8 @@ public:
     void show();
     void hide();
     void setCaption(const std::string& caption);
-    void appendReport(const AnalysisResult& result, const AnalysisOptions& options,
+    void appendReport(const korvessa::AnalysisResult& result,
+                      const korvessa::AnalysisOptions& options,
                       const std::vector<std::string>& notesLines, const std::string& notesCaption);
     // The results text as saved: UTF-8 with CR LF line ends.
     std::string resultsText() const;
@@ -56,7 +58,7 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createMenu();
     void createControls();
-    ResultsTextEnd textEnd() const;
+    korvessa::ResultsTextEnd textEnd() const;
     void printText(const std::string& text);
 
     void cmdSaveOutputClick();
@@ -67,13 +69,6 @@ private:
     void mnuPrintSelectionClick();
     void mnuProfileChartClick();
     void showLastChart();
-
-    // The case computed last, for the profile chart.
-    struct ComputedCase {
-        AnalysisResult result;
-        AnalysisOptions options;
-        char decimalSeparator;
-    };
 
     HWND m_window = nullptr;
     HWND memoResults = nullptr;
@@ -86,7 +81,9 @@ private:
     KeyboardNavigation m_keyboard;
     SaveDialog SaveDialog1;
     bool m_shownBefore = false;
+    // Whether the chart was on screen when the window was hidden.
+    bool m_chartWithResults = false;
     HMENU m_chartMenu = nullptr;
-    std::optional<ComputedCase> m_lastCase;
+    korvessa::ResultsText m_resultsText;
     ProfileChartWindow m_chartWindow;
 };

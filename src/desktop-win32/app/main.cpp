@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+using namespace korvessa;
+
 namespace {
 
 constexpr int IconResource = 1;

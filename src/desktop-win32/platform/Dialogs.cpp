@@ -2,6 +2,8 @@
 
 #include "desktop-win32/platform/Text.h"
 
+using namespace korvessa;
+
 namespace {
 
 constexpr const wchar_t* WarningCaption = L"Warning";

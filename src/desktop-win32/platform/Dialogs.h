@@ -10,7 +10,7 @@
 
 // A message as the core returns it: the beep when it asks for one, then a box
 // of its kind. "\r" in the text breaks the line.
-void showMessage(HWND owner, const Failure& message);
+void showMessage(HWND owner, const korvessa::Failure& message);
 void showWarning(HWND owner, const std::string& text);
 void showErrorReport(HWND owner, const std::string& text);
 // Yes or No; true for Yes.

@@ -4,6 +4,8 @@
 
 #include <shlobj.h>
 
+using namespace korvessa;
+
 namespace {
 
 Failure lastError() {
@@ -50,11 +52,17 @@ std::wstring executablePath() {
     }
 }
 
+// A file of our own, created and deleted again: GetTempFileNameW is no
+// proof, since it may name a file that it could not create (Wine does).
 bool folderIsWritable(const std::wstring& folder) {
-    wchar_t probe[MAX_PATH + 1] = {};
-    if (!GetTempFileNameW(folder.c_str(), L"kv", 0, probe))
+    const std::wstring probe =
+        folder + L"\\korvessa-" + std::to_wstring(GetCurrentProcessId()) + L".probe";
+    const HANDLE file = CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return false;
-    DeleteFileW(probe);
+    CloseHandle(file);
     return true;
 }
 

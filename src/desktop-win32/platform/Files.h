@@ -22,8 +22,8 @@ std::wstring userDataFolder(const wchar_t* name);
 
 bool fileExists(const std::wstring& path);
 void deleteFileIfAny(const std::wstring& path);
-Result<std::string> readWholeFile(const std::wstring& path);
-Result<void> writeWholeFile(const std::wstring& path, const std::string& bytes);
+korvessa::Result<std::string> readWholeFile(const std::wstring& path);
+korvessa::Result<void> writeWholeFile(const std::wstring& path, const std::string& bytes);
 
 // A file created anew (replacing one of that name) and written piece by
 // piece; each piece reaches the system before the next is written.
@@ -33,8 +33,8 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
     ~OutputFile();
-    Result<void> create(const std::wstring& path);
-    Result<void> write(const std::string& piece);
+    korvessa::Result<void> create(const std::wstring& path);
+    korvessa::Result<void> write(const std::string& piece);
 
 private:
     HANDLE m_file = INVALID_HANDLE_VALUE;

@@ -12,6 +12,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 Failure printFailure(const char* text) {

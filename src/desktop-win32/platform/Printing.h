@@ -10,4 +10,5 @@
 
 // text: UTF-8 with CR LF or LF line ends. The font is Courier New at the
 // points given; documentName names the job in the printer's queue.
-Result<void> printPlainText(const std::string& text, int points, const std::string& documentName);
+korvessa::Result<void> printPlainText(const std::string& text, int points,
+                                      const std::string& documentName);

@@ -3,7 +3,7 @@
 
 #include "core/common/RegionalSettings.h"
 
-class WinRegionalSettings final : public RegionalSettings {
+class WinRegionalSettings final : public korvessa::RegionalSettings {
 public:
     // '.' when the separator is not a single ASCII character.
     char decimalSeparator() const override;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace korvessa;
+
 namespace {
 
 // The items of an option group: the group's caption takes a row at the top;

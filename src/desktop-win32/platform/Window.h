@@ -73,10 +73,12 @@ public:
 
     // A font: face, height in pixels at 96 DPI, weight. Returns its index.
     int addFont(const wchar_t* face, int pixels, bool bold);
-    void add(HWND control, const ControlRect& rect, int font);
+    void add(HWND control, const korvessa::ControlRect& rect, int font);
     // A panel, raised or lowered, at rect (96-DPI pixels); panels are drawn
     // in the order they are added.
-    void addPanel(const ControlRect& rect, bool raised) { m_panels.push_back({rect, raised}); }
+    void addPanel(const korvessa::ControlRect& rect, bool raised) {
+        m_panels.push_back({rect, raised});
+    }
     // Gives a placed control a new size (96-DPI pixels), keeping its place.
     void resize(HWND control, int width, int height);
     // Makes the fonts for the DPI and places every control.
@@ -95,11 +97,11 @@ private:
     };
     struct Placed {
         HWND control;
-        ControlRect rect;
+        korvessa::ControlRect rect;
         int font;
     };
     struct Panel {
-        ControlRect rect;
+        korvessa::ControlRect rect;
         bool raised;
     };
     void place(const Placed& placed) const;
@@ -117,7 +119,7 @@ class OptionGroup {
 public:
     // Creates the frame and its items in parent, placed in layout at rect
     // (96-DPI pixels, relative to the parent) in the given font.
-    void create(HWND parent, ControlLayout& layout, int font, const ControlRect& rect,
+    void create(HWND parent, ControlLayout& layout, int font, const korvessa::ControlRect& rect,
                 const std::string& caption, const char* const* items, int count, int selected,
                 int firstId);
     int itemIndex() const;

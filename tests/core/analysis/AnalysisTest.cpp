@@ -1,4 +1,5 @@
 #include "core/analysis/Analysis.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/ReferenceCdf.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 using Scores = std::array<double, IndexCount>;
@@ -16,7 +19,7 @@ using Scores = std::array<double, IndexCount>;
 // Every case the range checks let through is analysed without a warning (an
 // integration at 0 would bring "Too many steps").
 AnalysisResult analyse(const Scores& scores, int criterion, int basis = 1) {
-    AnalysisResult r = AnalyseScores(scores, AnalysisOptions{criterion, basis});
+    AnalysisResult r = AnalyseScores(scores, analysisOptions(criterion, basis));
     EXPECT_TRUE(r.messages.empty())
         << scores[0] << " " << scores[1] << " " << scores[2] << " " << scores[3];
     return r;
@@ -110,7 +113,7 @@ const std::vector<ExampleRow>& exampleRows() {
          0,
          96.25,
          -0.25,
-         {{Figure::Lower, VC, 15.87, false},
+         {{Figure::Lower, IndexSlot(IndexId::VC), 15.87, false},
           {Figure::Pairwise, 3, 100, true},
           {Figure::Pairwise, 4, 100, true},
           {Figure::Pairwise, 5, 100, true}}},
@@ -133,7 +136,7 @@ const std::vector<ExampleRow>& exampleRows() {
          0.43333333333333335,
          {{Figure::Pairwise, 0, 4.68, false},
           {Figure::Pairwise, 1, 6.46, false},
-          {Figure::Deviation, VC, 2.26, false}}},
+          {Figure::Deviation, IndexSlot(IndexId::VC), 2.26, false}}},
         {"5%: VC 125, VC-PR no longer abnormal",
          {125, 100, 100, 100},
          4,
@@ -151,7 +154,7 @@ const std::vector<ExampleRow>& exampleRows() {
          3,
          92.5,
          -0.5,
-         {{Figure::Lower, WM, 50, true}}},
+         {{Figure::Lower, IndexSlot(IndexId::WM), 50, true}}},
     };
     return rows;
 }
@@ -343,7 +346,7 @@ const EdgeRow edgeRows[] = {
      {118.754625308, 100, 100, 100},
      3,
      Quotient::Deviation,
-     VC,
+     IndexSlot(IndexId::VC),
      true,
      1,
      0},
@@ -351,7 +354,7 @@ const EdgeRow edgeRows[] = {
      {123.097509528, 102.25, 100, 100},
      4,
      Quotient::Deviation,
-     VC,
+     IndexSlot(IndexId::VC),
      true,
      1,
      0},
@@ -359,7 +362,7 @@ const EdgeRow edgeRows[] = {
      {125.847509528, 110.5, 100, 100},
      4,
      Quotient::Deviation,
-     VC,
+     IndexSlot(IndexId::VC),
      false,
      0,
      0},
@@ -367,7 +370,7 @@ const EdgeRow edgeRows[] = {
      {124.85835322933333, 95, 100, 100},
      5,
      Quotient::Deviation,
-     VC,
+     IndexSlot(IndexId::VC),
      false,
      0,
      0},
@@ -424,17 +427,17 @@ TEST(AnalyseScores, AcceptsWhatTheRangeChecksAccept) {
     const double nan = std::nan("");
     const double infinity = HUGE_VAL;
     const Case cases[] = {
-        {"the widest scores", {45, 155, 50, 150}, {6, 0}, true},
-        {"below 45", {44.999, 100, 100, 100}, {4, 1}, false},
-        {"above 155", {100, 155.001, 100, 100}, {4, 1}, false},
-        {"the widest range for every Index", {155, 45, 45, 155}, {0, 1}, true},
-        {"negative", {100, 100, -100, 100}, {4, 1}, false},
-        {"NaN", {100, nan, 100, 100}, {4, 1}, false},
-        {"infinity", {100, 100, 100, infinity}, {4, 1}, false},
-        {"1e8", {1e8, 100, 100, 100}, {4, 1}, false},
-        {"criterion 7", {100, 100, 100, 100}, {7, 1}, false},
-        {"criterion -1", {100, 100, 100, 100}, {-1, 1}, false},
-        {"basis 2", {100, 100, 100, 100}, {4, 2}, false},
+        {"the widest scores", {45, 155, 50, 150}, analysisOptions(6, 0), true},
+        {"below 45", {44.999, 100, 100, 100}, analysisOptions(4, 1), false},
+        {"above 155", {100, 155.001, 100, 100}, analysisOptions(4, 1), false},
+        {"the widest range for every Index", {155, 45, 45, 155}, analysisOptions(0, 1), true},
+        {"negative", {100, 100, -100, 100}, analysisOptions(4, 1), false},
+        {"NaN", {100, nan, 100, 100}, analysisOptions(4, 1), false},
+        {"infinity", {100, 100, 100, infinity}, analysisOptions(4, 1), false},
+        {"1e8", {1e8, 100, 100, 100}, analysisOptions(4, 1), false},
+        {"criterion 7", {100, 100, 100, 100}, analysisOptions(7, 1), false},
+        {"criterion -1", {100, 100, 100, 100}, analysisOptions(-1, 1), false},
+        {"basis 2", {100, 100, 100, 100}, analysisOptions(4, 2), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsAnalysable(c.scores, c.options), c.analysable) << c.name;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace korvessa;
+
 namespace {
 
 struct LookupRow {
@@ -34,7 +36,8 @@ const LookupRow lookupRows[] = {
 
 TEST(BaseRate, LooksUpRowByCriterionAndColumnByCount) {
     for (const LookupRow& row : lookupRows)
-        EXPECT_EQ(BaseRate(row.table, row.criterion, row.count), row.expected) << row.name;
+        EXPECT_EQ(BaseRate(row.table, Criterion(row.criterion), row.count), row.expected)
+            << row.name;
 }
 
 // The last column of a table (the largest count it holds).
@@ -64,14 +67,14 @@ TEST(BaseRate, FallWithCountAndWithStricterCriteria) {
         const int last = lastColumn(table);
         for (int c = 0; c < CriterionCount; ++c)
             for (int n = 1; n <= last; ++n) {
-                const double rate = BaseRate(table, c, n);
+                const double rate = BaseRate(table, Criterion(c), n);
                 EXPECT_GE(rate, 0.0);
                 EXPECT_LT(rate, 100.0);
                 if (n > 1) {
-                    EXPECT_LE(rate, BaseRate(table, c, n - 1)) << c << " " << n;
+                    EXPECT_LE(rate, BaseRate(table, Criterion(c), n - 1)) << c << " " << n;
                 }
                 if (c > 0) {
-                    EXPECT_LE(rate, BaseRate(table, c - 1, n)) << c << " " << n;
+                    EXPECT_LE(rate, BaseRate(table, Criterion(c - 1), n)) << c << " " << n;
                 }
             }
     }

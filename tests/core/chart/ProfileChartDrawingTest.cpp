@@ -4,6 +4,7 @@
 // and the weights telling an abnormal mark; the legend's items following
 // one another by their texts' widths.
 #include "core/chart/ProfileChartDrawing.h"
+#include "support/AnalysisOptionsOf.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 
@@ -51,7 +54,7 @@ void PrintTo(const DrawingCase& c, std::ostream* out) {
 class ProfileChartDrawingTest : public ::testing::TestWithParam<DrawingCase> {
 protected:
     void SetUp() override {
-        const AnalysisOptions options{4, GetParam().basis};
+        const AnalysisOptions options = analysisOptions(4, GetParam().basis);
         chart = buildProfileChart(AnalyseScores(GetParam().scores, options), options, '.');
         primitives = profileChartPrimitives(chart, Metrics);
         for (std::size_t i = 0; i < primitives.size(); ++i)

@@ -6,6 +6,7 @@
 
 #include "core/analysis/BaseRates.h"
 #include "core/report/Report.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/ReportText.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 
@@ -71,7 +74,8 @@ template <typename Flag>
 double lastUnflaggedVc(double unflagged, double flagged, int criterion, Flag isAbnormal) {
     while (std::nextafter(unflagged, flagged) != flagged) {
         const double middle = unflagged + (flagged - unflagged) / 2;
-        const AnalysisResult r = AnalyseScores({middle, 100, 100, 100}, {criterion, 1});
+        const AnalysisResult r =
+            AnalyseScores({middle, 100, 100, 100}, analysisOptions(criterion, 1));
         (isAbnormal(r) ? flagged : unflagged) = middle;
     }
     return unflagged;
@@ -97,17 +101,20 @@ std::vector<ChartCase> chartCases() {
     };
     for (int criterion : {0, 1, 4, 6}) {
         const std::string at = " at " + std::string(CriterionOptions[criterion].percentLabel);
-        addAround(cases, "cut-off" + at, cutOffScore(criterion), criterion);
+        addAround(cases, "cut-off" + at, cutOffScore(Criterion(criterion)), criterion);
         // VC - PR equal to its critical size, and VC's deviation from the
         // mean (three quarters of VC - 100) equal to its own.
-        addAround(cases, "VC-PR critical size" + at, 100 + criticalPairDifferences(criterion)[0],
-                  criterion);
+        addAround(cases, "VC-PR critical size" + at,
+                  100 + criticalPairDifferences(Criterion(criterion))[0], criterion);
         addAround(cases, "VC deviation critical size" + at,
-                  100 + criticalDeviations(criterion)[VC] * 4 / 3, criterion);
+                  100 + criticalDeviations(Criterion(criterion))[IndexSlot(IndexId::VC)] * 4 / 3,
+                  criterion);
         // Where the analysis itself changes its mind.
         addAround(cases, "last VC not abnormally low" + at,
                   lastUnflaggedVc(100, 40, criterion,
-                                  [](const AnalysisResult& r) { return r.abnormallyLow[VC]; }),
+                                  [](const AnalysisResult& r) {
+                                      return r.abnormallyLow[IndexSlot(IndexId::VC)];
+                                  }),
                   criterion);
         addAround(cases, "last VC-PR not abnormal" + at,
                   lastUnflaggedVc(100, 160, criterion,
@@ -115,7 +122,9 @@ std::vector<ChartCase> chartCases() {
                   criterion);
         addAround(cases, "last VC deviation not abnormal" + at,
                   lastUnflaggedVc(100, 160, criterion,
-                                  [](const AnalysisResult& r) { return r.abnormalDeviation[VC]; }),
+                                  [](const AnalysisResult& r) {
+                                      return r.abnormalDeviation[IndexSlot(IndexId::VC)];
+                                  }),
                   criterion);
     }
     return cases;
@@ -139,7 +148,7 @@ TEST(ProfileChartModel, FlagsAreWhatTheReportCounts) {
     for (const ChartCase& c : chartCases()) {
         for (int basis : {0, 1}) {
             SCOPED_TRACE(c.name + (basis ? ", deviations" : ", pairs"));
-            const AnalysisOptions options{c.criterion, basis};
+            const AnalysisOptions options = analysisOptions(c.criterion, basis);
             const AnalysisResult result = AnalyseScores(c.scores, options);
             const ProfileChartModel chart = buildProfileChart(result, options, '.');
             const std::vector<std::string> report = reportLinesOf(result, options, '.');
@@ -165,14 +174,14 @@ TEST(ProfileChartModel, FlagsAreWhatTheReportCounts) {
 // The analysis at the edges themselves: a score exactly at the 15.87%
 // cut-off (z = -1) is not abnormally low, one ulp lower is.
 TEST(ProfileChartModel, ScoreAtTheCutOffIsNotAbnormallyLow) {
-    const AnalysisOptions options{1, 1};
-    EXPECT_EQ(cutOffScore(1), 85.0);
+    const AnalysisOptions options = analysisOptions(1, 1);
+    EXPECT_EQ(cutOffScore(Criterion(1)), 85.0);
     const double below = std::nextafter(85.0, 0.0);
     EXPECT_FALSE(buildProfileChart(AnalyseScores({85, 100, 100, 100}, options), options, '.')
-                     .scores[VC]
+                     .scores[IndexSlot(IndexId::VC)]
                      .abnormallyLow);
     EXPECT_TRUE(buildProfileChart(AnalyseScores({below, 100, 100, 100}, options), options, '.')
-                    .scores[VC]
+                    .scores[IndexSlot(IndexId::VC)]
                     .abnormallyLow);
 }
 
@@ -182,7 +191,7 @@ TEST(ProfileChartModel, TextsAreTheReportsFigures) {
          {Scores{70, 85, 100, 115}, Scores{100.5, 99.5, 84.9, 137.25}, Scores{155, 45, 150, 50}}) {
         for (char separator : {'.', ','}) {
             for (int basis : {0, 1}) {
-                const AnalysisOptions options{3, basis};
+                const AnalysisOptions options = analysisOptions(3, basis);
                 const AnalysisResult result = AnalyseScores(scores, options);
                 const ProfileChartModel chart = buildProfileChart(result, options, separator);
                 const std::vector<std::string> report = reportLinesOf(result, options, separator);
@@ -206,21 +215,21 @@ TEST(ProfileChartModel, TextsAreTheReportsFigures) {
 }
 
 TEST(ProfileChartModel, LabelsAndSummary) {
-    const AnalysisOptions deviations{4, 1};
+    const AnalysisOptions deviations = analysisOptions(4, 1);
     const AnalysisResult result = AnalyseScores({70, 85, 100, 115}, deviations);
     const ProfileChartModel chart = buildProfileChart(result, deviations, '.');
     EXPECT_EQ(chart.criterionLabel, "5%");
-    EXPECT_EQ(chart.scores[VC].scoreText, "70");
-    EXPECT_EQ(chart.scores[VC].lowerText, "2.28%");
-    EXPECT_EQ(chart.scores[WM].lowerText, "50.00%");
-    EXPECT_EQ(chart.differences[VC].label, "VC \u2212 mean");
-    EXPECT_EQ(chart.differences[VC].valueText, "-22.50");
+    EXPECT_EQ(chart.scores[IndexSlot(IndexId::VC)].scoreText, "70");
+    EXPECT_EQ(chart.scores[IndexSlot(IndexId::VC)].lowerText, "2.28%");
+    EXPECT_EQ(chart.scores[IndexSlot(IndexId::WM)].lowerText, "50.00%");
+    EXPECT_EQ(chart.differences[IndexSlot(IndexId::VC)].label, "VC \u2212 mean");
+    EXPECT_EQ(chart.differences[IndexSlot(IndexId::VC)].valueText, "-22.50");
     EXPECT_EQ(chart.criterionLegend, "5% cut-off score (75.33) and critical sizes");
     EXPECT_EQ(chart.summary, "Criterion 5%, deviations from the case's mean.   "
                              "Abnormally low scores: 1 (base rate 14.29%).   "
                              "Abnormal deviations: 2 (base rate 3.22%).");
 
-    const AnalysisOptions pairs{4, 0};
+    const AnalysisOptions pairs = analysisOptions(4, 0);
     const ProfileChartModel pairChart =
         buildProfileChart(AnalyseScores({70, 85, 100, 115}, pairs), pairs, ',');
     EXPECT_EQ(pairChart.differences[2].label, "VC \u2212 PS");
@@ -229,7 +238,7 @@ TEST(ProfileChartModel, LabelsAndSummary) {
                                  "Abnormally low scores: 1 (base rate 14,29%).   "
                                  "Abnormal differences: 3 (base rate 2,00%).");
 
-    const AnalysisOptions strict{1, 0};
+    const AnalysisOptions strict = analysisOptions(1, 0);
     const ProfileChartModel flat =
         buildProfileChart(AnalyseScores({100, 100, 100, 100}, strict), strict, '.');
     EXPECT_EQ(flat.summary, "Criterion 15.87%, pairwise differences.   "
@@ -240,17 +249,17 @@ TEST(ProfileChartModel, LabelsAndSummary) {
 TEST(ProfileChartModel, CutOffsAndCriticalSizes) {
     const double cutOffs[] = {89.88265, 85, 84.453499, 80.77672, 75.32719, 69.193765, 65.10478};
     for (int c = 0; c < CriterionCount; ++c) {
-        EXPECT_NEAR(cutOffScore(c), cutOffs[c], 1e-9) << c;
+        EXPECT_NEAR(cutOffScore(Criterion(c)), cutOffs[c], 1e-9) << c;
         const double z = CriterionOptions[c].twoTailedZ;
         for (int i = 0; i < IndexCount; ++i)
-            EXPECT_NEAR(criticalDeviations(c)[i], z * DeviationSd[i] * 15, 1e-12);
+            EXPECT_NEAR(criticalDeviations(Criterion(c))[i], z * DeviationSd[i] * 15, 1e-12);
         for (int p = 0; p < PairCount; ++p)
-            EXPECT_NEAR(criticalPairDifferences(c)[p], z * std::sqrt(PairwiseVariance[p]) * 15,
-                        1e-12);
+            EXPECT_NEAR(criticalPairDifferences(Criterion(c))[p],
+                        z * std::sqrt(PairwiseVariance[p]) * 15, 1e-12);
     }
     // 5%: 1.959964 x 0.5701 x 15 for a VC deviation, 1.959964 x sqrt(0.76) x 15 for VC - PR.
-    EXPECT_NEAR(criticalDeviations(4)[VC], 16.7606, 1e-4);
-    EXPECT_NEAR(criticalPairDifferences(4)[0], 25.6298, 1e-4);
+    EXPECT_NEAR(criticalDeviations(Criterion(4))[IndexSlot(IndexId::VC)], 16.7606, 1e-4);
+    EXPECT_NEAR(criticalPairDifferences(Criterion(4))[0], 25.6298, 1e-4);
 }
 
 TEST(ProfileChartModel, ScoreScalePositions) {
@@ -258,7 +267,7 @@ TEST(ProfileChartModel, ScoreScalePositions) {
     EXPECT_EQ(scoreY(40), ChartLayout::PlotBottom);
     EXPECT_EQ(scoreY(100), (ChartLayout::PlotTop + ChartLayout::PlotBottom) / 2);
 
-    const AnalysisOptions options{4, 1};
+    const AnalysisOptions options = analysisOptions(4, 1);
     const ProfileChartModel chart =
         buildProfileChart(AnalyseScores({70, 85, 100, 155}, options), options, '.');
     ASSERT_EQ(chart.scoreTicks.size(), std::size_t(9));
@@ -272,8 +281,9 @@ TEST(ProfileChartModel, ScoreScalePositions) {
     EXPECT_EQ(chart.bandBottom, scoreY(85));
     EXPECT_EQ(chart.cutOffY, scoreY(75.32719));
     // Three pixels a point: 360 pixels for 120 points.
-    EXPECT_DOUBLE_EQ(chart.scores[VC].y - chart.scores[PR].y, 45);
-    EXPECT_EQ(chart.scores[PS].y, scoreY(155));
+    EXPECT_DOUBLE_EQ(
+        chart.scores[IndexSlot(IndexId::VC)].y - chart.scores[IndexSlot(IndexId::PR)].y, 45);
+    EXPECT_EQ(chart.scores[IndexSlot(IndexId::PS)].y, scoreY(155));
     // The four Indices in order, evenly across the plot.
     const double slot = chart.scorePlot.width() / 4;
     for (int i = 0; i < IndexCount; ++i)
@@ -297,7 +307,7 @@ TEST(ProfileChartModel, DifferenceAxisHoldsEveryBarAndCriticalSize) {
         {{155, 45, 150, 50}, 4, 1, 60, 30},   // deviations of 55
     };
     for (const AxisCase& c : cases) {
-        const AnalysisOptions options{c.criterion, c.basis};
+        const AnalysisOptions options = analysisOptions(c.criterion, c.basis);
         const ProfileChartModel chart =
             buildProfileChart(AnalyseScores(c.scores, options), options, '.');
         EXPECT_EQ(chart.differenceRange, c.range);

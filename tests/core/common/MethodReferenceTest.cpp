@@ -7,6 +7,8 @@
 
 #include <string>
 
+using namespace korvessa;
+
 namespace {
 
 TEST(MethodReference, LinesArePassedThroughUnchanged) {

@@ -10,6 +10,8 @@
 #include <quadmath.h>
 #include <random>
 
+using namespace korvessa;
+
 namespace {
 
 // e^x rounded to long double, when the quad-precision value tells it: false

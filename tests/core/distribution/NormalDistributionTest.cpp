@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 // The values, for the tests that look at values alone; each asserts that the

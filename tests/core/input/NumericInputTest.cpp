@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 const std::string VcName = "Verbal Comprehension Index score:";

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 class ReportTest : public ReportFixture {

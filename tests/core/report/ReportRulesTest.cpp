@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace korvessa;
+
 namespace {
 
 // The first line that begins with prefix (empty when there is none).
@@ -185,7 +187,7 @@ TEST_F(ReportRules, TableRowsLineUpInTheirColumns) {
 
 TEST_F(ReportRules, WideFieldPushesTheRestOfItsRow) {
     AnalysisResult result = flatResult();
-    result.scores[VC] = 1234567;
+    result.scores[IndexSlot(IndexId::VC)] = 1234567;
     const std::string line =
         lineStarting(reportLines(result, analysisOptions(4, 1)), "  Verbal Comprehension Index");
     EXPECT_EQ(line, "  Verbal Comprehension Index   : 1234567                50.00%    ");
@@ -264,7 +266,7 @@ TEST_F(ReportRules, UsesTheUsersDecimalSeparator) {
     AnalysisResult result = flatResult();
     result.scores = {100, 100, 100, 101};
     result.scoreMean = 100.25;
-    result.percentLower[PS] = 52.65;
+    result.percentLower[IndexSlot(IndexId::PS)] = 52.65;
     result.lowCount = 1;
     const std::vector<std::string> lines = reportLines(result, analysisOptions(4, 1));
     EXPECT_EQ(lineStarting(lines, " Case's Index score mean"),

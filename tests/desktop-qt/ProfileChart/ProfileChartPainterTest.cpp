@@ -1,17 +1,20 @@
 // The chart as drawn, offscreen: a few pixels probed where the model puts
 // the marks, on a device of the chart's size and on one twice as large.
 #include "desktop-qt/ProfileChart/ProfileChartPainter.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/GuiTestMain.h"
 
 #include <QImage>
 #include <QTest>
+
+using namespace korvessa;
 
 namespace {
 
 // The four scores in one SD steps at 5%: VC (70) abnormally low; VC and PS
 // abnormal deviations from the mean of 92.5.
 ProfileChartModel sampleChart() {
-    const AnalysisOptions options{4, 1};
+    const AnalysisOptions options = analysisOptions(4, 1);
     return buildProfileChart(AnalyseScores({70, 85, 100, 115}, options), options, '.');
 }
 
@@ -50,7 +53,7 @@ private slots:
         const QImage image = render(chart, 1);
         QVERIFY(!image.isNull());
         // 70 lies 90 points below the top of the scale, at 3 pixels a point.
-        const ScoreMark& vc = chart.scores[VC];
+        const ScoreMark& vc = chart.scores[IndexSlot(IndexId::VC)];
         QCOMPARE(vc.y, ChartLayout::PlotTop + 90 * 3);
         QVERIFY(vc.abnormallyLow);
         QCOMPARE(pixel(image, vc.x, vc.y), ChartColours::AbnormalMarker);
@@ -58,7 +61,7 @@ private slots:
         for (double offset : {-14.0, 14.0})
             QVERIFY(pixel(image, vc.x, vc.y + offset) != ChartColours::AbnormalMarker);
         // The others in the other colour, each at its own height.
-        for (int i : {PR, WM, PS}) {
+        for (int i : {IndexSlot(IndexId::PR), IndexSlot(IndexId::WM), IndexSlot(IndexId::PS)}) {
             const ScoreMark& mark = chart.scores[i];
             QCOMPARE(mark.y, ChartLayout::PlotTop + (160 - mark.score) * 3);
             QCOMPARE(pixel(image, mark.x, mark.y), ChartColours::NormalMarker);
@@ -75,7 +78,7 @@ private slots:
         QVERIFY(qAbs(chart.cutOffY - y) < 1e-9);
         // Along the plot right of VC's marker and labels: a dashed line on
         // the row, nothing a few pixels above or below it.
-        const double from = chart.scores[PR].x - 30;
+        const double from = chart.scores[IndexSlot(IndexId::PR)].x - 30;
         const double to = chart.scorePlot.right;
         const int onLine = darkPixelsInRow(image, y, from, to);
         QVERIFY2(onLine > (to - from) / 3, qPrintable(QString::number(onLine)));
@@ -93,16 +96,18 @@ private slots:
                 bar.abnormal ? ChartColours::AbnormalMarker : ChartColours::NormalMarker;
             QCOMPARE(pixel(image, bar.endX, bar.y), expected);
         }
-        QVERIFY(chart.differences[VC].abnormal && chart.differences[PS].abnormal);
-        QVERIFY(!chart.differences[PR].abnormal && !chart.differences[WM].abnormal);
+        QVERIFY(chart.differences[IndexSlot(IndexId::VC)].abnormal &&
+                chart.differences[IndexSlot(IndexId::PS)].abnormal);
+        QVERIFY(!chart.differences[IndexSlot(IndexId::PR)].abnormal &&
+                !chart.differences[IndexSlot(IndexId::WM)].abnormal);
         // VC's bar runs left from zero to -22.5, PS's right to 22.5.
-        const DifferenceBar& vc = chart.differences[VC];
+        const DifferenceBar& vc = chart.differences[IndexSlot(IndexId::VC)];
         const QColor abnormalFill = pixel(image, (vc.zeroX + vc.endX) / 2, vc.y);
         QCOMPARE(abnormalFill, ChartColours::AbnormalBar);
         QVERIFY(vc.endX < vc.zeroX);
         // In a black-and-white printout an abnormal bar still stands out: its
         // fill is clearly darker than a normal bar's.
-        const DifferenceBar& pr = chart.differences[PR];
+        const DifferenceBar& pr = chart.differences[IndexSlot(IndexId::PR)];
         const QColor normalFill = pixel(image, (pr.zeroX + pr.endX) / 2, pr.y);
         QCOMPARE(normalFill, ChartColours::NormalBar);
         QVERIFY2(qGray(normalFill.rgb()) - qGray(abnormalFill.rgb()) >= 40,
@@ -117,9 +122,11 @@ private slots:
         const ProfileChartModel chart = sampleChart();
         const QImage image = render(chart, 2);
         QCOMPARE(image.size(), profileChartSize() * 2);
-        QCOMPARE(pixel(image, chart.scores[VC].x, chart.scores[VC].y, 2),
+        QCOMPARE(pixel(image, chart.scores[IndexSlot(IndexId::VC)].x,
+                       chart.scores[IndexSlot(IndexId::VC)].y, 2),
                  ChartColours::AbnormalMarker);
-        QCOMPARE(pixel(image, chart.scores[WM].x, chart.scores[WM].y, 2),
+        QCOMPARE(pixel(image, chart.scores[IndexSlot(IndexId::WM)].x,
+                       chart.scores[IndexSlot(IndexId::WM)].y, 2),
                  ChartColours::NormalMarker);
         QCOMPARE(image.pixelColor(1, 1), ChartColours::Background);
         QCOMPARE(image.pixelColor(image.width() - 2, image.height() - 2), ChartColours::Background);

@@ -3,6 +3,7 @@
 // boxes are fakes.
 #include "desktop-qt/ProfileChart/ProfileChartWindow.h"
 #include "desktop-qt/ProfileChart/ProfileChartPainter.h"
+#include "support/AnalysisOptionsOf.h"
 #include "support/FakeDialogs.h"
 #include "support/GuiTestMain.h"
 #include "support/ModalPoller.h"
@@ -27,10 +28,12 @@
 
 #include <memory>
 
+using namespace korvessa;
+
 namespace {
 
 ProfileChartModel chartOf(const std::array<double, IndexCount>& scores, int basis = 1) {
-    const AnalysisOptions options{4, basis};
+    const AnalysisOptions options = analysisOptions(4, basis);
     return buildProfileChart(AnalyseScores(scores, options), options, '.');
 }
 
@@ -100,7 +103,8 @@ private slots:
 
     void showChartReplacesTheChart() {
         m_window->showChart(chartOf({100, 100, 100, 100}, 0));
-        QCOMPARE(chartViewOf(*m_window)->chart().scores[VC].scoreText, std::string("100"));
+        QCOMPARE(chartViewOf(*m_window)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("100"));
         QCOMPARE(chartViewOf(*m_window)->chart().differences.size(), std::size_t(PairCount));
     }
 

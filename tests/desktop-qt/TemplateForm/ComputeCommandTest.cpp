@@ -25,6 +25,8 @@
 #include <QTextCursor>
 #include <memory>
 
+using namespace korvessa;
+
 namespace {
 
 const QStringList SampleScores = {"70", "85", "100", "115"};

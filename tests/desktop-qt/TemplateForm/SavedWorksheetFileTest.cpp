@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+using namespace korvessa;
+
 class SavedWorksheetFileTest : public QObject {
     Q_OBJECT
 private slots:

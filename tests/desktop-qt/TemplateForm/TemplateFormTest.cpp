@@ -14,6 +14,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+using namespace korvessa;
+
 namespace {
 
 // The description, assembled here on its own from its sentences.

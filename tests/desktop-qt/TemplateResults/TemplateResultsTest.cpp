@@ -2,6 +2,7 @@
 // printing, Clear Results and Exit. Dialogs and the save dialog are fakes;
 // print jobs go to PDF files that poppler reads back.
 
+#include "support/AnalysisOptionsOf.h"
 #include "support/FakeDialogs.h"
 #include "support/GuiTestMain.h"
 #include "support/ModalPoller.h"
@@ -46,6 +47,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+
+using namespace korvessa;
 
 namespace {
 
@@ -225,7 +228,7 @@ private slots:
         for (const auto& scores : cases)
             for (int criterion = 0; criterion < 7; ++criterion)
                 for (int basis = 0; basis < 2; ++basis) {
-                    const AnalysisOptions options{criterion, basis};
+                    const AnalysisOptions options = analysisOptions(criterion, basis);
                     m_window->appendReport(AnalyseScores(scores, options), options,
                                            {"Seen on a Tuesday; re-test in spring."},
                                            "User's Notes:");
@@ -1029,14 +1032,16 @@ private slots:
         QVERIFY(chart && chart->isVisible());
         QCOMPARE(chart->windowTitle(),
                  QString("Profile chart: Korvessa.EXE: Analysis of WISC-IV Index Scores"));
-        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("70"));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("70"));
         QCOMPARE(chartViewOf(*chart)->chart().differences.size(), std::size_t(IndexCount));
 
         // Another Compute while the chart is open redraws it.
-        const AnalysisOptions pairs{1, 0};
+        const AnalysisOptions pairs = analysisOptions(1, 0);
         m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
                                "User's Notes:");
-        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("126"));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("126"));
         QCOMPARE(chartViewOf(*chart)->chart().criterionLabel, std::string("15.87%"));
         QCOMPARE(chartViewOf(*chart)->chart().differences.size(), std::size_t(PairCount));
         QVERIFY(fake.m_events.empty());
@@ -1046,7 +1051,38 @@ private slots:
         m_window->mnuProfileChart->trigger();
         QCOMPARE(chartWindowOf(*m_window), chart);
         QVERIFY(chart->isVisible());
-        QCOMPARE(chartViewOf(*chart)->chart().scores[VC].scoreText, std::string("126"));
+        QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("126"));
+    }
+
+    // The chart is on screen only with its results: Return to Worksheet
+    // takes it away, the next Compute brings it back showing that case; a
+    // chart closed before Return stays closed.
+    void chartGoesAndComesWithTheResults() {
+        FakeDialogs fake;
+        m_window->show();
+        appendSample(*m_window);
+        m_window->mnuProfileChart->trigger();
+        ProfileChartWindow* chart = chartWindowOf(*m_window);
+        QVERIFY(chart && chart->isVisible());
+
+        m_window->cmdReturn->click();
+        QVERIFY(m_window->isHidden());
+        QVERIFY(chart->isHidden());
+
+        m_window->show();
+        const AnalysisOptions pairs = analysisOptions(1, 0);
+        m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
+                               "User's Notes:");
+        QVERIFY(chart->isVisible());
+        QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
+                 std::string("126"));
+
+        chart->close();
+        m_window->cmdReturn->click();
+        m_window->show();
+        QVERIFY(chart->isHidden());
+        QVERIFY(fake.m_events.empty());
     }
 
     // Clearing the text leaves the chart of the case computed last.

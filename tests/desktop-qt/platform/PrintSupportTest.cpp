@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace korvessa;
+
 namespace {
 
 // One page with one line of text; its margins as set, and whether it was

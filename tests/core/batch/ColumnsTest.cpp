@@ -1,11 +1,13 @@
 // The columns of the input by the names of its header: ours, carried ones,
 // the identifier, and the names that look like a slip of ours.
-#include "batch/Columns.h"
+#include "core/batch/Columns.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 

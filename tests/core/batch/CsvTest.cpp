@@ -1,5 +1,5 @@
 // The CSV reader of the batch command.
-#include "batch/Csv.h"
+#include "core/batch/Csv.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace korvessa;
 
 namespace {
 
@@ -151,6 +153,39 @@ TEST(Csv, PiecesOfAnySizeGiveTheSameRecords) {
         ASSERT_TRUE(end.ok());
         EXPECT_FALSE(end.value()) << "pieces of " << piece;
         EXPECT_EQ(reader.bytesRead(), text.size());
+    }
+}
+
+// A reader started where another left off after any record, on the rest of
+// the text, reads the records the first one read after that point, with
+// their lines: a run can be split into parts that are read apart.
+TEST(Csv, ReadingOnFromAPositionGivesTheRestOfTheRecords) {
+    const std::string text = "\xEF\xBB\xBFid;vc;notes\r\n"
+                             "\r\n"
+                             "\"A;\"\"1\"\"\";100;\"one\r\ntwo\rthree\"\r\n"
+                             "B;\"\";x\r"
+                             "\n\n"
+                             "C;;\r";
+    const Result<std::vector<CsvRecord>> whole = readCsv(text, ';');
+    ASSERT_TRUE(whole.ok()) << whole.error();
+    for (std::size_t piece : {std::size_t{1}, std::size_t{5}, text.size()}) {
+        TextInput input(text, piece);
+        CsvReader reader(input, ';');
+        for (std::size_t after = 0; after < whole.value().size(); ++after) {
+            CsvRecord record;
+            ASSERT_TRUE(reader.next(record).value());
+            const CsvPosition start = reader.position();
+            TextInput rest(std::string_view(text).substr(start.offset), piece);
+            CsvReader onward(rest, ';', start);
+            for (std::size_t i = after + 1; i < whole.value().size(); ++i) {
+                CsvRecord expected = whole.value()[i];
+                ASSERT_TRUE(onward.next(record).value()) << "after record " << after;
+                EXPECT_EQ(record.line, expected.line) << "after record " << after;
+                EXPECT_EQ(record.fields, expected.fields) << "after record " << after;
+            }
+            EXPECT_FALSE(onward.next(record).value()) << "after record " << after;
+            EXPECT_EQ(onward.position().offset, text.size());
+        }
     }
 }
 

@@ -1,9 +1,11 @@
-#include "batch/Scoring.h"
+#include "core/batch/Scoring.h"
 
-#include "batch/ConsoleText.h"
-#include "batch/CsvOutput.h"
+#include "core/batch/ConsoleText.h"
+#include "core/batch/CsvOutput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
+
+namespace korvessa {
 
 namespace {
 
@@ -57,3 +59,10 @@ std::string rowName(std::int64_t line, std::string_view id) {
         name += " (id " + outsideText(id) + ")";
     return name;
 }
+
+std::string summaryText(std::int64_t casesScored, std::int64_t rowsSkipped) {
+    return std::to_string(casesScored) + (casesScored == 1 ? " case" : " cases") + " scored, " +
+           std::to_string(rowsSkipped) + (rowsSkipped == 1 ? " row" : " rows") + " skipped";
+}
+
+} // namespace korvessa

@@ -1,10 +1,12 @@
 // Text on its way to the terminal: core messages on one line, and outside
 // text that cannot act on the terminal.
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+using namespace korvessa;
 
 namespace {
 

@@ -5,7 +5,7 @@
 // a block at a time, so that only the record at hand is held in memory.
 #pragma once
 
-#include "batch/Input.h"
+#include "core/batch/InputSource.h"
 #include "core/common/Result.h"
 
 #include <cstdint>
@@ -14,9 +14,17 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 struct CsvRecord {
     std::int64_t line = 0; // line of the input on which the record starts, from 1
     std::vector<std::string> fields;
+};
+
+// Where a record starts: its byte offset in the input and its line.
+struct CsvPosition {
+    std::uint64_t offset = 0;
+    std::int64_t line = 1;
 };
 
 // The delimiters a header may use, in the order they are tried.
@@ -25,6 +33,10 @@ inline constexpr char CsvDelimiters[] = {',', ';', '\t'};
 class CsvReader {
 public:
     CsvReader(InputSource& input, char delimiter);
+    // Reads on from a place that position() gave, to which the input has been
+    // brought: after the header, say, so that parts of one input can be read
+    // apart (there is no byte-order mark to drop there).
+    CsvReader(InputSource& input, char delimiter, CsvPosition start);
 
     // Reads the next record into record; false at the end of the input.
     // The record is filled in place rather than returned so that a caller
@@ -33,6 +45,10 @@ public:
     Result<bool> next(CsvRecord& record);
     // How much of the input has been read so far, in bytes.
     std::uint64_t bytesRead() const { return m_bytesRead; }
+    // Where the next record (or the empty lines before it) starts.
+    CsvPosition position() const {
+        return {m_startOffset + m_bytesRead - (m_size - m_pos), m_line};
+    }
     // Whether the input could not be read (rather than being malformed).
     bool readFailed() const { return m_readFailure.has_value(); }
 
@@ -60,6 +76,7 @@ private:
     std::optional<Failure> m_readFailure;
     std::int64_t m_line = 1;
     std::uint64_t m_bytesRead = 0;
+    std::uint64_t m_startOffset = 0;
 };
 
 // Reads every record of text.
@@ -72,3 +89,5 @@ Result<std::vector<std::string>> readHeader(InputSource& input, char delimiter);
 
 // The delimiter as messages name it: "a comma", "a semicolon", "a tab".
 std::string delimiterName(char delimiter);
+
+} // namespace korvessa

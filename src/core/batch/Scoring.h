@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 // One data row as the reading thread leaves it to be scored.
 struct RowCase {
     std::int64_t line = 0;
@@ -44,3 +46,8 @@ void scoreBlock(RowBlock& block, const ScoringSettings& settings);
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".
 std::string rowName(std::int64_t line, std::string_view id);
+
+// What a run gave: "12 cases scored, 1 row skipped".
+std::string summaryText(std::int64_t casesScored, std::int64_t rowsSkipped);
+
+} // namespace korvessa

@@ -7,8 +7,14 @@
 #include <string>
 #include <string_view>
 
+namespace korvessa {
+
 // The program's name, which starts every message.
 inline constexpr const char* ProgramName = "korvessa-batch";
+
+// A message of the command as it stands on a line of its own:
+// "korvessa-batch: " before it, a line end after it.
+std::string commandMessage(std::string_view message);
 
 // How much of a piece of outside text a message shows.
 inline constexpr std::size_t OutsideTextShown = 60;
@@ -31,3 +37,5 @@ std::string outsideText(std::string_view text, std::size_t shown = OutsideTextSh
 // A file name from the command line or the environment as a message shows
 // it: as outside text, but cut only where no sensible path reaches.
 std::string shownPath(std::string_view path);
+
+} // namespace korvessa

@@ -1,9 +1,11 @@
-#include "batch/Columns.h"
+#include "core/batch/Columns.h"
 
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
 
 #include <algorithm>
 #include <optional>
+
+namespace korvessa {
 
 namespace {
 
@@ -122,3 +124,5 @@ Result<Columns> mapColumns(const std::vector<std::string>& header) {
                            "\" (vc, pr, wm and ps are required)"};
     return columns;
 }
+
+} // namespace korvessa

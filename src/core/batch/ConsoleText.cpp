@@ -1,4 +1,6 @@
-#include "batch/ConsoleText.h"
+#include "core/batch/ConsoleText.h"
+
+namespace korvessa {
 
 namespace {
 
@@ -90,3 +92,13 @@ std::string outsideText(std::string_view text, std::size_t shown) {
 std::string shownPath(std::string_view path) {
     return outsideText(path, PathShown);
 }
+
+std::string commandMessage(std::string_view message) {
+    std::string line = ProgramName;
+    line += ": ";
+    line += message;
+    line += '\n';
+    return line;
+}
+
+} // namespace korvessa

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 // The columns that follow the row number and the carried columns.
 inline constexpr int CsvFigureColumns = 37;
 
@@ -28,3 +30,5 @@ void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::st
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
                   const std::vector<std::string>& carried, const AnalysisOptions& options,
                   const AnalysisResult& result);
+
+} // namespace korvessa

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvessa {
+
 // The four score columns come first, in Index order.
 enum ColumnKind {
     ColumnVc,
@@ -52,3 +54,5 @@ bool namesScoreColumns(const std::vector<std::string>& header);
 // columns: a letter left out, added, or the two swapped), and a header
 // without the score columns are errors.
 Result<Columns> mapColumns(const std::vector<std::string>& header);
+
+} // namespace korvessa

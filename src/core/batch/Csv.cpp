@@ -1,4 +1,6 @@
-#include "batch/Csv.h"
+#include "core/batch/Csv.h"
+
+namespace korvessa {
 
 namespace {
 
@@ -9,6 +11,10 @@ constexpr std::size_t BlockSize = 1 << 16;
 
 CsvReader::CsvReader(InputSource& input, char delimiter)
     : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize) {}
+
+CsvReader::CsvReader(InputSource& input, char delimiter, CsvPosition start)
+    : m_input(input), m_delimiter(delimiter), m_buffer(BlockSize), m_started(true),
+      m_line(start.line), m_startOffset(start.offset) {}
 
 // Reads more of the input into the buffer, after its first `kept` bytes;
 // false at the end or on a read error (kept for the caller).
@@ -207,3 +213,5 @@ std::string delimiterName(char delimiter) {
         return std::string("\"") + delimiter + '"';
     }
 }
+
+} // namespace korvessa

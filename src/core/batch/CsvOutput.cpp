@@ -1,10 +1,12 @@
-#include "batch/CsvOutput.h"
+#include "core/batch/CsvOutput.h"
 
 #include "core/analysis/BaseRates.h"
 
 #include <array>
 #include <charconv>
 #include <string_view>
+
+namespace korvessa {
 
 namespace {
 
@@ -68,7 +70,7 @@ void appendNumbers(std::string& out, char delimiter, const double* values, int c
         appendNumber(out, delimiter, values[i]);
 }
 
-double rateOrAll(BaseRateTable table, int criterion, int count) {
+double rateOrAll(BaseRateTable table, Criterion criterion, int count) {
     return count == 0 ? RateOfNoneOrMore : BaseRate(table, criterion, count);
 }
 
@@ -112,8 +114,8 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
         appendCsvField(out, cell, delimiter);
     }
     const char d = delimiter;
-    appendNumber(out, d, options.criterion);
-    appendNumber(out, d, options.differenceBasis);
+    appendNumber(out, d, options.criterion.row());
+    appendNumber(out, d, static_cast<int>(options.differenceBasis));
     appendNumbers(out, d, result.scores.data(), IndexCount);
     appendNumbers(out, d, result.percentLower.data(), IndexCount);
     appendNumber(out, d, result.scoreMean);
@@ -133,3 +135,5 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
                  rateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
     out.append(CsvLineEnd);
 }
+
+} // namespace korvessa

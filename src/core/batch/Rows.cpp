@@ -1,0 +1,198 @@
+#include "core/batch/Rows.h"
+
+#include "core/batch/ConsoleText.h"
+#include "core/input/WorksheetFields.h"
+#include "core/worksheet/Compute.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace korvessa {
+
+namespace {
+
+// An option cell: a whole number within its range; empty for the default.
+struct OptionColumn {
+    ColumnKind column;
+    int lowest;
+    int highest;
+    int defaultValue;
+};
+constexpr AnalysisOptions DefaultOptions{};
+constexpr OptionColumn CriterionColumn = {ColumnCriterion, 0, CriterionCount - 1,
+                                          DefaultOptions.criterion.row()};
+constexpr OptionColumn BasisColumn = {ColumnBasis, 0, 1,
+                                      static_cast<int>(DefaultOptions.differenceBasis)};
+
+const std::string& cell(const CsvRecord& record, int field) {
+    static const std::string empty;
+    if (field < 0 || field >= static_cast<int>(record.fields.size()))
+        return empty;
+    return record.fields[field];
+}
+
+std::string recordName(const CsvRecord& record, const Columns& columns) {
+    return rowName(record.line, cell(record, columns.id));
+}
+
+Result<int> readOption(const CsvRecord& record, const Columns& columns,
+                       const OptionColumn& option) {
+    const std::string_view text = trimBlanks(cell(record, columns.field[option.column]));
+    if (text.empty())
+        return option.defaultValue;
+    const bool digitsOnly =
+        text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    int value = -1;
+    if (digitsOnly)
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (digitsOnly && value >= option.lowest && value <= option.highest)
+        return value;
+    return Failure{recordName(record, columns) + ": " + std::string(ColumnNames[option.column]) +
+                   " must be a whole number from " + std::to_string(option.lowest) + " to " +
+                   std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
+}
+
+// Checks the four scores as the worksheet's Compute does, the captions of
+// its labels naming the fields; a rejection carries the text the worksheet
+// would show, on one line.
+Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) {
+    // The captions, made once rather than for every row.
+    static const std::array<std::string, IndexCount> fieldNames = {
+        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
+        ScoreFields[3].caption};
+    std::array<std::string, IndexCount> texts;
+    for (int i = 0; i < IndexCount; ++i)
+        texts[i] = cell(record, columns.field[ColumnVc + i]);
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    if (!scores.ok())
+        return Failure{messageOnOneLine(scores.failure().failure.message)};
+    return scores.value();
+}
+
+// A row with more fields than the header has cells that belong to no column.
+Result<void> checkFieldCount(const CsvRecord& record, std::size_t headerFields) {
+    if (record.fields.size() <= headerFields)
+        return {};
+    return Failure{"the row has " + std::to_string(record.fields.size()) + " fields, the header " +
+                   std::to_string(headerFields)};
+}
+
+// The notes cell as notes lines: a line end at the very end starts no
+// further line; an empty cell gives none.
+std::vector<std::string> notesLines(const std::string& cell) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < cell.size()) {
+        std::size_t end = cell.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = cell.size();
+        lines.push_back(cell.substr(start, end - start));
+        const bool crlf = end + 1 < cell.size() && cell[end] == '\r' && cell[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+} // namespace
+
+Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& columns) {
+    const Result<int> criterion = readOption(record, columns, CriterionColumn);
+    if (!criterion.ok())
+        return criterion.failure();
+    const Result<int> basis = readOption(record, columns, BasisColumn);
+    if (!basis.ok())
+        return basis.failure();
+    AnalysisOptions options;
+    options.criterion = Criterion(criterion.value());
+    options.differenceBasis = static_cast<DifferenceBasis>(basis.value());
+    return options;
+}
+
+std::vector<std::string> carriedCells(const CsvRecord& record, const Columns& columns) {
+    std::vector<std::string> cells;
+    cells.reserve(columns.carried.size());
+    for (const int field : columns.carried)
+        cells.push_back(cell(record, field));
+    return cells;
+}
+
+Result<char> headerDelimiter(InputSource& input) {
+    char chosen = CsvDelimiters[0];
+    std::size_t mostFields = 0;
+    for (const char delimiter : CsvDelimiters) {
+        const Result<std::vector<std::string>> header = readHeader(input, delimiter);
+        if (!header.ok())
+            return header.failure();
+        if (namesScoreColumns(header.value()))
+            return delimiter;
+        if (header.value().size() > mostFields) {
+            chosen = delimiter;
+            mostFields = header.value().size();
+        }
+    }
+    return chosen;
+}
+
+Result<InputHeader> readHeaderRecord(CsvReader& reader) {
+    InputHeader header;
+    const Result<bool> read = reader.next(header.record);
+    if (!read.ok())
+        return read.failure();
+    if (!read.value())
+        return Failure{"the input has no header row (vc, pr, wm, ps are required)"};
+    Result<Columns> columns = mapColumns(header.record.fields);
+    if (!columns.ok())
+        return columns.failure();
+    header.columns = std::move(columns).value();
+    return header;
+}
+
+Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChecked& rowChecked) {
+    const Result<void> rewound = input.rewind();
+    if (!rewound.ok())
+        return rewound.failure();
+    CsvReader reader(input, delimiter);
+    Result<InputHeader> header = readHeaderRecord(reader);
+    if (!header.ok())
+        return header;
+    CsvRecord record;
+    for (std::int64_t rows = 1;; ++rows) {
+        const Result<bool> read = reader.next(record);
+        if (!read.ok())
+            return read.failure();
+        if (!read.value())
+            return header;
+        const Result<AnalysisOptions> options = readOptions(record, header.value().columns);
+        if (!options.ok())
+            return options.failure();
+        rowChecked(record, rows, reader);
+    }
+}
+
+Result<RowCase> RowChecker::check(const CsvRecord& record) {
+    const Columns& columns = m_columns;
+    RowCase row;
+    row.line = record.line;
+    row.id = cell(record, columns.id);
+    Result<AnalysisOptions> options = readOptions(record, columns);
+    if (!options.ok())
+        return options.failure();
+    row.options = options.value();
+    Result<void> fieldCount = checkFieldCount(record, columns.count);
+    const Result<IndexScores> scores =
+        fieldCount.ok() ? readScores(record, columns) : fieldCount.failure();
+    if (!scores.ok()) {
+        row.rejection = scores.error();
+        return row;
+    }
+    row.scores = scores.value();
+    if (m_csv)
+        row.carried = carriedCells(record, columns);
+    else
+        row.notesLines = notesLines(cell(record, columns.field[ColumnNotes]));
+    row.firstReport = !m_anyScored;
+    m_anyScored = true;
+    return row;
+}
+
+} // namespace korvessa

@@ -1,0 +1,107 @@
+// A run scored in parts, put together in order, gives what the command gives
+// for the whole input: the same results, messages and exit status.
+#include "core/batch/RunParts.h"
+
+#include "../../batch/BatchTestSupport.h"
+#include "core/batch/ConsoleText.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace korvessa;
+
+namespace {
+
+std::string fileText(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The command's options that a run in parts takes.
+RunChoices choicesOf(const std::vector<std::string>& args) {
+    RunChoices choices;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--csv")
+            choices.csv = true;
+        else if (args[i] == "--delimiter")
+            choices.delimiter = args[++i] == "tab" ? '\t' : args[i][0];
+        else if (args[i] == "--decimal-separator")
+            choices.decimalSeparator = args[++i][0];
+    }
+    return choices;
+}
+
+BatchOutcome runInParts(const std::string& text, const RunChoices& choices,
+                        std::int64_t rowsPerPart) {
+    TextInput whole(text, 7);
+    const Result<RunPlan> plan = planRun(whole, choices, rowsPerPart, [](auto, auto) {});
+    if (!plan.ok())
+        return {BatchFailed, "", commandMessage(plan.error())};
+    BatchOutcome outcome{BatchSucceeded, plan.value().prologue, ""};
+    std::int64_t rows = 0;
+    for (const RunPart& part : plan.value().parts) {
+        EXPECT_LE(part.rows, rowsPerPart);
+        rows += part.rows;
+        TextInput rest(std::string_view(text).substr(part.start.offset), 5);
+        const Result<RowBlock> block = scoreRunPart(rest, plan.value(), choices, part);
+        if (!block.ok())
+            return {BatchFailed, "", commandMessage(block.error())};
+        outcome.out += block.value().out;
+        outcome.err += block.value().err;
+        if (block.value().skipped > 0)
+            outcome.status = BatchRowsRejected;
+    }
+    EXPECT_EQ(rows, plan.value().rows);
+    return outcome;
+}
+
+const std::string Header = "id,vc,pr,wm,ps,criterion,basis,notes\r\n";
+
+struct Input {
+    const char* name;
+    std::string text;
+};
+
+std::vector<Input> inputs() {
+    return {
+        {"example", fileText(KORVESSA_EXAMPLE_CASES)},
+        {"rejected rows first",
+         Header + "a,44,100,100,100,,,\r\nb,x,100,100,100,,,\r\nc,100,100,100,100,2,0,one\r\n"
+                  "d,100,100,100,156,,,\r\ne,70,80,90,100.5,6,1,\"two\r\nlines\"\r\n"},
+        {"every row rejected", Header + "a,44,100,100,100\nb,,,,\n"},
+        {"no rows", "\xEF\xBB\xBFvc;pr;wm;ps\r\n\r\n"},
+        {"semicolons, carried columns, empty lines",
+         "\xEF\xBB\xBFgroup;vc;pr;wm;ps;id\n\n1;100;101;102;103;\"P;1\"\n\n\n2;99,5;100;100;100;"
+         "P2\n3;120;80;75;133;P3\n4;100;100;100;100;P4;extra\n"},
+        {"an option out of range", Header + "a,100,100,100,100,7,,\r\n"},
+        {"a misspelt column", "vc,pr,wm,ps,critrion\n100,100,100,100,1\n"},
+        {"an unclosed quote", Header + "a,100,100,100,100,,,\"open\n"},
+    };
+}
+
+} // namespace
+
+TEST(RunParts, PartsPutTogetherAreTheCommandsRun) {
+    const std::vector<std::vector<std::string>> optionSets = {
+        {}, {"--csv"}, {"--decimal-separator", ","}, {"--csv", "--delimiter", ";"}};
+    for (const Input& input : inputs()) {
+        for (const std::vector<std::string>& options : optionSets) {
+            const BatchOutcome expected = runOn(options, input.text);
+            for (const std::int64_t rowsPerPart : {1, 2, 3, 1000}) {
+                const BatchOutcome parts = runInParts(input.text, choicesOf(options), rowsPerPart);
+                const std::string what = std::string(input.name) + ", " +
+                                         std::to_string(options.size()) + " options, parts of " +
+                                         std::to_string(rowsPerPart);
+                EXPECT_EQ(parts.status, expected.status) << what;
+                EXPECT_EQ(parts.out, expected.out) << what;
+                EXPECT_EQ(parts.err, expected.err) << what;
+            }
+        }
+    }
+}
