@@ -6,11 +6,14 @@
 #include "core/chart/ProfileChartDrawing.h"
 #include "core/chart/ProfileChartModel.h"
 #include "core/common/ModuleStrings.h"
+#include "core/common/RegionalSettings.h"
 #include "core/input/NumericInput.h"
 #include "core/input/SavedWorksheetFormat.h"
 #include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
 #include "core/report/Report.h"
+#include "core/worksheet/Compute.h"
+#include "core/worksheet/ResultsText.h"
 #include "web/PageTextTable.h"
 
 #include <emscripten.h>
@@ -22,6 +25,7 @@
 #include <vector>
 
 using emscripten::val;
+using namespace korvessa;
 
 namespace {
 
@@ -115,23 +119,25 @@ int notesRoom(const std::string& text) {
 // The four score texts checked in order (VC, PR, WM, PS): the scores, or the
 // first rejection with the index of its field.
 val checkScores(const val& texts) {
-    const std::vector<std::string> fields = stringsOf(texts);
-    val scores = val::array();
+    const std::vector<std::string> given = stringsOf(texts);
+    std::array<std::string, IndexCount> fields;
+    std::array<std::string, IndexCount> fieldNames;
     for (int i = 0; i < IndexCount; ++i) {
-        const std::string text = i < static_cast<int>(fields.size()) ? fields[i] : std::string();
-        const Result<double> score = ParseField(text, ScoreFields[i].caption);
-        const Result<void> accepted =
-            score.ok() ? ScoreFields[i].checkRange(ScoreFields[i].caption, score.value())
-                       : Result<void>(score.failure());
-        if (!accepted.ok()) {
-            val out = failureValue(accepted.failure());
-            out.set("field", i);
-            return out;
-        }
-        scores.call<void>("push", score.value());
+        if (i < static_cast<int>(given.size()))
+            fields[i] = given[i];
+        fieldNames[i] = ScoreFields[i].caption;
+    }
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(fields, fieldNames);
+    if (!scores.ok()) {
+        val out = failureValue(scores.failure().failure);
+        out.set("field", IndexSlot(scores.failure().field));
+        return out;
     }
     val out = val::object();
-    out.set("scores", scores);
+    val values = val::array();
+    for (const double score : scores.value())
+        values.call<void>("push", score);
+    out.set("scores", values);
     return out;
 }
 
@@ -255,8 +261,7 @@ struct PrimitiveValue {
     }
 };
 
-val chartValue(const AnalysisResult& result, const AnalysisOptions& options, char separator) {
-    const ProfileChartModel model = buildProfileChart(result, options, separator);
+val chartValue(const ProfileChartModel& model) {
     val primitives = val::array();
     for (const ChartPrimitive& primitive : profileChartPrimitives(model, PageTextMetrics()))
         primitives.call<void>("push", std::visit(PrimitiveValue{}, primitive));
@@ -270,33 +275,48 @@ val chartValue(const AnalysisResult& result, const AnalysisOptions& options, cha
     return out;
 }
 
-// The analysis of accepted scores: the warnings to show first, the text the
-// report adds to a results text whose end is described, and the chart.
-val analyse(const val& scoreValues, int criterion, int differenceBasis, const val& notesLines,
-            bool resultsEmpty, bool resultsEndsWithLineEnd, const std::string& decimalSeparator) {
-    const std::vector<double> given = emscripten::vecFromJSArray<double>(scoreValues);
-    std::array<double, IndexCount> scores{};
-    for (int i = 0; i < IndexCount && i < static_cast<int>(given.size()); ++i)
-        scores[i] = given[i];
-    AnalysisOptions options;
-    options.criterion = criterion;
-    options.differenceBasis = differenceBasis;
-    val out = val::object();
-    if (!IsAnalysable(scores, options)) {
-        out.set("report", val::null());
+// The results window's text besides what its control holds: the case
+// computed last, for the chart.
+class PageResultsText {
+public:
+    // The analysis of accepted scores: the warnings to show first, and the
+    // text the report adds to a results text whose end is described.
+    val appendReport(const val& scoreValues, int criterion, int differenceBasis,
+                     const val& notesLines, bool resultsEmpty, bool resultsEndsWithLineEnd,
+                     const std::string& decimalSeparator) {
+        const std::vector<double> given = emscripten::vecFromJSArray<double>(scoreValues);
+        IndexScores scores{};
+        for (int i = 0; i < IndexCount && i < static_cast<int>(given.size()); ++i)
+            scores[i] = given[i];
+        val out = val::object();
+        const bool known = criterion >= 0 && criterion < CriterionCount &&
+                           (differenceBasis == 0 || differenceBasis == 1);
+        const AnalysisOptions options =
+            SelectedOptions(known ? criterion : 4, known ? differenceBasis : 1);
+        if (!known || !IsAnalysable(scores, options)) {
+            out.set("report", val::null());
+            return out;
+        }
+        const AnalysisResult result = AnalyseScores(scores, options);
+        val warnings = val::array();
+        for (const Failure& warning : result.messages)
+            warnings.call<void>("push", failureValue(warning));
+        out.set("warnings", warnings);
+        FixedRegionalSettings settings(separatorOf(decimalSeparator));
+        const Installed<RegionalSettings> installed(settings);
+        out.set("report", m_text.appendReport({resultsEmpty, resultsEndsWithLineEnd}, result,
+                                              options, stringsOf(notesLines), NotesCaptionText));
         return out;
     }
-    const AnalysisResult result = AnalyseScores(scores, options);
-    const char separator = separatorOf(decimalSeparator);
-    val warnings = val::array();
-    for (const Failure& warning : result.messages)
-        warnings.call<void>("push", failureValue(warning));
-    out.set("warnings", warnings);
-    out.set("report", ComposeReportAfter({resultsEmpty, resultsEndsWithLineEnd}, result, options,
-                                         stringsOf(notesLines), NotesCaptionText, separator));
-    out.set("chart", chartValue(result, options, separator));
-    return out;
-}
+
+    bool hasCase() const { return m_text.hasCase(); }
+
+    // The profile chart of the case computed last, as primitives.
+    val chart() const { return m_text.hasCase() ? chartValue(m_text.lastChart()) : val::null(); }
+
+private:
+    ResultsText m_text;
+};
 
 // The page's fixed texts by name, for the page's build and for its code.
 val pageTexts() {
@@ -316,6 +336,10 @@ EMSCRIPTEN_BINDINGS(korvessa) {
     emscripten::function("checkScores", &checkScores);
     emscripten::function("savedWorksheet", &savedWorksheet);
     emscripten::function("restoreSavedWorksheet", &restoreSavedWorksheet);
-    emscripten::function("analyse", &analyse);
+    emscripten::class_<PageResultsText>("ResultsText")
+        .constructor<>()
+        .function("appendReport", &PageResultsText::appendReport)
+        .function("hasCase", &PageResultsText::hasCase)
+        .function("chart", &PageResultsText::chart);
     emscripten::function("pageTexts", &pageTexts);
 }

@@ -10,6 +10,8 @@
 #include "core/layout/ResultsLayout.h"
 #include "core/layout/WorksheetLayout.h"
 
+using namespace korvessa;
+
 namespace {
 
 void addCriterionItems(std::vector<PageText>& table) {

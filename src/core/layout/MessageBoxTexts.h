@@ -1,7 +1,7 @@
 // The captions and buttons of the message boxes, the same in every face.
 #pragma once
 
-namespace MessageBoxTexts {
+namespace korvessa::MessageBoxTexts {
 
 inline constexpr const char* WarningCaption = "Warning";
 inline constexpr const char* ConfirmCaption = "Confirm";
@@ -13,4 +13,4 @@ inline constexpr const char* OkButton = "OK";
 inline constexpr const char* YesButton = "Yes";
 inline constexpr const char* NoButton = "No";
 
-} // namespace MessageBoxTexts
+} // namespace korvessa::MessageBoxTexts

@@ -3,7 +3,7 @@
 // of its own.
 #pragma once
 
-namespace PageTexts {
+namespace korvessa::PageTexts {
 
 // What the page shows once Exit has been answered Yes.
 inline constexpr const char* SessionEndedText =
@@ -25,4 +25,4 @@ inline constexpr const char* NoScriptText =
 // What the browser's installed-application list shows.
 inline constexpr const char* ShortName = "Korvessa";
 
-} // namespace PageTexts
+} // namespace korvessa::PageTexts

@@ -2,6 +2,7 @@
 // The profile chart: the core's drawing primitives painted as SVG, the
 // page's fonts measured for the core, and the drawing as an SVG or PNG file.
 "use strict";
+/* exported KorvessaChart */
 
 const KorvessaChart = (() => {
   const SvgNamespace = "http://www.w3.org/2000/svg";

@@ -2,6 +2,7 @@
 // Message boxes as modal dialogs inside the page, one at a time in the order
 // they are asked for, and the beep that comes before some of them.
 "use strict";
+/* exported KorvessaDialogs */
 
 /**
  * @typedef {{ WarningCaption: string, ConfirmCaption: string, ErrorCaption: string }} BoxCaptions

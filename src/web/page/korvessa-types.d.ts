@@ -55,10 +55,18 @@ type PageTextSet = Record<string, string> & {
 
 type ScoreCheck = (Failure & { field: number; scores?: undefined }) | { scores: number[]; field?: undefined };
 
-interface Analysis {
-  report: string | null;
-  warnings: Failure[];
-  chart: ChartDrawing;
+interface CoreResultsText {
+  appendReport(
+    scores: number[],
+    criterion: number,
+    differenceBasis: number,
+    notesLines: string[],
+    resultsEmpty: boolean,
+    resultsEndsWithLineEnd: boolean,
+    decimalSeparator: string,
+  ): { report: string | null; warnings: Failure[] };
+  hasCase(): boolean;
+  chart(): ChartDrawing | null;
 }
 
 interface KorvessaCore {
@@ -69,15 +77,7 @@ interface KorvessaCore {
   checkScores(texts: string[]): ScoreCheck;
   savedWorksheet(texts: string[]): string;
   restoreSavedWorksheet(bytes: string): { texts: string[]; failure: Failure | null };
-  analyse(
-    scores: number[],
-    criterion: number,
-    differenceBasis: number,
-    notesLines: string[],
-    resultsEmpty: boolean,
-    resultsEndsWithLineEnd: boolean,
-    decimalSeparator: string,
-  ): Analysis;
+  ResultsText: new () => CoreResultsText;
   pageTexts(): PageTextSet;
 }
 

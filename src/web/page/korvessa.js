@@ -28,8 +28,8 @@
   let core;
   /** @type {PageTextSet} */
   let texts;
-  /** @type {ChartDrawing | null} */
-  let lastChart = null;
+  /** @type {CoreResultsText} */
+  let resultsText;
 
   // ---- Storage of the saved worksheet: the browser's own, under the file's name.
 
@@ -59,7 +59,7 @@
     return restored.failure;
   }
 
-  /** @returns {boolean} whether it was saved; a failure has been shown. */
+  /** @returns {Promise<boolean>} whether it was saved; a failure has been shown. */
   async function saveCurrentData() {
     try {
       window.localStorage.setItem(texts.DataFileName, core.savedWorksheet(scoreInputs.map((input) => input.value)));
@@ -251,7 +251,7 @@
       return;
     }
     if (!(await saveCurrentData())) return;
-    const outcome = core.analyse(
+    const outcome = resultsText.appendReport(
       checked.scores, checkedValue("RadioGroup1"), checkedValue("RadioGroup3"), notesLines(),
       results.value === "", results.value.endsWith("\n"), decimalSeparator());
     if (outcome.report === null) return;
@@ -259,7 +259,6 @@
     showWindow(resultsWindow);
     appendToResults(outcome.report);
     byId("cmdReturn").focus();
-    lastChart = outcome.chart;
     profileChartItem.setAttribute("aria-disabled", "false");
     if (chartWindow.open) drawChart();
   }
@@ -472,8 +471,9 @@
   // ---- The profile chart's window: follows each Compute while open.
 
   function drawChart() {
-    if (!lastChart) return;
-    const svg = KorvessaChart.render(lastChart, texts.ImageTitle);
+    const chart = resultsText.chart();
+    if (!chart) return;
+    const svg = KorvessaChart.render(chart, texts.ImageTitle);
     byId("chartView").replaceChildren(svg);
   }
 
@@ -581,6 +581,7 @@
       chartFontMetric: KorvessaChart.fontMetric,
     });
     texts = core.pageTexts();
+    resultsText = new core.ResultsText();
     KorvessaDialogs.setCaptions(texts);
     outputPlace.first = texts.FirstOutputName;
     outputPlace.types = [{ description: texts.FirstOutputName, accept: { "text/plain": [".txt"] } }];

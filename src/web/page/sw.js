@@ -3,16 +3,20 @@
 // is kept in a cache named after their contents, and served from there.
 "use strict";
 
-const CacheName = @@json:CacheName@@;
-const Files = @@ServedFiles@@;
+/** @type {string} */
+const CacheName = /* @@json:CacheName@@ */ "";
+/** @type {string[]} */
+const Files = /* @@json:ServedFiles@@ */ [];
 
-const worker = /** @type {ServiceWorkerGlobalScope} */ (/** @type {unknown} */ (self));
+// The service worker's own scope (the page's types know windows only).
+/** @type {any} */
+const worker = self;
 
-worker.addEventListener("install", (event) => {
+worker.addEventListener("install", (/** @type {any} */ event) => {
   event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(Files)).then(() => worker.skipWaiting()));
 });
 
-worker.addEventListener("activate", (event) => {
+worker.addEventListener("activate", (/** @type {any} */ event) => {
   event.waitUntil(
     caches.keys()
       .then((names) => Promise.all(names.filter((name) => name.startsWith("korvessa-") && name !== CacheName)
@@ -20,7 +24,8 @@ worker.addEventListener("activate", (event) => {
       .then(() => worker.clients.claim()));
 });
 
-worker.addEventListener("fetch", (event) => {
+worker.addEventListener("fetch", (/** @type {any} */ event) => {
+  /** @type {Request} */
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== worker.location.origin) return;
   event.respondWith(

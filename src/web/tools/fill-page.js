@@ -1,6 +1,7 @@
 // @ts-check
 // Fills the page's templates with the core's texts: @@Name@@ becomes the
-// text, escaped for HTML; @@json:Name@@ the text as a JSON string. The names
+// text, escaped for HTML; @@json:Name@@, or in a script /* @@json:Name@@ */
+// and the placeholder value after it, the text as JSON. The names
 // the build itself supplies: ServedFiles (JSON), CacheName, BatchScript and
 // BatchHidden. An unknown name stops the build.
 //
@@ -34,9 +35,9 @@ function html(text) {
  * @param {string} name the template's name, for the message
  */
 function fill(template, texts, name) {
-  return template.replace(/@@(json:|raw:)?([A-Za-z0-9]+)@@/g, (_match, form, key) => {
+  return template.replace(/\/\* @@json:([A-Za-z0-9]+)@@ \*\/ (""|\[\]|null)/g, "@@json:$1@@").replace(/@@(json:|raw:)?([A-Za-z0-9]+)@@/g, (_match, form, key) => {
     if (!(key in texts)) throw new Error(`${name}: no text named ${key}`);
-    if (form === "json:") return JSON.stringify(texts[key]);
+    if (form === "json:") return key === "ServedFiles" ? texts[key] : JSON.stringify(texts[key]);
     if (form === "raw:") return texts[key];
     return html(texts[key]);
   });
@@ -68,7 +69,6 @@ async function main() {
       }
       texts.CacheName = `korvessa-${texts.ApplicationVersion}-${hash.digest("hex").slice(0, 16)}`;
       texts.ServedFiles = JSON.stringify(["./", ...served]);
-      raw.add("ServedFiles");
     }
     const source = fs.readFileSync(template, "utf8").replace(/@@([A-Za-z0-9]+)@@/g, (match, key) =>
       raw.has(key) ? `@@raw:${key}@@` : match);
