@@ -7,6 +7,8 @@
 #
 #   core/    standard C++ only; every face links it (core/batch: scoring a
 #            CSV file of cases, which every batch face shares)
+#   win32/   what every Windows face shares: UTF-8 and UTF-16, the system's
+#            error texts (Windows builds only)
 #   batch/   the korvessa-batch command
 #   desktop-qt/   the desktop program on Qt
 #   desktop-win32/   the desktop program on the Windows API
@@ -26,7 +28,8 @@ set(KORVESSA_LAYERS
   "chart          core/chart                     analysis common"
   "worksheet      core/worksheet                 chart report input analysis common"
   "core_batch     core/batch                     worksheet report input analysis common"
-  "batch          batch                          core_batch distribution common"
+  "win32          win32                          "
+  "batch          batch                          core_batch distribution common win32"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report
@@ -34,7 +37,7 @@ set(KORVESSA_LAYERS
   "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout worksheet input
                                                 analysis common"
   "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common"
-  "win_platform   desktop-win32/platform         layout common"
+  "win_platform   desktop-win32/platform         win32 layout common"
   "win_chart      desktop-win32/ProfileChart     win_platform layout chart common"
   "win_results    desktop-win32/TemplateResults  win_chart win_platform layout worksheet chart
                                                 report analysis common"
@@ -42,6 +45,10 @@ set(KORVESSA_LAYERS
                                                 analysis common"
   "win_app        desktop-win32/app              win_worksheet win_results win_platform common"
   "web            web                            worksheet chart report layout input analysis common")
+
+# Layers built for Windows only: a layer that builds on one of them links it
+# in Windows builds (its own Windows files include it) and not elsewhere.
+set(KORVESSA_WINDOWS_ONLY_LAYERS win32)
 
 # Sets <prefix>_NAMES to the layers in order, and for each layer L
 # <prefix>_L_DIR and <prefix>_L_USES.
@@ -85,6 +92,9 @@ function(korvessa_add_layer layer)
     target_include_directories(${_target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
   endif()
   foreach(_used IN LISTS _layers_${layer}_USES)
+    if(_used IN_LIST KORVESSA_WINDOWS_ONLY_LAYERS AND NOT WIN32)
+      continue()
+    endif()
     target_link_libraries(${_target} ${_scope} korvessa_${_used})
   endforeach()
   target_link_libraries(${_target} ${_scope} ${arg_LIBRARIES})

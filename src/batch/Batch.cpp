@@ -24,10 +24,19 @@ using namespace korvessa;
 
 namespace {
 
-// Rows are scored in blocks of this many; at most this many blocks per job
-// are in flight, which bounds the memory a run takes.
+// Rows are scored in blocks of this many, or fewer where they hold more than
+// BlockBytes of input; at most this many blocks per job are in flight, which
+// bounds the memory a run takes however wide its rows are.
 constexpr std::size_t BlockRows = 128;
+constexpr std::size_t BlockBytes = 256 * 1024;
 constexpr std::size_t BlocksInFlightPerJob = 3;
+
+std::size_t recordBytes(const CsvRecord& record) {
+    std::size_t bytes = 0;
+    for (const std::string& field : record.fields)
+        bytes += field.size() + 1;
+    return bytes;
+}
 
 double secondsNow() {
     using Clock = std::chrono::steady_clock;
@@ -93,6 +102,7 @@ private:
         if (!header.ok())
             return header.failure();
         auto block = std::make_unique<RowBlock>();
+        std::size_t blockBytes = 0;
         for (;;) {
             const Result<bool> read = m_reader.next(record);
             if (!read.ok())
@@ -103,12 +113,14 @@ private:
             if (!row.ok())
                 return row.failure();
             block->rows.push_back(std::move(row).value());
-            if (block->rows.size() < BlockRows)
+            blockBytes += recordBytes(record);
+            if (block->rows.size() < BlockRows && blockBytes < BlockBytes)
                 continue;
             const Result<void> written = submit(std::move(block), false);
             if (!written.ok())
                 return written;
             block = std::make_unique<RowBlock>();
+            blockBytes = 0;
         }
     }
 

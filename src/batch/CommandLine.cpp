@@ -25,8 +25,8 @@ Input: CSV with a header row. Columns by name, in any order, in any case:
                   as an identifier, age or group); the report leaves it out
 An empty criterion or basis cell takes the default. A column named like one
 of ours but for a letter or two (such as "critrion" or "note") stops the run.
-A UTF-8 byte-order mark and CR LF or LF line ends are accepted; empty lines
-are skipped. Fields are separated by commas, semicolons or tabs, whichever
+The input is UTF-8 (UTF-16 is refused); a UTF-8 byte-order mark and CR LF or
+LF line ends are accepted; empty lines are skipped; a row may be at most 1 MB. Fields are separated by commas, semicolons or tabs, whichever
 splits the header into fields that include vc, pr, wm and ps; quote a field
 that holds the separator, quotes ("" inside) or line breaks.
 
@@ -51,8 +51,9 @@ Options:
   -o FILE                write to FILE: a new file takes its place once the
                          run completes, with FILE's permissions, so that hard
                          links to FILE keep its old content (a symbolic link
-                         is followed); an interrupted or failed run leaves
-                         FILE as it was; a FILE you may not write is refused
+                         is followed, also to a file not there yet); an
+                         interrupted, killed or failed run leaves FILE as it
+                         was; a FILE you may not write is refused
   --help                 show this help and exit
   --version              show the version and exit
 
@@ -68,6 +69,7 @@ again row by row as it is scored (standard input is kept in a temporary file
 for that), so memory does not grow with the number of rows. On a terminal, a
 run longer than a second shows its progress on standard error (rows, how much
 of the input has been read, rows a second, time left) and ends with a summary.
+An input file that changes while it is scored stops the run.
 
 To join the results back to your data, give each row an identifier and score
 with --csv: the output's rows carry it, so they can be matched by it (rows
@@ -76,9 +78,10 @@ that were skipped have no output row), for example
 reads id,age,vc,pr,wm,ps and writes row,id,age,criterion,basis,vc,...
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
-2 no results (a bad option, an unreadable input, a missing, misspelt or
-doubled column, a criterion or basis out of range, a failed write, or too
-little memory; the file of -o is then left as it was); 128 + N when signal N
+2 no results (a bad option, an unreadable or UTF-16 input, one that changed
+while it was scored, a row longer than 1 MB, a missing, misspelt or doubled
+column, a criterion or basis out of range, a failed write, or too little
+memory; the file of -o is then left as it was); 128 + N when signal N
 ended the run (the file of -o is left as it was).
 )";
 

@@ -14,11 +14,13 @@
 int openForReading(const std::string& path);
 
 // What is known of an open file: a regular file can be read at any place;
-// `position` is where it stands now and `size` its size in bytes.
+// `position` is where it stands now, `size` its size in bytes and `modified`
+// the time it was last written, in the system's own units (compared only).
 struct OpenFileFacts {
     bool regular = false;
     std::uint64_t position = 0;
     std::uint64_t size = 0;
+    std::uint64_t modified = 0;
 };
 bool describeOpenFile(int fd, OpenFileFacts& facts);
 

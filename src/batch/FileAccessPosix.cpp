@@ -21,6 +21,8 @@ bool describeOpenFile(int fd, OpenFileFacts& facts) {
     facts.regular = position >= 0;
     facts.position = facts.regular ? static_cast<std::uint64_t>(position) : 0;
     facts.size = static_cast<std::uint64_t>(status.st_size);
+    facts.modified = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
+                     static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
     return true;
 }
 

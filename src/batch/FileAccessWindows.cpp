@@ -39,7 +39,7 @@ DWORD chunk(std::size_t size) {
 } // namespace
 
 int openForReading(const std::string& path) {
-    const HANDLE file = ::CreateFileW(wideText(path).c_str(), GENERIC_READ,
+    const HANDLE file = ::CreateFileW(widen(path).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -58,12 +58,16 @@ bool describeOpenFile(int fd, OpenFileFacts& facts) {
     if (::GetFileType(handle) != FILE_TYPE_DISK)
         return true;
     LARGE_INTEGER size{};
+    FILETIME written{};
     const __int64 position = ::_lseeki64(fd, 0, SEEK_CUR);
-    if (!::GetFileSizeEx(handle, &size) || position < 0)
+    if (!::GetFileSizeEx(handle, &size) || !::GetFileTime(handle, nullptr, nullptr, &written) ||
+        position < 0)
         return true;
     facts.regular = true;
     facts.position = static_cast<std::uint64_t>(position);
     facts.size = static_cast<std::uint64_t>(size.QuadPart);
+    facts.modified =
+        static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
     return true;
 }
 
@@ -118,12 +122,12 @@ std::string temporaryFolder() {
     // Without the separator at its end, as messages show it.
     if (path.size() > 3 && path.back() == L'\\')
         path.pop_back();
-    return utf8Text(path);
+    return narrow(path);
 }
 
 int unnamedTemporaryFile() {
     static std::atomic<unsigned> counter{0};
-    const std::wstring folder = wideText(temporaryFolder());
+    const std::wstring folder = widen(temporaryFolder());
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring name = folder + L"\\korvessa-batch-input-" +
                                   std::to_wstring(::GetCurrentProcessId()) + L"-" +

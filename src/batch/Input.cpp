@@ -27,6 +27,7 @@ FileInput::FileInput(int fd, std::string name) : m_fd(fd), m_name(std::move(name
     m_regular = facts.regular;
     m_start = facts.position;
     m_regularSize = facts.size > m_start ? facts.size - m_start : 0;
+    m_modified = facts.modified;
 }
 
 FileInput::~FileInput() {
@@ -45,7 +46,7 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
         return readFailure(m_openError);
     Result<std::size_t> got = std::size_t{0};
     if (m_regular)
-        got = readAgain(buffer, size, m_fd, m_start + m_position);
+        got = readRegular(buffer, size);
     else if (m_position < m_copied)
         got = readAgain(buffer, std::min<std::uint64_t>(size, m_copied - m_position), m_copy,
                         m_position);
@@ -54,6 +55,27 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
     if (got.ok())
         m_position += got.value();
     return got;
+}
+
+// Reads the regular file up to the size it had when opened; at that end it
+// must still be the file it was.
+Result<std::size_t> FileInput::readRegular(char* buffer, std::size_t size) {
+    const Failure changed{shownPath(m_name) + " changed while it was scored"};
+    const std::uint64_t left = m_regularSize - m_position;
+    if (left == 0)
+        return unchangedSinceOpened() ? Result<std::size_t>(std::size_t{0}) : changed;
+    const Result<std::size_t> got =
+        readAgain(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, left)), m_fd,
+                  m_start + m_position);
+    if (got.ok() && got.value() == 0)
+        return changed;
+    return got;
+}
+
+bool FileInput::unchangedSinceOpened() const {
+    OpenFileFacts now;
+    return describeOpenFile(m_fd, now) && now.regular && now.size == m_start + m_regularSize &&
+           now.modified == m_modified;
 }
 
 // Reads from a file that can be read at any place: the regular file, or the

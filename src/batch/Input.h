@@ -11,10 +11,13 @@
 #include <string>
 #include <string_view>
 
-// An open file. A regular file is read again where it is; anything else (a
-// pipe, a terminal) is copied as it is read into an unnamed temporary file,
-// which the system removes when the program ends, however it ends. Read
-// errors are failures, named after the file.
+// An open file. A regular file is read again where it is, each time up to
+// the size it had when it was opened: one that is then cut short, grows or
+// is written to is a failure when a reading reaches its end or runs out
+// before it, so that every pass reads the bytes the first one checked.
+// Anything else (a pipe, a terminal) is copied as it is read into an unnamed
+// temporary file, which the system removes when the program ends, however it
+// ends. Read errors are failures, named after the file.
 class FileInput final : public korvessa::InputSource {
 public:
     // Opens the file at path.
@@ -30,6 +33,8 @@ public:
     std::optional<std::uint64_t> size() const override;
 
 private:
+    korvessa::Result<std::size_t> readRegular(char* buffer, std::size_t size);
+    bool unchangedSinceOpened() const;
     korvessa::Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd,
                                             std::uint64_t offset);
     korvessa::Result<std::size_t> readOnward(char* buffer, std::size_t size);
@@ -40,10 +45,12 @@ private:
     bool m_owned = false;
     std::string m_name;
     int m_openError = 0;
-    // A regular file: read where it is, from m_start on.
+    // A regular file: read where it is, from m_start on, m_regularSize bytes
+    // as it was when opened (last written at m_modified).
     bool m_regular = false;
     std::uint64_t m_start = 0;
     std::uint64_t m_regularSize = 0;
+    std::uint64_t m_modified = 0;
     // Anything else: the copy of what has been read, and whether the end
     // has been reached (a terminal is not asked again after it).
     int m_copy = -1;

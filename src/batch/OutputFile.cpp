@@ -28,9 +28,15 @@ Result<void> ReplacementFile::write(std::string_view data) {
 }
 
 Result<void> ReplacementFile::finish() {
-    if (!m_inPlace)
+    if (!m_inPlace) {
         if (const int error = syncToDisk(m_fd))
             return failed(error);
+        const Result<void> kept = keepTemporaryFile();
+        if (!kept.ok()) {
+            discard();
+            return kept;
+        }
+    }
     const int fd = m_fd;
     m_fd = -1;
     if (const int error = closeWrittenFile(fd))

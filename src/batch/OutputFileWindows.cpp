@@ -1,7 +1,9 @@
 // The Windows form of ReplacementFile (OutputFile.h). The new content is
 // written to a temporary file beside the target and put in its place by
 // ReplaceFile, which keeps the target's attributes and access rights, or by
-// MoveFileEx where there was no file before. A file with the read-only
+// MoveFileEx where there was no file before. Until it is complete the
+// temporary file is marked for deletion on closing, so that the system
+// removes it however the program ends. A file with the read-only
 // attribute, or one the user may not write, is refused; a device (such as
 // NUL) or a pipe is written into as it is.
 #include "batch/OutputFile.h"
@@ -38,6 +40,15 @@ HANDLE handleOf(int fd) {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
+// Whether the system deletes the file when its last handle is closed (also
+// when the program is ended from outside).
+bool deleteOnClosing(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition);
+}
+
 // Six letters and digits that differ from call to call and from process to
 // process, as a temporary file's name takes them.
 std::string uniqueSuffix() {
@@ -58,14 +69,14 @@ std::string uniqueSuffix() {
 // The path as a full one, so that it names the same file whatever happens to
 // the current folder (Wine's ReplaceFile takes no relative names).
 std::string fullPath(const std::string& path) {
-    const std::wstring wide = wideText(path);
+    const std::wstring wide = widen(path);
     std::wstring full(32768, L'\0');
     const DWORD length =
         ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0 || length >= full.size())
         return path;
     full.resize(length);
-    return utf8Text(full);
+    return narrow(full);
 }
 
 // The file that an existing path names, with a symbolic link followed.
@@ -81,14 +92,14 @@ std::string followLink(const std::string& path, HANDLE file) {
         target = L"\\\\" + target.substr(8);
     else if (target.rfind(L"\\\\?\\", 0) == 0)
         target = target.substr(4);
-    return utf8Text(target);
+    return narrow(target);
 }
 
 } // namespace
 
 Result<void> ReplacementFile::open() {
     const HANDLE existing =
-        ::CreateFileW(wideText(m_path).c_str(), FILE_READ_ATTRIBUTES,
+        ::CreateFileW(widen(m_path).c_str(), FILE_READ_ATTRIBUTES,
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (existing == INVALID_HANDLE_VALUE) {
@@ -112,7 +123,7 @@ Result<void> ReplacementFile::open() {
     if (attributes & FILE_ATTRIBUTE_READONLY)
         return describe("cannot write", m_path, EACCES);
     // Refused as opening it for writing would be.
-    const HANDLE writable = ::CreateFileW(wideText(m_target).c_str(), GENERIC_WRITE,
+    const HANDLE writable = ::CreateFileW(widen(m_target).c_str(), GENERIC_WRITE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, 0, nullptr);
     if (writable == INVALID_HANDLE_VALUE)
@@ -128,16 +139,17 @@ Result<void> ReplacementFile::createTemporaryFile() {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = m_target + "." + uniqueSuffix();
         // Shared for deleting: a handler removes it while it is open.
-        const HANDLE file = ::CreateFileW(wideText(name).c_str(), GENERIC_WRITE | DELETE,
+        const HANDLE file = ::CreateFileW(widen(name).c_str(), GENERIC_WRITE | DELETE,
                                           FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && ::GetLastError() == ERROR_FILE_EXISTS)
             continue;
         if (file == INVALID_HANDLE_VALUE)
             return describe("cannot create a file beside", m_path, lastErrno());
+        deleteOnClosing(file, true);
         m_fd = descriptorOf(file);
         if (m_fd < 0) {
-            ::DeleteFileW(wideText(name).c_str());
+            ::DeleteFileW(widen(name).c_str());
             return describe("cannot create a file beside", m_path, EMFILE);
         }
         m_tempPath = std::move(name);
@@ -147,9 +159,15 @@ Result<void> ReplacementFile::createTemporaryFile() {
     return describe("cannot create a file beside", m_path, EEXIST);
 }
 
+Result<void> ReplacementFile::keepTemporaryFile() {
+    if (!deleteOnClosing(handleOf(m_fd), false))
+        return describe("cannot write", m_path, lastErrno());
+    return {};
+}
+
 Result<void> ReplacementFile::openInPlace() {
     const HANDLE file =
-        ::CreateFileW(wideText(m_target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+        ::CreateFileW(widen(m_target).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                       nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return describe("cannot write", m_path, lastErrno());
@@ -171,8 +189,8 @@ int closeWrittenFile(int fd) {
 // ReplaceFile keeps the replaced file's attributes and access rights; a
 // target that is not there (any more) is simply moved into place.
 int moveIntoPlace(const std::string& temporaryPath, const std::string& targetPath) {
-    const std::wstring target = wideText(targetPath);
-    const std::wstring temporary = wideText(temporaryPath);
+    const std::wstring target = widen(targetPath);
+    const std::wstring temporary = widen(temporaryPath);
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     bool replaced = ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
@@ -189,5 +207,5 @@ int moveIntoPlace(const std::string& temporaryPath, const std::string& targetPat
 }
 
 void removeFile(const std::string& path) {
-    ::DeleteFileW(wideText(path).c_str());
+    ::DeleteFileW(widen(path).c_str());
 }

@@ -82,7 +82,7 @@ SignalsBlocked::~SignalsBlocked() {
 }
 
 bool registerTemporaryFile(const char* path) {
-    const std::wstring wide = wideText(path);
+    const std::wstring wide = widen(path);
     if (wide.size() >= sizeof temporaryPath / sizeof temporaryPath[0])
         return false;
     std::wmemcpy(temporaryPath, wide.c_str(), wide.size() + 1);

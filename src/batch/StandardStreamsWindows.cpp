@@ -44,7 +44,7 @@ std::vector<std::string> commandArguments(int, char**) {
     wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
     std::vector<std::string> args;
     for (int i = 1; wide && i < count; ++i)
-        args.push_back(utf8Text(wide[i]));
+        args.push_back(narrow(wide[i]));
     ::LocalFree(wide);
     return args;
 }

@@ -28,6 +28,45 @@ using namespace korvessa;
 
 namespace {
 
+// The input of a run, counting what has been read of it.
+class CountedInput final : public InputSource {
+public:
+    explicit CountedInput(InputSource& input) : m_input(input) {}
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        const Result<std::size_t> got = m_input.read(buffer, size);
+        if (got.ok())
+            m_read += got.value();
+        return got;
+    }
+    Result<void> rewind() override {
+        m_read = 0;
+        return m_input.rewind();
+    }
+    std::optional<std::uint64_t> size() const override { return m_input.size(); }
+    std::size_t read() const { return m_read; }
+
+private:
+    InputSource& m_input;
+    std::size_t m_read = 0;
+};
+
+// Results that note how much of the input had been read at the first write.
+class FirstWriteOutput final : public Output {
+public:
+    explicit FirstWriteOutput(const CountedInput& input) : m_input(input) {}
+    Result<void> write(std::string_view) override {
+        if (!m_readAtFirstWrite)
+            m_readAtFirstWrite = m_input.read();
+        return {};
+    }
+    Result<void> finish() override { return {}; }
+    std::size_t readAtFirstWrite() const { return m_readAtFirstWrite.value_or(0); }
+
+private:
+    const CountedInput& m_input;
+    std::optional<std::size_t> m_readAtFirstWrite;
+};
+
 struct ExpectedCase {
     std::array<double, IndexCount> scores;
     int criterion;
@@ -533,7 +572,7 @@ TEST_F(BatchTest, FatalMessagesShowOutsideTextInCaretNotationCut) {
     EXPECT_EQ(option.err, "korvessa-batch: row 2: criterion must be a whole number from 0 to 6, "
                           "not \"4^[[2J^M^JALL ROWS OK^G\"\n");
     const BatchOutcome huge =
-        runOn({}, "vc,pr,wm,ps,basis\n100,100,100,100,1" + std::string(10'000'000, '0') + "\n");
+        runOn({}, "vc,pr,wm,ps,basis\n100,100,100,100,1" + std::string(1'000'000, '0') + "\n");
     EXPECT_EQ(huge.status, BatchFailed);
     EXPECT_EQ(huge.err, "korvessa-batch: row 2: basis must be a whole number from 0 to 1, not \"1" +
                             std::string(OutsideTextShown - 1, '0') + "...\"\n");
@@ -545,6 +584,48 @@ TEST_F(BatchTest, FatalMessagesShowOutsideTextInCaretNotationCut) {
     const BatchOutcome argument = runOn({"--\x1b[2Jx"}, ThreeCases);
     EXPECT_EQ(argument.err.substr(0, argument.err.find('\n')),
               "korvessa-batch: unknown option --^[[2Jx");
+}
+
+// A row longer than a reader may hold stops the run (a device or a file
+// without line ends would otherwise fill the memory); UTF-16 text is named.
+TEST_F(BatchTest, InputThatCannotBeReadAsRowsStopsTheRun) {
+    const std::string longNotes(CsvRecordLimit, 'n');
+    std::string utf16 = "\xff\xfe";
+    for (const char c : std::string(ThreeCases))
+        utf16 += std::string{c, '\0'};
+    const struct {
+        const char* name;
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {"a long row", "vc,pr,wm,ps,notes\n100,100,100,100,\"" + longNotes + "\"\n",
+         "korvessa-batch: line 2: the row is longer than 1 MB (1048576 bytes)\n"},
+        {"UTF-16", utf16,
+         "korvessa-batch: the input is UTF-16 text; it must be UTF-8 (in Excel, save as \"CSV "
+         "UTF-8\")\n"},
+    };
+    for (const auto& c : cases) {
+        const BatchOutcome run = runOn({"--csv"}, c.input);
+        EXPECT_EQ(run.status, BatchFailed) << c.name;
+        EXPECT_EQ(run.out, "") << c.name;
+        EXPECT_EQ(run.err, c.err) << c.name;
+    }
+}
+
+// Wide rows are scored in blocks of a few rather than of a fixed number, so
+// that what a run holds in memory stays small whatever the rows hold: the
+// first results are written long before the input is all read.
+TEST_F(BatchTest, WideRowsAreScoredInSmallBlocks) {
+    std::string input = "vc,pr,wm,ps,notes\n";
+    for (int i = 0; i < 40; ++i)
+        input += "100,100,100,100," + std::string(200'000, 'n') + "\n";
+    TextInput text(input);
+    CountedInput in(text);
+    FirstWriteOutput out(in);
+    std::ostringstream err;
+    EXPECT_EQ(runBatch({"--jobs", "1"}, {in, out, err}), BatchSucceeded) << err.str();
+    EXPECT_GT(out.readAtFirstWrite(), 0u);
+    EXPECT_LT(out.readAtFirstWrite(), 2'000'000u) << "of " << input.size() << " bytes";
 }
 
 // Many blocks of rows, rejected rows among them, notes and identifiers: the

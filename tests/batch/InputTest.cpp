@@ -4,6 +4,7 @@
 #include "BatchTestSupport.h"
 #include "TemporaryFolder.h"
 #include "batch/FileAccess.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -141,6 +143,85 @@ TEST_F(InputTest, ReadErrorOfStandardInputStopsTheRun) {
     ::close(terminal);
 }
 #endif
+
+// A file that changes between the check and the scoring: a run reads what it
+// checked or stops, and a file of -o keeps its old content. The change comes
+// once the scoring pass has read part of the file (its second pass from the
+// start, with the delimiter given).
+class ChangingInput final : public InputSource {
+public:
+    ChangingInput(InputSource& file, std::function<void()> change)
+        : m_file(file), m_change(std::move(change)) {}
+
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        if (m_rewinds == 2 && m_read > 100000 && m_change) {
+            m_change();
+            m_change = nullptr;
+        }
+        const Result<std::size_t> got = m_file.read(buffer, std::min<std::size_t>(size, 4096));
+        if (got.ok())
+            m_read += got.value();
+        return got;
+    }
+    Result<void> rewind() override {
+        ++m_rewinds;
+        m_read = 0;
+        return m_file.rewind();
+    }
+    std::optional<std::uint64_t> size() const override { return m_file.size(); }
+
+private:
+    InputSource& m_file;
+    std::function<void()> m_change;
+    int m_rewinds = 0;
+    std::size_t m_read = 0;
+};
+
+TEST_F(InputTest, FileThatChangesWhileItIsScoredStopsTheRun) {
+    const fs::path casesPath = m_folder / "many.csv";
+    const fs::path resultsPath = m_folder / "results.csv";
+    std::string rows;
+    for (int i = 0; i < 20000; ++i)
+        rows += "100,100,100,100\n";
+    const std::string header = "vc,pr,wm,ps\n";
+    const auto append = [&](const std::string& text) {
+        return [&casesPath, text] {
+            std::ofstream(casesPath, std::ios::binary | std::ios::app) << text;
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } cases[] = {
+        {"cut at a row boundary",
+         [&] { fs::resize_file(casesPath, header.size() + rows.size() / 2); }},
+        {"rows appended", append(rows)},
+        {"a bad row appended", append("100,100,12a,100\n")},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(casesPath, std::ios::binary | std::ios::trunc) << header << rows;
+        std::ofstream(resultsPath, std::ios::binary | std::ios::trunc) << "old results";
+        const int fd = openForReading(casesPath.string());
+        ASSERT_GE(fd, 0);
+        {
+            FileInput file(fd, "standard input");
+            ChangingInput in(file, c.change);
+            TextOutput out;
+            std::ostringstream err;
+            const int status =
+                runBatch({"--csv", "--jobs", "1", "--delimiter", ",", "-o", resultsPath.string()},
+                         {in, out, err});
+            EXPECT_EQ(status, BatchFailed) << c.name;
+            EXPECT_EQ(err.str(), "korvessa-batch: standard input changed while it was scored\n")
+                << c.name;
+        }
+        ::close(fd);
+        EXPECT_EQ(fileContents(resultsPath), "old results") << c.name;
+        EXPECT_EQ(folderEntries(m_folder),
+                  (std::vector<std::string>{"cases.csv", "many.csv", "results.csv"}))
+            << c.name;
+    }
+}
 
 TEST_F(InputTest, TextInPieces) {
     TextInput input("abcdefgh", 3);

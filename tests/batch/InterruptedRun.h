@@ -24,6 +24,27 @@ protected:
         std::ofstream(m_folder / "results.txt", std::ios::binary) << "old results";
     }
 
+#if defined(__linux__)
+    // Whether the run with process id pid holds a new file open in the folder
+    // (its results, which have no name there yet), within 20 s.
+    bool resultsFileOpened(int pid) {
+        const std::filesystem::path descriptors =
+            std::filesystem::path("/proc") / std::to_string(pid) / "fd";
+        const std::string folder = m_folder.string() + "/";
+        for (int i = 0; i < 2000; ++i) {
+            std::error_code error;
+            for (const auto& entry : std::filesystem::directory_iterator(descriptors, error)) {
+                const std::string file =
+                    std::filesystem::read_symlink(entry.path(), error).string();
+                if (file.rfind(folder, 0) == 0 && file != folder + "cases.csv")
+                    return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+#endif
+
     // Whether the temporary file of the results has appeared, within 20 s.
     bool temporaryFileAppears() {
         for (int i = 0; i < 2000; ++i) {

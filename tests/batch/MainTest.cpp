@@ -104,7 +104,7 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
         ASSERT_EQ(::posix_spawn(&child, KORVESSA_BATCH_COMMAND, nullptr, nullptr,
                                 const_cast<char**>(argv), environ),
                   0);
-        ASSERT_TRUE(temporaryFileAppears()) << "signal " << c.signal;
+        ASSERT_TRUE(resultsFileOpened(child)) << "signal " << c.signal;
         ::kill(child, c.signal);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -114,6 +114,26 @@ TEST_F(InterruptedRun, SignalRemovesTheTemporaryFile) {
         EXPECT_EQ(fileContents((m_folder / "results.txt").string()), "old results")
             << "signal " << c.signal;
     }
+}
+
+// A signal that cannot be caught (SIGKILL, as the out-of-memory killer sends
+// it) leaves no temporary file either: it has no name until the run completes.
+TEST_F(InterruptedRun, KilledRunLeavesNoTemporaryFile) {
+    const std::string output = (m_folder / "results.txt").string();
+    const std::string input = (m_folder / "cases.csv").string();
+    const char* argv[] = {KORVESSA_BATCH_COMMAND, "-o", output.c_str(), input.c_str(), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, KORVESSA_BATCH_COMMAND, nullptr, nullptr,
+                            const_cast<char**>(argv), environ),
+              0);
+    ASSERT_TRUE(resultsFileOpened(child));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(shellStatus(status), 128 + SIGKILL);
+    EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(fileContents(output), "old results");
 }
 
 // Too little memory for the threads asked for: the run completes with fewer

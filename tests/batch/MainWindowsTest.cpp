@@ -1,6 +1,7 @@
 // The korvessa-batch.exe program as a Windows user runs it: arguments,
 // standard input, standard output and error and the exit status. The Windows
 // form of MainTest.cpp.
+#include "InterruptedRun.h"
 #include "ProcessRun.h"
 #include "TemporaryFolder.h"
 #include "support/Files.h"
@@ -93,13 +94,31 @@ TEST(Main, FileNamesWithLettersBeyondAscii) {
                               ": No such file or directory\r\n");
 }
 
+// A run ended from outside (TerminateProcess, as Task Manager's End task
+// does) leaves no temporary file: the system deletes it when the handle
+// closes.
+TEST_F(InterruptedRun, KilledRunLeavesNoTemporaryFile) {
+    const fs::path results = m_folder / "results.txt";
+    RunningProcess run({Command, L"-o", results.wstring(), (m_folder / "cases.csv").wstring()});
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(temporaryFileAppears());
+    const HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, run.id());
+    ASSERT_NE(process, nullptr);
+    ASSERT_TRUE(::TerminateProcess(process, 137));
+    ::WaitForSingleObject(process, INFINITE);
+    ::CloseHandle(process);
+    EXPECT_EQ(run.finish().status, 137u);
+    EXPECT_EQ(folderEntries(m_folder), (std::vector<std::string>{"cases.csv", "results.txt"}));
+    EXPECT_EQ(fileContents(results.string()), "old results");
+}
+
 // Checked by the POSIX form, with no Windows counterpart.
-TEST(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
+TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
     GTEST_SKIP() << "Windows has no address-space limit that a shell sets for one program "
                     "(ulimit -v)";
 }
 
-TEST(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
+TEST_F(InterruptedRun, FileSizeLimitRemovesTheTemporaryFile) {
     GTEST_SKIP() << "Windows has no file size limit (ulimit -f, SIGXFSZ)";
 }
 

@@ -142,6 +142,25 @@ TEST_F(OutputFileTest, OutputThroughALinkReplacesTheFileItLeadsTo) {
               (std::vector<std::string>{"cases.csv", "latest.txt", "results.txt"}));
 }
 
+// A link to a file that is not there yet: the file is created where the link
+// leads, through a chain of links and relative to each link's folder, and the
+// links stay.
+TEST_F(OutputFileTest, OutputThroughADanglingLinkCreatesTheFileItLeadsTo) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "symbolic links need a privilege on Windows, and MinGW's library makes none";
+#endif
+    fs::create_directory(m_folder / "runs");
+    const fs::path link = m_folder / "latest.txt";
+    fs::create_symlink("runs/step.txt", link);
+    fs::create_symlink("new.txt", m_folder / "runs" / "step.txt");
+    const BatchOutcome run = runOn({"-o", link.string(), m_casesPath.string()});
+    EXPECT_EQ(run.status, BatchSucceeded) << run.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(m_folder / "runs" / "step.txt"));
+    EXPECT_EQ(fileContents(m_folder / "runs" / "new.txt"), runOn({}, Cases).out);
+    EXPECT_EQ(folderEntries(m_folder / "runs"), (std::vector<std::string>{"new.txt", "step.txt"}));
+}
+
 // Permissions, the user's rights and pipes: OutputFileWindowsTest.cpp has the
 // Windows forms.
 #if !defined(_WIN32)

@@ -16,6 +16,8 @@
 //       screen: left top right bottom
 //
 // Exit status 1 when no such window, control or button appears.
+#include "win32/Utf16.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -24,15 +26,6 @@
 #include <string>
 
 namespace {
-
-std::string utf8(const std::wstring& text) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                           nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), bytes.data(),
-                        length, nullptr, nullptr);
-    return bytes;
-}
 
 // WM_GETTEXT itself: GetWindowText gives another process's edit control's
 // first text, not its current one.
@@ -46,7 +39,7 @@ std::wstring textOf(HWND window) {
 
 void print(const std::wstring& text) {
     std::string shown;
-    for (char c : utf8(text))
+    for (char c : narrow(text))
         if (c != '\r')
             shown += c;
     std::fwrite(shown.data(), 1, shown.size(), stdout);

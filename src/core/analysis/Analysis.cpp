@@ -1,5 +1,6 @@
 #include "core/analysis/Analysis.h"
 
+#include "core/analysis/BaseRates.h"
 #include "core/distribution/NormalDistribution.h"
 #include "core/input/NumericInput.h"
 
@@ -84,6 +85,12 @@ template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
     return count;
 }
 
+// Everyone shows no abnormal result or more; a count of 0 has no column in
+// the tables.
+double BaseRateOfCount(BaseRateTable table, Criterion criterion, int count) {
+    return count == 0 ? 100.0 : BaseRate(table, criterion, count);
+}
+
 } // namespace
 
 std::array<double, PairCount> PairwiseSd() {
@@ -139,6 +146,11 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     r.lowCount = CountSet(r.abnormallyLow);
     r.deviationCount = CountSet(r.abnormalDeviation);
     r.pairwiseCount = CountSet(r.abnormalPair);
+    r.lowBaseRate = BaseRateOfCount(BaseRateTable::LowScore, options.criterion, r.lowCount);
+    r.deviationBaseRate =
+        BaseRateOfCount(BaseRateTable::Deviation, options.criterion, r.deviationCount);
+    r.pairwiseBaseRate =
+        BaseRateOfCount(BaseRateTable::Pairwise, options.criterion, r.pairwiseCount);
     return r;
 }
 

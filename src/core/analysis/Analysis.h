@@ -57,6 +57,12 @@ struct AnalysisResult {
     int lowCount = 0;
     int deviationCount = 0;
     int pairwiseCount = 0;
+    // The base rate of each count under the criterion: the percentage of the
+    // population that shows as many abnormal results or more, from its table;
+    // 100 for a count of 0, as the report prints it.
+    double lowBaseRate = 0;
+    double deviationBaseRate = 0;
+    double pairwiseBaseRate = 0;
     // The warnings of the integrations, in the order they arose: TooManyStepsText
     // for each that did not converge. The face shows each, as a warning box,
     // before the results. None arises for the scores IsAnalysable accepts.

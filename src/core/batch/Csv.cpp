@@ -42,7 +42,8 @@ bool CsvReader::refill() {
     return true;
 }
 
-// Drops the byte-order mark, which may arrive in pieces.
+// Drops the byte-order mark, which may arrive in pieces, and notes whether
+// the text is UTF-16.
 void CsvReader::skipByteOrderMark() {
     m_started = true;
     while (m_size < ByteOrderMark.size())
@@ -50,6 +51,19 @@ void CsvReader::skipByteOrderMark() {
             break;
     if (std::string_view(m_buffer.data(), m_size).substr(0, ByteOrderMark.size()) == ByteOrderMark)
         m_pos = ByteOrderMark.size();
+    m_utf16 = startsAsUtf16();
+}
+
+// Its byte-order mark (FF FE or FE FF), or a first character of ASCII whose
+// other byte is 0, as a header's first letter is in UTF-16.
+bool CsvReader::startsAsUtf16() const {
+    if (m_size < 2)
+        return false;
+    const auto first = static_cast<unsigned char>(m_buffer[0]);
+    const auto second = static_cast<unsigned char>(m_buffer[1]);
+    const bool marked = (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+    const bool asciiInTwoBytes = (first == 0) != (second == 0) && first < 0x80 && second < 0x80;
+    return marked || asciiInTwoBytes;
 }
 
 void CsvReader::skipLineEnd() {
@@ -91,21 +105,34 @@ Result<bool> CsvReader::unlessReadFailed(bool read) const {
 Result<bool> CsvReader::next(CsvRecord& record) {
     if (!m_started)
         skipByteOrderMark();
+    if (m_utf16)
+        return Failure{"the input is UTF-16 text; it must be UTF-8 (in Excel, save as \"CSV "
+                       "UTF-8\")"};
     skipEmptyLines();
     record.fields.clear();
     if (!more())
         return unlessReadFailed(false);
     record.line = m_line;
+    m_recordStart = offset();
+    const auto tooLongFailure = [&] {
+        return failure("line " + std::to_string(record.line) + ": the row is longer than 1 MB (" +
+                       std::to_string(CsvRecordLimit) + " bytes)");
+    };
     for (;;) {
         std::string& field = record.fields.emplace_back();
         if (current() == '"') {
             const std::int64_t quoteLine = m_line;
-            if (!readQuoted(field))
+            const Quoted quoted = readQuoted(field);
+            if (quoted == Quoted::NotClosed)
                 return failure("line " + std::to_string(quoteLine) +
                                ": a quoted field is not closed");
+            if (quoted == Quoted::TooLong)
+                return tooLongFailure();
         } else {
             readPlain(field);
         }
+        if (tooLong())
+            return tooLongFailure();
         if (!more())
             return unlessReadFailed(true);
         if (current() == '\r' || current() == '\n') {
@@ -128,7 +155,7 @@ Result<bool> CsvReader::next(CsvRecord& record) {
 // A field up to the delimiter or the end of the line. Its bytes are compared
 // one by one: find_first_of would search the set of three for each byte.
 void CsvReader::readPlain(std::string& field) {
-    while (more()) {
+    while (!tooLong() && more()) {
         const std::size_t start = m_pos;
         while (m_pos < m_size && !endsPlainField(current()))
             ++m_pos;
@@ -138,13 +165,15 @@ void CsvReader::readPlain(std::string& field) {
     }
 }
 
-// A quoted field; its line breaks are kept as they are in the input. False
-// when the input ends before the closing quote.
-bool CsvReader::readQuoted(std::string& field) {
+// A quoted field; its line breaks are kept as they are in the input. Not
+// closed when the input ends before the closing quote.
+CsvReader::Quoted CsvReader::readQuoted(std::string& field) {
     ++m_pos;
     for (;;) {
+        if (tooLong())
+            return Quoted::TooLong;
         if (!more())
-            return false;
+            return Quoted::NotClosed;
         const std::string_view rest(m_buffer.data() + m_pos, m_size - m_pos);
         const std::size_t special = rest.find_first_of("\"\r\n");
         field.append(rest.substr(0, special));
@@ -166,7 +195,7 @@ bool CsvReader::readQuoted(std::string& field) {
         }
         ++m_pos;
         if (!more() || current() != '"')
-            return true;
+            return Quoted::Closed;
         field += '"';
         ++m_pos;
     }

@@ -2,7 +2,10 @@
 // or a tab), double quotes around a field that holds the delimiter, quotes
 // ("" inside) or line breaks; CR LF, LF or CR line ends; a UTF-8 byte-order
 // mark at the start is dropped. Empty lines are skipped. It reads its input
-// a block at a time, so that only the record at hand is held in memory.
+// a block at a time, so that only the record at hand is held in memory, and
+// a record (its fields, delimiters and quotes) may be at most CsvRecordLimit
+// bytes long, so that a line that never ends stops the reading. Text that
+// starts as UTF-16 does is refused.
 #pragma once
 
 #include "core/batch/InputSource.h"
@@ -20,6 +23,9 @@ struct CsvRecord {
     std::int64_t line = 0; // line of the input on which the record starts, from 1
     std::vector<std::string> fields;
 };
+
+// The longest record read, in bytes: 1 MB.
+inline constexpr std::uint64_t CsvRecordLimit = 1 << 20;
 
 // Where a record starts: its byte offset in the input and its line.
 struct CsvPosition {
@@ -59,10 +65,14 @@ private:
     char current() const { return m_buffer[m_pos]; }
     bool endsPlainField(char c) const { return c == m_delimiter || c == '\r' || c == '\n'; }
     void skipByteOrderMark();
+    bool startsAsUtf16() const;
+    std::uint64_t offset() const { return m_bytesRead - (m_size - m_pos); }
+    bool tooLong() const { return offset() - m_recordStart > CsvRecordLimit; }
     void skipLineEnd();
     void skipEmptyLines();
     void readPlain(std::string& field);
-    bool readQuoted(std::string& field);
+    enum class Quoted { Closed, NotClosed, TooLong };
+    Quoted readQuoted(std::string& field);
     Result<bool> failure(std::string message);
     Result<bool> unlessReadFailed(bool read) const;
 
@@ -77,6 +87,8 @@ private:
     std::int64_t m_line = 1;
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_startOffset = 0;
+    std::uint64_t m_recordStart = 0;
+    bool m_utf16 = false;
 };
 
 // Reads every record of text.

@@ -53,9 +53,6 @@ constexpr std::array<std::string_view, CsvFigureColumns> FigureColumns = {
     "pairwise_base_rate",
 };
 
-// The base rate printed for a count of 0: everybody shows none or more.
-constexpr double RateOfNoneOrMore = 100.0;
-
 // A field after its delimiter: an integer, or the shortest text that reads
 // back as the same double.
 template <typename Number> void appendNumber(std::string& out, char delimiter, Number value) {
@@ -68,10 +65,6 @@ template <typename Number> void appendNumber(std::string& out, char delimiter, N
 void appendNumbers(std::string& out, char delimiter, const double* values, int count) {
     for (int i = 0; i < count; ++i)
         appendNumber(out, delimiter, values[i]);
-}
-
-double rateOrAll(BaseRateTable table, Criterion criterion, int count) {
-    return count == 0 ? RateOfNoneOrMore : BaseRate(table, criterion, count);
 }
 
 } // namespace
@@ -128,11 +121,9 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
     appendNumber(out, d, result.lowCount);
     appendNumber(out, d, result.deviationCount);
     appendNumber(out, d, result.pairwiseCount);
-    appendNumber(out, d, rateOrAll(BaseRateTable::LowScore, options.criterion, result.lowCount));
-    appendNumber(out, d,
-                 rateOrAll(BaseRateTable::Deviation, options.criterion, result.deviationCount));
-    appendNumber(out, d,
-                 rateOrAll(BaseRateTable::Pairwise, options.criterion, result.pairwiseCount));
+    appendNumber(out, d, result.lowBaseRate);
+    appendNumber(out, d, result.deviationBaseRate);
+    appendNumber(out, d, result.pairwiseBaseRate);
     out.append(CsvLineEnd);
 }
 

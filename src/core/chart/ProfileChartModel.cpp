@@ -30,18 +30,16 @@ std::string percentText(double value, int decimals, char decimalSeparator) {
 }
 
 // A count's base rate as the report writes it: "100%" when nothing was
-// abnormal (a count of 0 has no table column).
-std::string baseRateText(BaseRateTable table, Criterion criterion, int count,
-                         char decimalSeparator) {
+// abnormal.
+std::string baseRateText(int count, double baseRate, char decimalSeparator) {
     if (count == 0)
         return "100%";
-    return percentText(BaseRate(table, criterion, count), 2, decimalSeparator);
+    return percentText(baseRate, 2, decimalSeparator);
 }
 
-std::string countLine(const char* what, BaseRateTable table, Criterion criterion, int count,
-                      char decimalSeparator) {
+std::string countLine(const char* what, int count, double baseRate, char decimalSeparator) {
     return std::string(what) + ": " + std::to_string(count) + " (base rate " +
-           baseRateText(table, criterion, count, decimalSeparator) + ")";
+           baseRateText(count, baseRate, decimalSeparator) + ")";
 }
 
 std::vector<ChartTick> scoreTicks() {
@@ -141,15 +139,15 @@ std::string summaryLine(const AnalysisResult& result, const AnalysisOptions& opt
     line += options.differenceBasis == DifferenceBasis::Deviation
                 ? ", deviations from the case's mean.   "
                 : ", pairwise differences.   ";
-    line += countLine("Abnormally low scores", BaseRateTable::LowScore, criterion, result.lowCount,
-                      decimalSeparator);
+    line +=
+        countLine("Abnormally low scores", result.lowCount, result.lowBaseRate, decimalSeparator);
     line += ".   ";
     if (options.differenceBasis == DifferenceBasis::Deviation)
-        line += countLine("Abnormal deviations", BaseRateTable::Deviation, criterion,
-                          result.deviationCount, decimalSeparator);
+        line += countLine("Abnormal deviations", result.deviationCount, result.deviationBaseRate,
+                          decimalSeparator);
     else
-        line += countLine("Abnormal differences", BaseRateTable::Pairwise, criterion,
-                          result.pairwiseCount, decimalSeparator);
+        line += countLine("Abnormal differences", result.pairwiseCount, result.pairwiseBaseRate,
+                          decimalSeparator);
     return line + ".";
 }
 

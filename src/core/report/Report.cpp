@@ -126,42 +126,40 @@ void WriteInputs(ReportWriter& w, const AnalysisOptions& options) {
 // A count of abnormal results and the lines that give its base rate.
 struct CountLines {
     std::string_view countLine;
-    BaseRateTable table;
     std::string_view rateLine; // the rate of that many or more
     std::string_view noneLine; // the fixed line for a count of 0
 };
 
-constexpr CountLines LowScoreCount = {ReportLowCountLine, BaseRateTable::LowScore,
-                                      ReportLowRateLine, ReportLowRateNone};
-constexpr CountLines DeviationCount = {ReportDeviationCountLine, BaseRateTable::Deviation,
-                                       ReportDeviationRateLine, ReportDeviationRateNone};
-constexpr CountLines PairwiseCount = {ReportPairwiseCountLine, BaseRateTable::Pairwise,
-                                      ReportPairwiseRateLine, ReportPairwiseRateNone};
+constexpr CountLines LowScoreCount = {ReportLowCountLine, ReportLowRateLine, ReportLowRateNone};
+constexpr CountLines DeviationCount = {ReportDeviationCountLine, ReportDeviationRateLine,
+                                       ReportDeviationRateNone};
+constexpr CountLines PairwiseCount = {ReportPairwiseCountLine, ReportPairwiseRateLine,
+                                      ReportPairwiseRateNone};
 
 void WriteCount(ReportWriter& w, const CountLines& lines, int count) {
     w.formatted(lines.countLine, {static_cast<long double>(count)});
 }
 
 // The base-rate line of a count: the rate of that many or more, or the fixed
-// 100% line when nothing was abnormal (a count of 0 has no table column).
-void WriteBaseRate(ReportWriter& w, const CountLines& lines, Criterion criterion, int count) {
+// 100% line when nothing was abnormal.
+void WriteBaseRate(ReportWriter& w, const CountLines& lines, int count, double baseRate) {
     if (count == 0)
         w.line(lines.noneLine);
     else
-        w.formatted(lines.rateLine, {BaseRate(lines.table, criterion, count)});
+        w.formatted(lines.rateLine, {baseRate});
 }
 
 // The end of a difference section: its closing rule, an empty line, the
 // count of abnormal differences and its base rate, the report's last line.
-void WriteSectionEnd(ReportWriter& w, std::string_view endRule, const CountLines& lines,
-                     Criterion criterion, int count) {
+void WriteSectionEnd(ReportWriter& w, std::string_view endRule, const CountLines& lines, int count,
+                     double baseRate) {
     w.line(endRule);
     w.emptyLine();
     WriteCount(w, lines, count);
-    WriteBaseRate(w, lines, criterion, count);
+    WriteBaseRate(w, lines, count, baseRate);
 }
 
-void WriteScores(ReportWriter& w, const AnalysisResult& result, const AnalysisOptions& options) {
+void WriteScores(ReportWriter& w, const AnalysisResult& result) {
     w.line(ReportOutputsHeading);
     w.line(ReportScoreRule);
     w.line(ReportScoreHeader);
@@ -173,12 +171,11 @@ void WriteScores(ReportWriter& w, const AnalysisResult& result, const AnalysisOp
     w.emptyLine();
     WriteCount(w, LowScoreCount, result.lowCount);
     w.line(ReportLowRateHeading);
-    WriteBaseRate(w, LowScoreCount, options.criterion, result.lowCount);
+    WriteBaseRate(w, LowScoreCount, result.lowCount, result.lowBaseRate);
     w.emptyLines(2);
 }
 
-void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result,
-                           const AnalysisOptions& options) {
+void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result) {
     w.emptyLine();
     w.line(ReportDeviationHeading);
     w.line(ReportDeviationHeadingEnd);
@@ -193,12 +190,11 @@ void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result,
         w.formatted(ReportDeviationRows[i],
                     {ScoreDeviation(result, i), result.deviationPercent[i]});
     }
-    WriteSectionEnd(w, ReportDeviationRule, DeviationCount, options.criterion,
-                    result.deviationCount);
+    WriteSectionEnd(w, ReportDeviationRule, DeviationCount, result.deviationCount,
+                    result.deviationBaseRate);
 }
 
-void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
-                          const AnalysisOptions& options) {
+void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result) {
     w.emptyLine();
     w.line(ReportPairwiseHeading);
     w.line(ReportPairwiseHeadingEnd);
@@ -213,8 +209,8 @@ void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result,
         // Printed as computed, in extended precision, without storing it.
         w.formatted(ReportPairwiseRows[p], {PairDifference(result, p), result.pairwisePercent[p]});
     }
-    WriteSectionEnd(w, ReportPairwiseEndRule, PairwiseCount, options.criterion,
-                    result.pairwiseCount);
+    WriteSectionEnd(w, ReportPairwiseEndRule, PairwiseCount, result.pairwiseCount,
+                    result.pairwiseBaseRate);
 }
 
 // What the report needs to know of the text it is appended to.
@@ -232,11 +228,11 @@ void WriteReport(std::string& out, ResultsTextEnd existing, const AnalysisResult
     WriteTitle(w);
     WriteNotes(w, notesLines, notesCaption);
     WriteInputs(w, options);
-    WriteScores(w, result, options);
+    WriteScores(w, result);
     if (options.differenceBasis == DifferenceBasis::Deviation)
-        WriteDeviationSection(w, result, options);
+        WriteDeviationSection(w, result);
     else
-        WritePairwiseSection(w, result, options);
+        WritePairwiseSection(w, result);
 }
 
 } // namespace

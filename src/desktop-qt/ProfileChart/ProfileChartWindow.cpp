@@ -1,5 +1,6 @@
 #include "desktop-qt/ProfileChart/ProfileChartWindow.h"
 
+#include "core/chart/ProfileChartText.h"
 #include "core/common/ModuleStrings.h"
 #include "core/layout/ChartWindowLayout.h"
 #include "desktop-qt/ProfileChart/ProfileChartPainter.h"
@@ -28,6 +29,8 @@ ProfileChartView::ProfileChartView(QWidget* parent) : QWidget(parent) {
 
 void ProfileChartView::setChart(const ProfileChartModel& chart) {
     m_chart = chart;
+    // The chart in words, for screen readers.
+    setAccessibleDescription(QString::fromStdString(profileChartText(chart)));
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "desktop-win32/ProfileChart/ProfileChartWindow.h"
 
 #include "core/chart/ProfileChartDrawing.h"
+#include "core/chart/ProfileChartText.h"
 #include "core/common/ModuleStrings.h"
 #include "core/layout/ChartWindowLayout.h"
 #include "desktop-win32/platform/Dialogs.h"
@@ -189,6 +190,9 @@ void ProfileChartWindow::create(HINSTANCE instance, HWND owner, HICON icon, HICO
         CreateWindowExW(0, ClassName, widen(std::string(CaptionPrefix) + ApplicationTitle).c_str(),
                         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, CW_USEDEFAULT,
                         CW_USEDEFAULT, 100, 100, owner, nullptr, instance, this);
+    // The chart in words, for screen readers: a text of the window's own,
+    // first in z-order, with no room on screen (the drawing shows it).
+    m_text = createControl(m_window, L"Static", "", SS_LEFT | SS_NOPREFIX, IdChartText);
     const int font = m_layout.addFont(SansSerifFace, ButtonFontPixels, true);
     const int closeLeft = ChartWidth - Gap - ButtonWidth;
     const int saveLeft = closeLeft - ButtonGap - ButtonWidth;
@@ -206,6 +210,7 @@ void ProfileChartWindow::create(HINSTANCE instance, HWND owner, HICON icon, HICO
 
 void ProfileChartWindow::showChart(const ProfileChartModel& chart) {
     m_chart = chart;
+    setWindowText(m_text, profileChartText(chart));
     InvalidateRect(m_window, nullptr, FALSE);
 }
 

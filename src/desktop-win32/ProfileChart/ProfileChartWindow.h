@@ -3,6 +3,10 @@
 #pragma once
 
 #include "core/chart/ProfileChartModel.h"
+#include "desktop-win32/platform/ControlLayout.h"
+#include "desktop-win32/platform/Dpi.h"
+#include "desktop-win32/platform/KeyboardNavigation.h"
+#include "desktop-win32/platform/OptionGroup.h"
 #include "desktop-win32/platform/SaveDialog.h"
 #include "desktop-win32/platform/Window.h"
 
@@ -27,7 +31,7 @@ public:
     bool isVisible() const;
     bool handleKeyboard(const MSG& message);
 
-    enum : int { IdSaveImage = 301, IdClose };
+    enum : int { IdSaveImage = 301, IdClose, IdChartText };
 
 private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -35,6 +39,7 @@ private:
     void saveImage();
 
     HWND m_window = nullptr;
+    HWND m_text = nullptr;
     HWND m_saveImage = nullptr;
     HWND m_close = nullptr;
     HWND m_lastFocus = nullptr;

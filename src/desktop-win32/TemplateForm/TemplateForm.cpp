@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 using namespace korvessa;
 
 namespace {
@@ -19,6 +21,14 @@ constexpr const wchar_t* ClassName = L"KorvessaWorksheet";
 // A control's place relative to the window, from its place in a panel.
 ControlRect within(const ControlRect& panel, const ControlRect& control) {
     return {panel.left + control.left, panel.top + control.top, control.width, control.height};
+}
+
+// A score's label in the panel, ending where its input begins: the label
+// lies above the input in z-order, and would cover the input's left edge.
+ControlRect labelBefore(const ControlRect& label, const ControlRect& input) {
+    ControlRect placed = within(Panel1Rect, label);
+    placed.width = std::min(label.width, input.left - label.left);
+    return placed;
 }
 
 bool isEnterKey(WPARAM key) {
@@ -59,12 +69,19 @@ void TfrmTemplate::createControls() {
     m_layout.addPanel(Panel1Rect, true);
     m_layout.addPanel(pan1Rect, false);
 
-    // Controls created first lie above those created later: the notes,
-    // when they grow, cover the top of the score panel, and the score
-    // inputs the right end of the wide labels.
+    // Controls created first lie above those created later, and a screen
+    // reader names an edit box after the label just above it in that order:
+    // each label comes right before its field (the Tab order is the
+    // keyboard's own). The notes, when they grow, cover the top of the score
+    // panel.
+    lblComments = createControl(m_window, L"Static", "", SS_LEFT | SS_NOPREFIX, -1);
+    m_layout.add(lblComments, within(Panel3Rect, lblCommentsRect), bold);
     memoComments = createControl(m_window, L"Edit", "",
                                  WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
                                  IdNotes, WS_EX_CLIENTEDGE);
+    // The notes rule itself is applied to every key and paste (notesProc);
+    // the control's own limit, which counts a line end as two as well, is
+    // only a guard for what comes in any other way.
     SendMessageW(memoComments, EM_SETLIMITTEXT, NotesMaxLength, 0);
     m_layout.add(memoComments, memoCommentsRect, courier);
     SetWindowSubclass(memoComments, notesProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -72,6 +89,10 @@ void TfrmTemplate::createControls() {
     const ControlRect inputRects[4] = {txtInput1Rect, txtInput2Rect, txtInput3Rect, txtInput4Rect};
     const ControlRect labelRects[4] = {Label1Rect, Label2Rect, Label3Rect, Label4Rect};
     for (std::size_t i = 0; i < txtInputs.size(); ++i) {
+        if (i < Labels.size()) {
+            Labels[i] = createControl(m_window, L"Static", "", SS_LEFT | SS_NOPREFIX, -1);
+            m_layout.add(Labels[i], labelBefore(labelRects[i], inputRects[i]), normal);
+        }
         // The template's four further inputs exist, hidden and empty.
         txtInputs[i] = createControl(m_window, L"Edit", "", ES_AUTOHSCROLL,
                                      IdInput1 + static_cast<int>(i), WS_EX_CLIENTEDGE);
@@ -80,12 +101,6 @@ void TfrmTemplate::createControls() {
         if (i >= 4)
             ShowWindow(txtInputs[i], SW_HIDE);
     }
-    for (std::size_t i = 0; i < Labels.size(); ++i) {
-        Labels[i] = createControl(m_window, L"Static", "", SS_LEFT | SS_NOPREFIX, -1);
-        m_layout.add(Labels[i], within(Panel1Rect, labelRects[i]), normal);
-    }
-    lblComments = createControl(m_window, L"Static", "", SS_LEFT | SS_NOPREFIX, -1);
-    m_layout.add(lblComments, within(Panel3Rect, lblCommentsRect), bold);
 
     RadioGroup3.create(m_window, m_layout, normal, within(Panel1Rect, RadioGroup3Rect),
                        DifferenceBasisCaption, DifferenceBasisItems, 2, DifferenceBasisDefault,

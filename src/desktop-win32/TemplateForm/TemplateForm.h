@@ -5,6 +5,10 @@
 
 #include "desktop-win32/TemplateForm/SavedWorksheetFile.h"
 #include "desktop-win32/TemplateResults/TemplateResults.h"
+#include "desktop-win32/platform/ControlLayout.h"
+#include "desktop-win32/platform/Dpi.h"
+#include "desktop-win32/platform/KeyboardNavigation.h"
+#include "desktop-win32/platform/OptionGroup.h"
 #include "desktop-win32/platform/Window.h"
 
 #include <windows.h>

@@ -70,6 +70,10 @@ void TfrmTemplateResults::createControls() {
     const int buttonFont = m_layout.addFont(SansSerifFace, ButtonFontPixels, true);
     m_layout.addPanel(Panel1Geometry, true);
     m_layout.addPanel(Panel2Geometry, false);
+    // The results text's name for screen readers, which take it from the
+    // label just above the field in z-order: a label with no room on
+    // screen, since the window shows none.
+    createControl(m_window, L"Static", ResultsTextName, SS_LEFT | SS_NOPREFIX, -1);
     memoResults = createControl(m_window, L"Edit", "",
                                 WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                     ES_NOHIDESEL | ES_WANTRETURN,

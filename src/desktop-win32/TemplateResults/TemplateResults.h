@@ -7,6 +7,10 @@
 #include "core/report/Report.h"
 #include "core/worksheet/ResultsText.h"
 #include "desktop-win32/ProfileChart/ProfileChartWindow.h"
+#include "desktop-win32/platform/ControlLayout.h"
+#include "desktop-win32/platform/Dpi.h"
+#include "desktop-win32/platform/KeyboardNavigation.h"
+#include "desktop-win32/platform/OptionGroup.h"
 #include "desktop-win32/platform/SaveDialog.h"
 #include "desktop-win32/platform/Window.h"
 

@@ -9,7 +9,6 @@ namespace {
 constexpr const wchar_t* WarningCaption = L"Warning";
 constexpr const wchar_t* ConfirmCaption = L"Confirm";
 constexpr const wchar_t* ErrorCaption = L"Error";
-constexpr const char* UnknownErrorText = "Unknown error";
 
 // Line breaks as a message box wants them: CR LF.
 std::wstring boxText(const std::string& text) {
@@ -32,39 +31,44 @@ int showBox(HWND owner, const std::string& text, const wchar_t* caption, UINT ty
     return MessageBoxW(owner, boxText(text).c_str(), caption, type | MB_SETFOREGROUND);
 }
 
+class SystemDialogs : public Dialogs {
+public:
+    void warning(HWND owner, const std::string& text) override {
+        showBox(owner, text, WarningCaption, MB_OK | MB_ICONWARNING);
+    }
+    bool confirm(HWND owner, const std::string& text) override {
+        return showBox(owner, text, ConfirmCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    void errorReport(HWND owner, const std::string& text) override {
+        showBox(owner, text, ErrorCaption, MB_OK | MB_ICONERROR);
+    }
+    void beep() override { MessageBeep(MB_OK); }
+};
+
 } // namespace
 
+Dialogs& Dialogs::fallback() {
+    static SystemDialogs system;
+    return system;
+}
+
 void showWarning(HWND owner, const std::string& text) {
-    showBox(owner, text, WarningCaption, MB_OK | MB_ICONWARNING);
+    dialogs().warning(owner, text);
 }
 
 void showErrorReport(HWND owner, const std::string& text) {
-    showBox(owner, text, ErrorCaption, MB_OK | MB_ICONERROR);
+    dialogs().errorReport(owner, text);
 }
 
 bool askYesNo(HWND owner, const std::string& text) {
-    return showBox(owner, text, ConfirmCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return dialogs().confirm(owner, text);
 }
 
 void showMessage(HWND owner, const Failure& message) {
     if (message.beep)
-        MessageBeep(MB_OK);
+        dialogs().beep();
     if (message.kind == MessageKind::ErrorReport)
         showErrorReport(owner, message.message);
     else
         showWarning(owner, message.message);
-}
-
-std::string systemErrorText(DWORD error) {
-    wchar_t* buffer = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-    std::string text = length ? narrow(std::wstring(buffer, length)) : std::string();
-    LocalFree(buffer);
-    while (!text.empty() && (text.back() == '.' || static_cast<unsigned char>(text.back()) <= ' '))
-        text.pop_back();
-    if (text.empty())
-        text = UnknownErrorText;
-    return text + ".";
 }

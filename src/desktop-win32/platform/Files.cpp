@@ -1,6 +1,6 @@
 #include "desktop-win32/platform/Files.h"
 
-#include "desktop-win32/platform/Dialogs.h"
+#include "win32/SystemError.h"
 
 #include <shlobj.h>
 

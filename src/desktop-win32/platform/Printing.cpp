@@ -62,16 +62,19 @@ std::vector<std::wstring> printedLines(HDC dc, const std::wstring& text, int wid
     return out;
 }
 
-HDC defaultPrinterDc() {
-    DWORD size = 0;
-    GetDefaultPrinterW(nullptr, &size);
-    if (size == 0)
-        return nullptr;
-    std::wstring name(size, L'\0');
-    if (!GetDefaultPrinterW(name.data(), &size))
-        return nullptr;
-    return CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
-}
+class DefaultPrinter : public PrintDestination {
+public:
+    HDC open() override {
+        DWORD size = 0;
+        GetDefaultPrinterW(nullptr, &size);
+        if (size == 0)
+            return nullptr;
+        std::wstring name(size, L'\0');
+        if (!GetDefaultPrinterW(name.data(), &size))
+            return nullptr;
+        return CreateDCW(L"WINSPOOL", name.c_str(), nullptr, nullptr);
+    }
+};
 
 // Where the text goes, in the printer's coordinates (whose origin is the
 // corner of its printable area): the margins on the paper, or the printer's
@@ -127,8 +130,13 @@ bool drawPages(HDC dc, const std::wstring& text) {
 
 } // namespace
 
+PrintDestination& PrintDestination::fallback() {
+    static DefaultPrinter printer;
+    return printer;
+}
+
 Result<void> printPlainText(const std::string& text, int points, const std::string& documentName) {
-    HDC dc = defaultPrinterDc();
+    HDC dc = Installed<PrintDestination>::current().open();
     if (!dc)
         return printFailure(ResultsLayout::NoPrinterText);
     const int height = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);

@@ -5,8 +5,23 @@
 #pragma once
 
 #include "core/common/Result.h"
+#include "core/common/Seam.h"
+
+#include <windows.h>
 
 #include <string>
+
+// Where printing goes. Tests install their own (see Seam.h).
+class PrintDestination {
+public:
+    virtual ~PrintDestination() = default;
+    // A device context of the printer, which the caller deletes; none when
+    // there is nothing to print on.
+    virtual HDC open() = 0;
+
+    // Used until another is installed: the desktop's default printer.
+    static PrintDestination& fallback();
+};
 
 // text: UTF-8 with CR LF or LF line ends. The font is Courier New at the
 // points given; documentName names the job in the printer's queue.

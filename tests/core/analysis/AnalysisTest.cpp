@@ -268,7 +268,33 @@ TEST(AnalyseScores, DifferenceBasisChangesNothing) {
             EXPECT_EQ(pairwise.abnormallyLow, deviation.abnormallyLow);
             EXPECT_EQ(pairwise.abnormalDeviation, deviation.abnormalDeviation);
             EXPECT_EQ(pairwise.abnormalPair, deviation.abnormalPair);
+            EXPECT_EQ(pairwise.lowBaseRate, deviation.lowBaseRate);
+            EXPECT_EQ(pairwise.deviationBaseRate, deviation.deviationBaseRate);
+            EXPECT_EQ(pairwise.pairwiseBaseRate, deviation.pairwiseBaseRate);
         }
+    }
+}
+
+// Each count's base rate from its own table and the criterion's row, and 100
+// for a count of 0, as the report prints it.
+TEST(AnalyseScores, GivesTheBaseRatesOfItsCounts) {
+    struct RateCase {
+        const char* name;
+        Scores scores;
+        int criterion;
+        double low, deviation, pairwise;
+    };
+    const RateCase cases[] = {
+        {"5%: one low, two deviations, three pairs", {70, 85, 100, 115}, 4, 14.29, 3.22, 2.00},
+        {"15.87%: one low", {84.9, 100, 100, 100}, 1, 37.07, 100, 100},
+        {"25%: the same case", {70, 85, 100, 115}, 0, 28.62, 32.83, 28.03},
+        {"nothing abnormal", {100, 100, 100, 100}, 4, 100, 100, 100},
+    };
+    for (const RateCase& c : cases) {
+        const AnalysisResult r = analyse(c.scores, c.criterion, 1);
+        EXPECT_EQ(r.lowBaseRate, c.low) << c.name;
+        EXPECT_EQ(r.deviationBaseRate, c.deviation) << c.name;
+        EXPECT_EQ(r.pairwiseBaseRate, c.pairwise) << c.name;
     }
 }
 

@@ -26,6 +26,10 @@ TEST(ConsoleText, OtherControlCharactersOfAMessageAreShownInCaretNotation) {
                                "2J  )"),
               "(  M-^[2J  )")
         << "U+009B, a C1 CSI";
+    EXPECT_EQ(messageOnOneLine("(  \x9b"
+                               "2J  )"),
+              "(  M-^[2J  )")
+        << "0x9B alone, the 8-bit CSI";
 }
 
 TEST(ConsoleText, LongMessageIsCut) {
@@ -62,6 +66,13 @@ TEST(ConsoleText, OutsideTextCannotActOnTheTerminal) {
         {"first and last C1, then a no-break space", "\xc2\x80\xc2\x9f\xc2\xa0", 60,
          "M-^@M-^_\xc2\xa0"},
         {"C1 not cut in two", "abcd\xc2\x9b", 5, "abcd..."},
+        {"a lone C1 byte",
+         "a\x9b"
+         "2Jb",
+         60, "aM-^[2Jb"},
+        {"a C1 byte after a sequence cut short", "\xe2\x9bx\x80", 60, "\xe2M-^[xM-^@"},
+        {"continuation bytes of whole sequences kept", "\xe2\x82\xac \xe2\x80\x9c", 60,
+         "\xe2\x82\xac \xe2\x80\x9c"},
     };
     for (const OutsideTextCase& c : cases)
         EXPECT_EQ(outsideText(c.text, c.shown), c.visible) << c.name;

@@ -104,6 +104,46 @@ std::vector<std::string> headerOf(const std::string& text, char delimiter) {
     return header.ok() ? header.value() : std::vector<std::string>{};
 }
 
+// A record has a limit, so that a line that never ends (a device, a file
+// without line ends) stops the reading rather than filling the memory.
+TEST(Csv, RecordLongerThanTheLimitIsAnError) {
+    const std::string wide(CsvRecordLimit + 1, 'x');
+    const std::string third(CsvRecordLimit / 3, 'x');
+    const std::string tooLong = "line 3: the row is longer than 1 MB (1048576 bytes)";
+    const CsvErrorCase cases[] = {
+        {"a plain field", "a\n1\n" + wide + "\n", tooLong},
+        {"a quoted field over lines", "a\n1\n\"" + third + "\n" + third + "\n" + third + "x\"\n",
+         tooLong},
+        {"many fields", "a\n1\n" + third + "," + third + "," + third + ",xx\n", tooLong},
+        {"NUL bytes without end", "a\n1\n" + std::string(3 * CsvRecordLimit, '\0'), tooLong},
+    };
+    for (const CsvErrorCase& c : cases) {
+        const Result<std::vector<CsvRecord>> result = readCsv(c.text);
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error(), c.error) << c.name;
+    }
+    const std::string fits(CsvRecordLimit - 2, 'x');
+    const Result<std::vector<CsvRecord>> atLimit = readCsv("a\n\"" + fits + "\"\r\nb\n");
+    ASSERT_TRUE(atLimit.ok()) << atLimit.error();
+    EXPECT_EQ(atLimit.value()[1].fields, std::vector<std::string>{fits});
+}
+
+// UTF-16 text (as some programs save "Unicode text") reads as nothing useful:
+// it is named rather than taken for a header without the score columns.
+TEST(Csv, Utf16IsAnError) {
+    const std::string message = "the input is UTF-16 text; it must be UTF-8 (in Excel, save as "
+                                "\"CSV UTF-8\")";
+    for (const std::string& text :
+         {std::string("\xff\xfev\0c\0,\0", 8), std::string("\xfe\xff\0v\0c\0,", 8),
+          std::string("v\0c\0,\0p\0r\0", 10), std::string("\0v\0c\0,\0p", 8)}) {
+        const Result<std::vector<CsvRecord>> result = readCsv(text);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error(), message);
+    }
+    EXPECT_TRUE(readCsv(std::string("ab\0c,d\n", 7)).ok())
+        << "a NUL further on is a byte like others";
+}
+
 TEST(Csv, Header) {
     EXPECT_EQ(headerOf("\n\na;\"b\nc\";d\ne", ';'), (std::vector<std::string>{"a", "b\nc", "d"}));
     EXPECT_EQ(headerOf("\"a\"b,c", ','), std::vector<std::string>{}) << "malformed";

@@ -268,6 +268,7 @@ TEST_F(ReportRules, UsesTheUsersDecimalSeparator) {
     result.scoreMean = 100.25;
     result.percentLower[IndexSlot(IndexId::PS)] = 52.65;
     result.lowCount = 1;
+    result.lowBaseRate = 14.29;
     const std::vector<std::string> lines = reportLines(result, analysisOptions(4, 1));
     EXPECT_EQ(lineStarting(lines, " Case's Index score mean"),
               " Case's Index score mean = 100,25 ");
@@ -278,28 +279,31 @@ TEST_F(ReportRules, UsesTheUsersDecimalSeparator) {
     EXPECT_EQ(lineStarting(lines, " Percentage ="), " Percentage = 14,29%");
 }
 
+// The report prints the base rates that the analysis gives with its counts.
 struct BaseRateCase {
     const char* name;
     int criterion;
     int basis;
     int lowCount;
     int differenceCount;
+    double lowRate;
+    double differenceRate;
     std::string lowLine;
     std::string lastLine;
 };
 
 TEST_F(ReportRules, BaseRatesOfTheCounts) {
     const BaseRateCase cases[] = {
-        {"criterion 4, one low, one deviation", 4, 1, 1, 1, " Percentage = 14.29%",
+        {"criterion 4, one low, one deviation", 4, 1, 1, 1, 14.29, 16.71, " Percentage = 14.29%",
          " PERCENTAGE of normal population expected to exhibit this number or more of abnormal "
          "deviations=16.71%"},
-        {"criterion 6, four low, four pairs", 6, 0, 4, 4, " Percentage = 0.01%",
+        {"criterion 6, four low, four pairs", 6, 0, 4, 4, 0.01, 0.0, " Percentage = 0.01%",
          " PERCENTAGE of normal population expected to exhibit this number or more of abnormal "
          "differences=0.00%"},
-        {"criterion 0, six pairs", 0, 0, 0, 6, " Percentage = 100%",
+        {"criterion 0, six pairs", 0, 0, 0, 6, 100, 0.01, " Percentage = 100%",
          " PERCENTAGE of normal population expected to exhibit this number or more of abnormal "
          "differences=0.01%"},
-        {"criterion 1, two deviations", 1, 1, 2, 2, " Percentage = 17.01%",
+        {"criterion 1, two deviations", 1, 1, 2, 2, 17.01, 17.53, " Percentage = 17.01%",
          " PERCENTAGE of normal population expected to exhibit this number or more of abnormal "
          "deviations=17.53%"},
     };
@@ -308,6 +312,8 @@ TEST_F(ReportRules, BaseRatesOfTheCounts) {
         result.lowCount = c.lowCount;
         result.deviationCount = c.basis == 1 ? c.differenceCount : 0;
         result.pairwiseCount = c.basis == 0 ? c.differenceCount : 0;
+        result.lowBaseRate = c.lowRate;
+        (c.basis == 1 ? result.deviationBaseRate : result.pairwiseBaseRate) = c.differenceRate;
         const std::vector<std::string> lines =
             reportLines(result, analysisOptions(c.criterion, c.basis));
         EXPECT_EQ(lineStarting(lines, " Percentage ="), c.lowLine) << c.name;
