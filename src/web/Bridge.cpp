@@ -5,6 +5,7 @@
 #include "core/analysis/Analysis.h"
 #include "core/chart/ProfileChartDrawing.h"
 #include "core/chart/ProfileChartModel.h"
+#include "core/chart/ProfileChartText.h"
 #include "core/common/ModuleStrings.h"
 #include "core/common/RegionalSettings.h"
 #include "core/input/NumericInput.h"
@@ -270,6 +271,7 @@ val chartValue(const ProfileChartModel& model) {
     out.set("height", ChartLayout::Height);
     out.set("primitives", primitives);
     out.set("summary", model.summary);
+    out.set("description", profileChartText(model));
     out.set("dash", ChartDash);
     out.set("dashGap", ChartDashGap);
     return out;

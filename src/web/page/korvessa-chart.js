@@ -112,8 +112,8 @@ const KorvessaChart = (() => {
   }
 
   /**
-   * The chart as an SVG element, with its title and summary as its text
-   * alternative.
+   * The chart as an SVG element, with its title and the chart in words as
+   * its text alternative.
    * @param {ChartDrawing} chart
    * @param {string} title
    */
@@ -126,7 +126,7 @@ const KorvessaChart = (() => {
     const titleNode = svgElement("title", { id: "chartTitle" });
     titleNode.textContent = title;
     const desc = svgElement("desc", { id: "chartDesc" });
-    desc.textContent = chart.summary;
+    desc.textContent = chart.description;
     svg.append(titleNode, desc);
     svg.append(svgElement("rect", { x: 0, y: 0, width: chart.width, height: chart.height, fill: "#ffffff" }));
     for (const p of chart.primitives) svg.append(nodeOf(p, chart));

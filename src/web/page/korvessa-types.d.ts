@@ -32,6 +32,7 @@ interface ChartDrawing {
   height: number;
   primitives: Primitive[];
   summary: string;
+  description: string;
   dash: number;
   dashGap: number;
 }

@@ -575,7 +575,22 @@
     navigator.serviceWorker.register("sw.js").catch(() => undefined);
   }
 
+  // The core's module (its WebAssembly compiled as it loads) after the
+  // worksheet's first paint, which it need not hold up.
+  function loadCore() {
+    return new Promise((resolve, reject) => {
+      requestAnimationFrame(() => setTimeout(() => {
+        const script = document.createElement("script");
+        script.src = "korvessa-core.js";
+        script.onload = resolve;
+        script.onerror = reject;
+        document.head.append(script);
+      }));
+    });
+  }
+
   async function start() {
+    await loadCore();
     core = await createKorvessaCore({
       chartTextWidth: KorvessaChart.textWidth,
       chartFontMetric: KorvessaChart.fontMetric,
