@@ -1,35 +1,26 @@
 # The layers of src/, from the bottom up: each names its folder and the layers
-# it builds on. This list is the one place that says so: korvessa_add_layer()
-# links a layer's library to exactly the layers it builds on, and
-# CheckLayers.cmake (the check_layers step of every build) fails on an
-# include from a layer that is not listed there, and on a listed layer that is
-# never included.
-#
-#   core/    standard C++ only; every face links it (core/batch: scoring a
-#            CSV file of cases, which every batch face shares)
-#   win32/   what every Windows face shares: UTF-8 and UTF-16, the system's
-#            error texts (Windows builds only)
-#   batch/   the korvessa-batch command
-#   desktop-qt/   the desktop program on Qt
-#   desktop-win32/   the desktop program on the Windows API
-#   web/     the browser page's bridge to the core (WebAssembly)
-#
-# A new face (a native Windows program, a browser page) is a folder of its
-# own beside batch/ and desktop-qt/, with layers that build on the core's.
+# it builds on. This list is the one place that says what builds on what:
+# korvessa_add_layer() links a layer's library to exactly the layers it
+# builds on, and CheckLayers.cmake (the check_layers step of every build)
+# fails on an include from a layer that is not listed there, and on a listed
+# layer that is never included. What each folder holds is described in
+# README.md, section Layout.
 #
 #   layer          folder                        builds on
 set(KORVESSA_LAYERS
-  "common         core/common"
-  "distribution   core/distribution"
+  "extended       core/extended"
+  "common         core/common                    extended"
+  "distribution   core/distribution              extended"
   "input          core/input                     common"
   "layout         core/layout                    common"
-  "analysis       core/analysis                  distribution input common"
-  "report         core/report                    analysis common"
-  "chart          core/chart                     analysis common"
+  "analysis       core/analysis                  distribution input common extended"
+  "report         core/report                    analysis common extended"
+  "chart          core/chart                     analysis common extended"
   "worksheet      core/worksheet                 chart report input analysis common"
   "core_batch     core/batch                     worksheet report input analysis common"
   "win32          win32                          "
   "batch          batch                          core_batch distribution common win32"
+  "web_batch      web/batch                      core_batch layout distribution common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report

@@ -16,9 +16,9 @@ using namespace korvessa;
 namespace {
 
 bool namesTheField(const Failure& failure, const char* caption) {
-    return failure.message.rfind("INPUT ERROR\r", 0) == 0 &&
-           failure.message.find(std::string("(  ") + caption + "  ") != std::string::npos &&
-           failure.kind == MessageKind::Warning && !failure.beep;
+    return failure.lines.size() >= 3 && failure.lines[0] == "INPUT ERROR" &&
+           failure.joined("\n").find(std::string("(  ") + caption + "  ") != std::string::npos &&
+           failure.meaning == FailureMeaning::InputRejected && !failure.asksForAttention;
 }
 
 // The number the text stands for, read independently of the parser: blanks

@@ -225,7 +225,7 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     }
     RunSettings settings;
     settings.scoring = {commandLine.csv, delimiter.value(), decimalSeparator};
-    settings.jobs = commandLine.jobs.value_or(std::min(availableProcessors(), MaxJobs));
+    settings.jobs = std::min(commandLine.jobs.value_or(availableProcessors()), mostThreads());
 
     BatchRun run(header.value(), settings, input, *sink, console.err, progress);
     const Result<bool> rowsSkipped = run.scoreAll();

@@ -12,8 +12,17 @@ int openForReading(const std::string& path) {
 
 bool describeOpenFile(int fd, OpenFileFacts& facts) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0)
+    if (::fstat(fd, &status) != 0) {
+#ifdef __EMSCRIPTEN__
+        // Under node the runtime cannot describe the standard streams it was
+        // handed (ENOENT): they are read as streams, which works for all.
+        if (fd <= STDERR_FILENO) {
+            facts = {};
+            return true;
+        }
+#endif
         return false;
+    }
     facts = {};
     if (!S_ISREG(status.st_mode))
         return true;

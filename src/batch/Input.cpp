@@ -48,8 +48,9 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
     if (m_regular)
         got = readRegular(buffer, size);
     else if (m_position < m_copied)
-        got = readAgain(buffer, std::min<std::uint64_t>(size, m_copied - m_position), m_copy,
-                        m_position);
+        got = readAgain(
+            buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, m_copied - m_position)),
+            m_copy, m_position);
     else
         got = readOnward(buffer, size);
     if (got.ok())

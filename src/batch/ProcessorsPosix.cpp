@@ -1,5 +1,7 @@
 #include "batch/Processors.h"
 
+#include "batch/CommandLine.h"
+
 #include <algorithm>
 #include <sched.h>
 #include <thread>
@@ -10,4 +12,8 @@ int availableProcessors() {
     if (::sched_getaffinity(0, sizeof cores, &cores) == 0)
         return std::max(1, CPU_COUNT(&cores));
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+}
+
+int mostThreads() {
+    return MaxJobs;
 }

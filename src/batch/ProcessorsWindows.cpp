@@ -1,5 +1,7 @@
 #include "batch/Processors.h"
 
+#include "batch/CommandLine.h"
+
 #include <algorithm>
 #include <bitset>
 #include <windows.h>
@@ -14,4 +16,8 @@ int availableProcessors() {
     if (::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) && process != system)
         return std::max(1, static_cast<int>(std::bitset<64>(process).count()));
     return std::max(1, all);
+}
+
+int mostThreads() {
+    return MaxJobs;
 }

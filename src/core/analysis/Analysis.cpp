@@ -25,15 +25,15 @@ constexpr std::array<double, PairCount> PairwiseVariance = {0.76, 0.88, 1.14, 0.
 
 namespace {
 
-constexpr long double IndexMean = 100;
-constexpr long double IndexSd = 15;
+constexpr Extended IndexMean = 100;
+constexpr Extended IndexSd = 15;
 
 double ZScore(double score) {
     return static_cast<double>((score - IndexMean) / IndexSd);
 }
 
 double ScoreMean(const std::array<double, IndexCount>& scores) {
-    long double sum = 0;
+    Extended sum = 0;
     for (double score : scores)
         sum += score;
     return static_cast<double>(sum) / 4;
@@ -43,7 +43,7 @@ double ScoreMean(const std::array<double, IndexCount>& scores) {
 double ZMean(const std::array<double, IndexCount>& z) {
     double sum = 0;
     for (double value : z)
-        sum = static_cast<double>(static_cast<long double>(sum) + value);
+        sum = static_cast<double>(static_cast<Extended>(sum) + value);
     return sum / 4;
 }
 
@@ -51,14 +51,14 @@ double ZMean(const std::array<double, IndexCount>& z) {
 double Probability(double x, std::vector<Failure>& messages) {
     const Estimate p = NormalCdf(x);
     if (!p.converged)
-        messages.push_back(Failure{TooManyStepsText});
+        messages.push_back(Failure{TooManyStepsText, FailureMeaning::IntegrationWarning});
     return p.value;
 }
 
 double PercentLower(double z, std::vector<Failure>& messages) {
     if (z == 0)
         return 50;
-    return static_cast<double>(Probability(z, messages) * 100.0L);
+    return static_cast<double>(Probability(z, messages) * Extended(100));
 }
 
 // A difference d judged against the standard deviation s of such differences:
@@ -69,13 +69,13 @@ struct DifferenceJudgement {
     bool abnormal;
 };
 
-DifferenceJudgement JudgeDifference(long double d, double s, double twoTailedZ,
+DifferenceJudgement JudgeDifference(Extended d, double s, double twoTailedZ,
                                     std::vector<Failure>& messages) {
     if (d == 0)
         return {100, false};
-    const long double quotient = std::fabs(d / s);
-    const long double tail = 1.0L - Probability(static_cast<double>(quotient), messages);
-    return {static_cast<double>(tail * 200.0L), quotient > twoTailedZ};
+    const Extended quotient = ExtendedAbs(d / s);
+    const Extended tail = Extended(1) - Probability(static_cast<double>(quotient), messages);
+    return {static_cast<double>(tail * Extended(200)), quotient > twoTailedZ};
 }
 
 template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
@@ -96,7 +96,7 @@ double BaseRateOfCount(BaseRateTable table, Criterion criterion, int count) {
 std::array<double, PairCount> PairwiseSd() {
     std::array<double, PairCount> sd{};
     for (int p = 0; p < PairCount; ++p)
-        sd[p] = static_cast<double>(std::sqrt(static_cast<long double>(PairwiseVariance[p])));
+        sd[p] = static_cast<double>(ExtendedSqrt(static_cast<Extended>(PairwiseVariance[p])));
     return sd;
 }
 
@@ -128,7 +128,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     const std::array<double, PairCount> pairwiseSd = PairwiseSd();
     for (int p = 0; p < PairCount; ++p) {
         const auto [a, b] = IndexPairs[p];
-        const long double d = static_cast<long double>(r.z[a]) - r.z[b];
+        const Extended d = static_cast<Extended>(r.z[a]) - r.z[b];
         const DifferenceJudgement j =
             JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ, r.messages);
         r.pairwisePercent[p] = j.percent;
@@ -136,7 +136,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     }
 
     for (int i = 0; i < IndexCount; ++i) {
-        const long double d = static_cast<long double>(r.z[i]) - r.zMean;
+        const Extended d = static_cast<Extended>(r.z[i]) - r.zMean;
         const DifferenceJudgement j =
             JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ, r.messages);
         r.deviationPercent[i] = j.percent;

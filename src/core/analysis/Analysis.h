@@ -3,6 +3,7 @@
 
 #include "core/analysis/AnalysisOptions.h"
 #include "core/common/Result.h"
+#include "core/extended/Extended.h"
 
 #include <array>
 #include <vector>
@@ -71,12 +72,12 @@ struct AnalysisResult {
 
 // A score minus the case's score mean, and the first score of a pair minus the
 // second, in extended precision.
-inline long double ScoreDeviation(const AnalysisResult& result, int index) {
-    return static_cast<long double>(result.scores[index]) - result.scoreMean;
+inline Extended ScoreDeviation(const AnalysisResult& result, int index) {
+    return static_cast<Extended>(result.scores[index]) - result.scoreMean;
 }
-inline long double PairDifference(const AnalysisResult& result, int pair) {
+inline Extended PairDifference(const AnalysisResult& result, int pair) {
     const auto [a, b] = IndexPairs[pair];
-    return static_cast<long double>(result.scores[a]) - result.scores[b];
+    return static_cast<Extended>(result.scores[a]) - result.scores[b];
 }
 
 // What AnalyseScores is made for: every score finite and from 45 to 155, the

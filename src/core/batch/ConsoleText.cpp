@@ -109,6 +109,10 @@ std::string messageOnOneLine(std::string_view text) {
     return line;
 }
 
+std::string failureOnOneLine(const Failure& message) {
+    return messageOnOneLine(message.joined("\n"));
+}
+
 std::string outsideText(std::string_view text, std::size_t shown) {
     const std::size_t length = cutLength(text, shown);
     std::string visible;

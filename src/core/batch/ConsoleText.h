@@ -3,6 +3,8 @@
 // cursor, clear the screen or start a line of its own.
 #pragma once
 
+#include "core/common/Result.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -23,11 +25,13 @@ inline constexpr std::size_t PathShown = 1024;
 // How much of a core message (which may quote a cell) a line shows.
 inline constexpr std::size_t MessageShown = 300;
 
-// A message box text on one line: each line break (CR, LF or CR LF) becomes
-// " / ", any other control character is shown in caret notation ("^@", and
-// "M-^[" for the C1 control U+009B), and a text longer than MessageShown
-// bytes is cut and ends in "...".
+// A text on one line: each line break (CR, LF or CR LF) becomes " / ", any
+// other control character is shown in caret notation ("^@", and "M-^[" for
+// the C1 control U+009B), and a text longer than MessageShown bytes is cut
+// and ends in "...".
 std::string messageOnOneLine(std::string_view text);
+// A core message on one line: its lines joined by line breaks, as above.
+std::string failureOnOneLine(const Failure& message);
 
 // Outside text as a message shows it: every control character, line breaks
 // included, in caret notation ("^J"), cut after `shown` bytes of the text

@@ -1,6 +1,7 @@
 #include "core/batch/CsvOutput.h"
 
 #include "core/analysis/BaseRates.h"
+#include "core/common/FloatChars.h"
 
 #include <array>
 #include <charconv>
@@ -57,7 +58,7 @@ constexpr std::array<std::string_view, CsvFigureColumns> FigureColumns = {
 // back as the same double.
 template <typename Number> void appendNumber(std::string& out, char delimiter, Number value) {
     std::array<char, 32> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    const auto written = ToChars(buffer.data(), buffer.data() + buffer.size(), value);
     out.push_back(delimiter);
     out.append(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
 }

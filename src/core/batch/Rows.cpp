@@ -65,7 +65,7 @@ Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) 
         texts[i] = cell(record, columns.field[ColumnVc + i]);
     const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
     if (!scores.ok())
-        return Failure{messageOnOneLine(scores.failure().failure.message)};
+        return Failure{failureOnOneLine(scores.failure().failure)};
     return scores.value();
 }
 

@@ -37,8 +37,7 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
                                row.notesLines, NotesCaptionText, settings.decimalSeparator);
     }
     for (const Failure& warning : result.messages)
-        appendMessage(block.err, rowName(row.line, row.id),
-                      ": " + messageOnOneLine(warning.message));
+        appendMessage(block.err, rowName(row.line, row.id), ": " + failureOnOneLine(warning));
     ++block.scored;
 }
 

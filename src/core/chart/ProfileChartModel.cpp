@@ -2,6 +2,7 @@
 
 #include "core/analysis/BaseRates.h"
 #include "core/common/NumberFormat.h"
+#include "core/extended/Extended.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ std::vector<DifferenceBar> deviationRows(const AnalysisResult& result, Criterion
     const std::array<double, IndexCount> critical = criticalDeviations(criterion);
     std::vector<DifferenceBar> rows(IndexCount);
     for (int i = 0; i < IndexCount; ++i) {
-        const long double deviation = ScoreDeviation(result, i);
+        const Extended deviation = ScoreDeviation(result, i);
         rows[i].label = std::string(IndexLabels[i]) + Minus + "mean";
         rows[i].value = static_cast<double>(deviation);
         rows[i].valueText = FormatFixed(deviation, 0, 2, decimalSeparator);
@@ -86,7 +87,7 @@ std::vector<DifferenceBar> pairRows(const AnalysisResult& result, Criterion crit
     std::vector<DifferenceBar> rows(PairCount);
     for (int p = 0; p < PairCount; ++p) {
         const auto [a, b] = IndexPairs[p];
-        const long double difference = PairDifference(result, p);
+        const Extended difference = PairDifference(result, p);
         rows[p].label = std::string(IndexLabels[a]) + Minus + IndexLabels[b];
         rows[p].value = static_cast<double>(difference);
         rows[p].valueText = FormatFixed(difference, 0, 0, decimalSeparator);

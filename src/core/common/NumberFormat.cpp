@@ -5,10 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <limits>
 
 namespace korvessa {
 
@@ -17,7 +14,7 @@ namespace {
 constexpr int FirstRoundingDigits = 18;
 // One digit more than the first rounding keeps decides it (halves away from zero).
 constexpr std::size_t GuardedDigits = FirstRoundingDigits + 1;
-constexpr int LongDoubleSignificandBits = 64;
+constexpr int ExtendedSignificandBits = 64;
 constexpr std::uint64_t Low32Bits = 0xffffffffu;
 // Slightly above log10(2), so that multiplying by it over-estimates for positive exponents.
 constexpr double Log10Of2Above = 0.30103;
@@ -51,50 +48,32 @@ void RoundSignificantInPlace(DecimalDigits& number, int count) {
     number.digits.resize(number.digits.find_last_not_of('0') + 1);
 }
 
-// A positive, finite long double as significand * 2^(exponent - 64), the
+// A positive, finite Extended as significand * 2^(exponent - 64), the
 // significand's top bit set for normal numbers (frexp's exponent).
 struct BinaryParts {
     std::uint64_t significand;
     int exponent;
 };
 
-// The x87 extended format is read straight from its bytes (64-bit
-// significand, then sign and a 15-bit exponent biased by 16383), which costs
-// far less than frexp and ldexp; other formats go through those two.
-BinaryParts SplitBinary(long double magnitude) {
-    constexpr bool isX87Extended =
-        std::numeric_limits<long double>::digits == LongDoubleSignificandBits &&
-        sizeof(long double) >= 10;
-    if constexpr (isX87Extended) {
-        constexpr int ExponentBias = 16383;
-        std::array<unsigned char, sizeof(long double)> bytes{};
-        std::memcpy(bytes.data(), &magnitude, sizeof magnitude);
-        BinaryParts parts{};
-        std::memcpy(&parts.significand, bytes.data(), sizeof parts.significand);
-        std::uint16_t signAndExponent = 0;
-        std::memcpy(&signAndExponent, bytes.data() + 8, sizeof signAndExponent);
-        const int biased = signAndExponent & 0x7fff;
-        // A subnormal number has the exponent field 0 and means 2^(1 - bias).
-        parts.exponent = (biased == 0 ? 1 : biased) - ExponentBias + 1;
-        return parts;
-    } else {
-        int exponent = 0;
-        const long double fraction = std::frexp(magnitude, &exponent);
-        const auto significand =
-            static_cast<std::uint64_t>(std::ldexp(fraction, LongDoubleSignificandBits));
-        return {significand, exponent};
-    }
+// Straight from the x87 format's fields (64-bit significand, then sign and a
+// 15-bit exponent biased by 16383), which costs far less than frexp.
+BinaryParts SplitBinary(Extended magnitude) {
+    constexpr int ExponentBias = 16383;
+    const ExtendedBits bits = ExtendedBitsOf(magnitude);
+    const int biased = bits.signExponent & 0x7fff;
+    // A subnormal number has the exponent field 0 and means 2^(1 - bias).
+    return {bits.significand, (biased == 0 ? 1 : biased) - ExponentBias + 1};
 }
 
 // How many significant digits the exact decimal expansion of a finite,
-// positive long double can have at most: from the leading digit (estimated
+// positive Extended can have at most: from the leading digit (estimated
 // from above) down to the last binary place in use, which, below the units,
 // is also the last decimal place (2^-k has exactly k decimals).
-int ExactDigitCount(long double magnitude) {
+int ExactDigitCount(Extended magnitude) {
     const BinaryParts parts = SplitBinary(magnitude);
     const int binaryExponent = parts.exponent;
     std::uint64_t significand = parts.significand;
-    int lowestBit = binaryExponent - LongDoubleSignificandBits;
+    int lowestBit = binaryExponent - ExtendedSignificandBits;
     while (significand != 0 && (significand & 1u) == 0) {
         significand >>= 1;
         ++lowestBit;
@@ -104,13 +83,11 @@ int ExactDigitCount(long double magnitude) {
     return leadingPlaceAbove - lastPlace + 1;
 }
 
-// The exact decimal expansion of a finite, positive value: the C library
-// writes every digit exactly when asked for at least as many as exist.
-DecimalDigits ExactDigits(long double magnitude) {
+// The exact decimal expansion of a finite, positive value: %Le writes every
+// digit exactly when asked for at least as many as exist.
+DecimalDigits ExactDigits(Extended magnitude) {
     const int count = ExactDigitCount(magnitude);
-    std::string text(static_cast<std::size_t>(count) + 16, '\0');
-    const int length = std::snprintf(text.data(), text.size(), "%.*Le", count - 1, magnitude);
-    text.resize(static_cast<std::size_t>(length));
+    const std::string text = ExtendedScientific(magnitude, count - 1);
 
     DecimalDigits number;
     const std::size_t e = text.find('e');
@@ -172,12 +149,11 @@ void AppendChunk(std::uint32_t chunk, DecimalDigits& number) {
 // whole part fits 64 bits and the fraction 128: the first 19 significant
 // digits of the exact expansion (fewer when it ends sooner), not rounded.
 // That is all the rounding to 18 digits looks at. False outside the window.
-bool LeadingDigits(long double magnitude, DecimalDigits& number) {
+bool LeadingDigits(Extended magnitude, DecimalDigits& number) {
     const auto [significand, binaryExponent] = SplitBinary(magnitude);
-    if (binaryExponent > LongDoubleSignificandBits ||
-        binaryExponent < 1 - LongDoubleSignificandBits)
+    if (binaryExponent > ExtendedSignificandBits || binaryExponent < 1 - ExtendedSignificandBits)
         return false;
-    const int fractionBits = LongDoubleSignificandBits - binaryExponent; // 0 to 127
+    const int fractionBits = ExtendedSignificandBits - binaryExponent; // 0 to 127
     std::uint64_t whole = 0;
     std::uint64_t high = 0;
     std::uint64_t low = 0;
@@ -216,8 +192,8 @@ std::string PadLeft(std::string text, int width) {
     return text;
 }
 
-std::string NonFiniteText(long double value) {
-    if (std::isnan(value))
+std::string NonFiniteText(Extended value) {
+    if (ExtendedIsNaN(value))
         return "nan";
     return value < 0 ? "-inf" : "inf";
 }
@@ -242,11 +218,11 @@ std::string ScaledWholeDigits(const DecimalDigits& number, int decimals) {
 
 } // namespace
 
-DecimalDigits RoundedDigits(long double value, int significant) {
+DecimalDigits RoundedDigits(Extended value, int significant) {
     DecimalDigits number;
-    if (value == 0 || !std::isfinite(value))
+    if (value == 0 || !ExtendedIsFinite(value))
         return number;
-    const long double magnitude = std::fabs(value);
+    const Extended magnitude = ExtendedAbs(value);
     if (!LeadingDigits(magnitude, number))
         number = ExactDigits(magnitude);
     number.negative = value < 0;
@@ -256,8 +232,8 @@ DecimalDigits RoundedDigits(long double value, int significant) {
     return number;
 }
 
-std::string FormatFixed(long double value, int width, int decimals, char decimalSeparator) {
-    if (!std::isfinite(value))
+std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator) {
+    if (!ExtendedIsFinite(value))
         return PadLeft(NonFiniteText(value), width);
     decimals = std::max(decimals, 0);
     std::string whole = ScaledWholeDigits(RoundedDigits(value, FirstRoundingDigits), decimals);

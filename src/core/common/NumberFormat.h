@@ -3,12 +3,14 @@
 // value that rounds to zero; the given decimal separator; no grouping.
 #pragma once
 
+#include "core/extended/Extended.h"
+
 #include <string>
 
 namespace korvessa {
 
 // Like printf's %W.Df with the rules above.
-std::string FormatFixed(long double value, int width, int decimals, char decimalSeparator);
+std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
 std::string FormatInt(int value, int width);
 
@@ -24,6 +26,6 @@ struct DecimalDigits {
 // rounded first to 18 significant digits and then to `significant` digits
 // (when fewer), halves away from zero each time. Zero and non-finite values
 // give no digits.
-DecimalDigits RoundedDigits(long double value, int significant);
+DecimalDigits RoundedDigits(Extended value, int significant);
 
 } // namespace korvessa

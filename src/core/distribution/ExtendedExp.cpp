@@ -1,51 +1,47 @@
 #include "core/distribution/ExtendedExp.h"
 
-#include <cfloat>
-#include <cmath>
-#include <limits>
-
 namespace korvessa {
-
-static_assert(LDBL_MANT_DIG == 64, "ExtendedExp needs long double with a 64-bit significand");
 
 namespace {
 
-// A value held as the unevaluated sum of two long doubles, |lo| at most half
+constexpr Extended Half = 0x1p-1_ext;
+
+// A value held as the unevaluated sum of two Extendeds, |lo| at most half
 // a unit in the last place of hi.
 struct Double2 {
-    long double hi;
-    long double lo;
+    Extended hi;
+    Extended lo;
 };
 
 // a + b exactly, for any a and b (Knuth).
-Double2 TwoSum(long double a, long double b) {
-    const long double sum = a + b;
-    const long double bPart = sum - a;
-    const long double aPart = sum - bPart;
+Double2 TwoSum(Extended a, Extended b) {
+    const Extended sum = a + b;
+    const Extended bPart = sum - a;
+    const Extended aPart = sum - bPart;
     return {sum, (a - aPart) + (b - bPart)};
 }
 
 // a + b exactly, for |a| >= |b| (Dekker).
-Double2 FastTwoSum(long double a, long double b) {
-    const long double sum = a + b;
+Double2 FastTwoSum(Extended a, Extended b) {
+    const Extended sum = a + b;
     return {sum, b - (sum - a)};
 }
 
 // a split into two halves of 32 bits each, whose products are exact
 // (Veltkamp).
-Double2 Split(long double a) {
-    constexpr long double Splitter = 4294967297.0L; // 2^32 + 1
-    const long double scaled = Splitter * a;
-    const long double hi = scaled - (scaled - a);
+Double2 Split(Extended a) {
+    constexpr Extended Splitter = 0x100000001p0_ext; // 2^32 + 1
+    const Extended scaled = Splitter * a;
+    const Extended hi = scaled - (scaled - a);
     return {hi, a - hi};
 }
 
 // a * b exactly (Dekker), without fused multiply-add.
-Double2 TwoProduct(long double a, long double b) {
-    const long double product = a * b;
+Double2 TwoProduct(Extended a, Extended b) {
+    const Extended product = a * b;
     const Double2 x = Split(a);
     const Double2 y = Split(b);
-    const long double error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
+    const Extended error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
     return {product, error};
 }
 
@@ -53,119 +49,121 @@ Double2 TwoProduct(long double a, long double b) {
 // is exact for |n| < 2^21 and x minus that product is exact (the two are
 // within a factor of two of each other); the second and third rounded, their
 // products with n off by at most 2^-93.
-constexpr long double Ln2By64First = 0xB17217F7D1C00000p-70L;
-constexpr long double Ln2By64Second = 0xF79ABC9E3B39803Fp-114L;
-constexpr long double Ln2By64Third = 0xBDABD03CD0C99CA6p-180L;
-constexpr long double SixtyFourByLn2 = 0xB8AA3B295C17F0BCp-57L;
+constexpr Extended Ln2By64First = 0xB17217F7D1C00000p-70_ext;
+constexpr Extended Ln2By64Second = 0xF79ABC9E3B39803Fp-114_ext;
+constexpr Extended Ln2By64Third = 0xBDABD03CD0C99CA6p-180_ext;
+constexpr Extended SixtyFourByLn2 = 0xB8AA3B295C17F0BCp-57_ext;
 
 // 1/3!, 1/4!, ..., 1/9!, rounded. The first term left out, r^10/10!, is
 // below 2^-97.
-constexpr long double InverseFactorials[] = {
-    0xAAAAAAAAAAAAAAABp-66L, 0xAAAAAAAAAAAAAAABp-68L, 0x8888888888888889p-70L,
-    0xB60B60B60B60B60Bp-73L, 0xD00D00D00D00D00Dp-76L, 0xD00D00D00D00D00Dp-79L,
-    0xB8EF1D2AB6399C7Dp-82L,
+constexpr Extended InverseFactorials[] = {
+    0xAAAAAAAAAAAAAAABp-66_ext, 0xAAAAAAAAAAAAAAABp-68_ext, 0x8888888888888889p-70_ext,
+    0xB60B60B60B60B60Bp-73_ext, 0xD00D00D00D00D00Dp-76_ext, 0xD00D00D00D00D00Dp-79_ext,
+    0xB8EF1D2AB6399C7Dp-82_ext,
 };
 
-// 2^(j/64) for j = 0 to 63: the value rounded to a long double and what
+// 2^(j/64) for j = 0 to 63: the value rounded to a Extended and what
 // remains of it, rounded again (made from 2^(j/64) to 120 decimal digits).
 constexpr Double2 PowersOfTwo[64] = {
-    {0x8000000000000000p-63L, 0.0L},
-    {0x8164D1F3BC030773p-63L, 0xF7CACA4F7A29BDE9p-128L},
-    {0x82CD8698AC2BA1D7p-63L, 0xF8A91D6D19482FFDp-129L},
-    {0x843A28C3ACDE4046p-63L, 0xD7C976509FE8AC10p-130L},
-    {0x85AAC367CC487B15p-63L, -0xE8DA91CF7AACF938p-129L},
-    {0x871F61969E8D1010p-63L, 0xE85C9F15ED4AA559p-129L},
-    {0x88980E8092DA8527p-63L, 0xBBF1AED9318CEAC6p-128L},
-    {0x8A14D575496EFD9Ap-63L, 0x80CA1D92C3680C22p-131L},
-    {0x8B95C1E3EA8BD6E7p-63L, -0x8373AF14EB586DFDp-132L},
-    {0x8D1ADF5B7E5BA9E6p-63L, -0x967096D2E37CA594p-128L},
-    {0x8EA4398B45CD53C0p-63L, 0xB70051321E0F5317p-129L},
-    {0x9031DC431466B1DCp-63L, 0xEEB02950929D0FC5p-128L},
-    {0x91C3D373AB11C336p-63L, 0xFD6D8E0AE5AC9D82p-131L},
-    {0x935A2B2F13E6E92Cp-63L, -0xB319AFC589B6C463p-129L},
-    {0x94F4EFA8FEF70961p-63L, 0xBA2BEB4495477951p-129L},
-    {0x96942D3720185A00p-63L, 0x91D536D07538458Ap-128L},
-    {0x9837F0518DB8A96Fp-63L, 0x8D5A46305C85EDEDp-128L},
-    {0x99E0459320B7FA65p-63L, -0xDE7BC9A65A501A8Cp-130L},
-    {0x9B8D39B9D54E5539p-63L, -0xBAAFD0BAB86781C2p-128L},
-    {0x9D3ED9A72CFFB751p-63L, -0x86DACC3EBC5993D4p-129L},
-    {0x9EF5326091A111AEp-63L, -0xBEDDC1EC288C045Dp-128L},
-    {0xA0B0510FB9714FC2p-63L, 0xC96E3CF6D87ECD4Cp-130L},
-    {0xA27043030C496819p-63L, -0xC90BF620FE6042B1p-128L},
-    {0xA43515AE09E6809Ep-63L, 0xD1DB4831781E1EECp-131L},
-    {0xA5FED6A9B15138EAp-63L, 0xE5EBFB10B88380D9p-130L},
-    {0xA7CD93B4E965356Ap-63L, -0xC2749655F8C11AA2p-128L},
-    {0xA9A15AB4EA7C0EF8p-63L, 0xA83C49D86A63F4E6p-128L},
-    {0xAB7A39B5A93ED337p-63L, 0xCB004764EB3C00F3p-128L},
-    {0xAD583EEA42A14AC6p-63L, 0x93015191EB345D89p-128L},
-    {0xAF3B78AD690A4375p-63L, -0x8367BF8CD132BF35p-129L},
-    {0xB123F581D2AC2590p-63L, -0xF05F902D25BD44E3p-128L},
-    {0xB311C412A9112489p-63L, 0xFB3C5371E6294670p-129L},
-    {0xB504F333F9DE6484p-63L, 0xB2FB1366EA957D3Ep-128L},
-    {0xB6FD91E328D17791p-63L, 0xE2CBE1BBAA834B3Fp-132L},
-    {0xB8FBAF4762FB9EE9p-63L, 0xDC3CBBC2B35B2D0Dp-130L},
-    {0xBAFF5AB2133E45FBp-63L, 0xE9AA33A48B270718p-128L},
-    {0xBD08A39F580C36BFp-63L, -0xAEFDC09325E0A10Cp-128L},
-    {0xBF1799B67A731083p-63L, -0xBF517AA1A07A3D7Bp-130L},
-    {0xC12C4CCA66709456p-63L, 0xF88AFAB34A010F6Bp-128L},
-    {0xC346CCDA24976407p-63L, 0x83B21584A2E0E90Ap-129L},
-    {0xC5672A115506DADDp-63L, 0xF8AB432593767CDEp-129L},
-    {0xC78D74C8ABB9B15Dp-63L, -0xFB17471A24FF6207p-129L},
-    {0xC9B9BD866E2F27A3p-63L, -0xFE3C0DABF5DD2D04p-128L},
-    {0xCBEC14FEF2727C5Dp-63L, -0xB6F8370BA1409231p-131L},
-    {0xCE248C151F8480E4p-63L, -0xEE53E3835069C895p-130L},
-    {0xD06333DAEF2B2595p-63L, -0xA4AE8E6A996CABF8p-129L},
-    {0xD2A81D91F12AE45Ap-63L, 0x912472BE1EF20143p-130L},
-    {0xD4F35AABCFEDFA1Fp-63L, 0xB243BDFF4C4C58B5p-128L},
-    {0xD744FCCAD69D6AF4p-63L, 0xE69A2EE640B4FF78p-129L},
-    {0xD99D15C278AFD7B6p-63L, -0xBC6109AE0F6A2A20p-134L},
-    {0xDBFBB797DAF23755p-63L, 0xF610356A78A6A991p-129L},
-    {0xDE60F4825E0E9124p-63L, -0x8BE174985EE65E9Cp-129L},
-    {0xE0CCDEEC2A94E111p-63L, 0xCB12A091BA667944p-132L},
-    {0xE33F8972BE8A5A51p-63L, 0x9BFE90795980EECFp-131L},
-    {0xE5B906E77C8348A8p-63L, 0xF2F47A5276DD8765p-130L},
-    {0xE8396A503C4BDC68p-63L, 0xF22F21A158E18FBCp-128L},
-    {0xEAC0C6E7DD24392Fp-63L, -0xBF4A29323E46AC15p-129L},
-    {0xED4F301ED9942B84p-63L, 0xC01A5B6D4C97F624p-128L},
-    {0xEFE4B99BDCDAF5CBp-63L, 0x8CAC39ED291B7226p-128L},
-    {0xF281773C59FFB13Ap-63L, -0xBB3FAB19B85C2DA7p-130L},
-    {0xF5257D152486CC2Cp-63L, 0xF73A18F5DB301F87p-128L},
-    {0xF7D0DF730AD13BB9p-63L, -0xB795B494F8248A8Bp-134L},
-    {0xFA83B2DB722A033Ap-63L, 0xF84B762862BAFF99p-128L},
-    {0xFD3E0C0CF486C175p-63L, -0xF5818B4D9C3E23FAp-128L},
+    {0x8000000000000000p-63_ext, Extended()},
+    {0x8164D1F3BC030773p-63_ext, 0xF7CACA4F7A29BDE9p-128_ext},
+    {0x82CD8698AC2BA1D7p-63_ext, 0xF8A91D6D19482FFDp-129_ext},
+    {0x843A28C3ACDE4046p-63_ext, 0xD7C976509FE8AC10p-130_ext},
+    {0x85AAC367CC487B15p-63_ext, -0xE8DA91CF7AACF938p-129_ext},
+    {0x871F61969E8D1010p-63_ext, 0xE85C9F15ED4AA559p-129_ext},
+    {0x88980E8092DA8527p-63_ext, 0xBBF1AED9318CEAC6p-128_ext},
+    {0x8A14D575496EFD9Ap-63_ext, 0x80CA1D92C3680C22p-131_ext},
+    {0x8B95C1E3EA8BD6E7p-63_ext, -0x8373AF14EB586DFDp-132_ext},
+    {0x8D1ADF5B7E5BA9E6p-63_ext, -0x967096D2E37CA594p-128_ext},
+    {0x8EA4398B45CD53C0p-63_ext, 0xB70051321E0F5317p-129_ext},
+    {0x9031DC431466B1DCp-63_ext, 0xEEB02950929D0FC5p-128_ext},
+    {0x91C3D373AB11C336p-63_ext, 0xFD6D8E0AE5AC9D82p-131_ext},
+    {0x935A2B2F13E6E92Cp-63_ext, -0xB319AFC589B6C463p-129_ext},
+    {0x94F4EFA8FEF70961p-63_ext, 0xBA2BEB4495477951p-129_ext},
+    {0x96942D3720185A00p-63_ext, 0x91D536D07538458Ap-128_ext},
+    {0x9837F0518DB8A96Fp-63_ext, 0x8D5A46305C85EDEDp-128_ext},
+    {0x99E0459320B7FA65p-63_ext, -0xDE7BC9A65A501A8Cp-130_ext},
+    {0x9B8D39B9D54E5539p-63_ext, -0xBAAFD0BAB86781C2p-128_ext},
+    {0x9D3ED9A72CFFB751p-63_ext, -0x86DACC3EBC5993D4p-129_ext},
+    {0x9EF5326091A111AEp-63_ext, -0xBEDDC1EC288C045Dp-128_ext},
+    {0xA0B0510FB9714FC2p-63_ext, 0xC96E3CF6D87ECD4Cp-130_ext},
+    {0xA27043030C496819p-63_ext, -0xC90BF620FE6042B1p-128_ext},
+    {0xA43515AE09E6809Ep-63_ext, 0xD1DB4831781E1EECp-131_ext},
+    {0xA5FED6A9B15138EAp-63_ext, 0xE5EBFB10B88380D9p-130_ext},
+    {0xA7CD93B4E965356Ap-63_ext, -0xC2749655F8C11AA2p-128_ext},
+    {0xA9A15AB4EA7C0EF8p-63_ext, 0xA83C49D86A63F4E6p-128_ext},
+    {0xAB7A39B5A93ED337p-63_ext, 0xCB004764EB3C00F3p-128_ext},
+    {0xAD583EEA42A14AC6p-63_ext, 0x93015191EB345D89p-128_ext},
+    {0xAF3B78AD690A4375p-63_ext, -0x8367BF8CD132BF35p-129_ext},
+    {0xB123F581D2AC2590p-63_ext, -0xF05F902D25BD44E3p-128_ext},
+    {0xB311C412A9112489p-63_ext, 0xFB3C5371E6294670p-129_ext},
+    {0xB504F333F9DE6484p-63_ext, 0xB2FB1366EA957D3Ep-128_ext},
+    {0xB6FD91E328D17791p-63_ext, 0xE2CBE1BBAA834B3Fp-132_ext},
+    {0xB8FBAF4762FB9EE9p-63_ext, 0xDC3CBBC2B35B2D0Dp-130_ext},
+    {0xBAFF5AB2133E45FBp-63_ext, 0xE9AA33A48B270718p-128_ext},
+    {0xBD08A39F580C36BFp-63_ext, -0xAEFDC09325E0A10Cp-128_ext},
+    {0xBF1799B67A731083p-63_ext, -0xBF517AA1A07A3D7Bp-130_ext},
+    {0xC12C4CCA66709456p-63_ext, 0xF88AFAB34A010F6Bp-128_ext},
+    {0xC346CCDA24976407p-63_ext, 0x83B21584A2E0E90Ap-129_ext},
+    {0xC5672A115506DADDp-63_ext, 0xF8AB432593767CDEp-129_ext},
+    {0xC78D74C8ABB9B15Dp-63_ext, -0xFB17471A24FF6207p-129_ext},
+    {0xC9B9BD866E2F27A3p-63_ext, -0xFE3C0DABF5DD2D04p-128_ext},
+    {0xCBEC14FEF2727C5Dp-63_ext, -0xB6F8370BA1409231p-131_ext},
+    {0xCE248C151F8480E4p-63_ext, -0xEE53E3835069C895p-130_ext},
+    {0xD06333DAEF2B2595p-63_ext, -0xA4AE8E6A996CABF8p-129_ext},
+    {0xD2A81D91F12AE45Ap-63_ext, 0x912472BE1EF20143p-130_ext},
+    {0xD4F35AABCFEDFA1Fp-63_ext, 0xB243BDFF4C4C58B5p-128_ext},
+    {0xD744FCCAD69D6AF4p-63_ext, 0xE69A2EE640B4FF78p-129_ext},
+    {0xD99D15C278AFD7B6p-63_ext, -0xBC6109AE0F6A2A20p-134_ext},
+    {0xDBFBB797DAF23755p-63_ext, 0xF610356A78A6A991p-129_ext},
+    {0xDE60F4825E0E9124p-63_ext, -0x8BE174985EE65E9Cp-129_ext},
+    {0xE0CCDEEC2A94E111p-63_ext, 0xCB12A091BA667944p-132_ext},
+    {0xE33F8972BE8A5A51p-63_ext, 0x9BFE90795980EECFp-131_ext},
+    {0xE5B906E77C8348A8p-63_ext, 0xF2F47A5276DD8765p-130_ext},
+    {0xE8396A503C4BDC68p-63_ext, 0xF22F21A158E18FBCp-128_ext},
+    {0xEAC0C6E7DD24392Fp-63_ext, -0xBF4A29323E46AC15p-129_ext},
+    {0xED4F301ED9942B84p-63_ext, 0xC01A5B6D4C97F624p-128_ext},
+    {0xEFE4B99BDCDAF5CBp-63_ext, 0x8CAC39ED291B7226p-128_ext},
+    {0xF281773C59FFB13Ap-63_ext, -0xBB3FAB19B85C2DA7p-130_ext},
+    {0xF5257D152486CC2Cp-63_ext, 0xF73A18F5DB301F87p-128_ext},
+    {0xF7D0DF730AD13BB9p-63_ext, -0xB795B494F8248A8Bp-134_ext},
+    {0xFA83B2DB722A033Ap-63_ext, 0xF84B762862BAFF99p-128_ext},
+    {0xFD3E0C0CF486C175p-63_ext, -0xF5818B4D9C3E23FAp-128_ext},
 };
 
 // Beyond these, the result overflows to infinity or rounds to zero.
-constexpr long double HighestArgument = 11356.5234062941439488L; // ln(LDBL_MAX)
-constexpr long double LowestArgument = -11399.4985314888605581L; // ln(LDBL_TRUE_MIN / 2)
+constexpr Extended HighestArgument =
+    0xB17217F7D1CF79ABp-50_ext; // 11356.5234062941439488, ln of the largest
+constexpr Extended LowestArgument =
+    -0xB21DFE7F09E2BAA9p-50_ext; // -11399.4985314888605581, ln of half the smallest subnormal
 
 } // namespace
 
-long double ExtendedExp(long double x) {
-    if (std::isnan(x))
+Extended ExtendedExp(Extended x) {
+    if (ExtendedIsNaN(x))
         return x;
     if (x > HighestArgument)
-        return std::numeric_limits<long double>::infinity();
+        return ExtendedInfinity();
     if (x < LowestArgument)
-        return 0.0L;
+        return Extended();
 
     // x = n ln2/64 + r, |r| <= ln2/128; |n| < 2^21 (lrint rounds to the
     // nearest integer, exactly).
-    const long double scaled = x * SixtyFourByLn2;
-    const long n = std::lrint(scaled);
-    const long double nl = n;
+    const Extended scaled = x * SixtyFourByLn2;
+    const long long n = ExtendedRoundToInteger(scaled);
+    const Extended nl = n;
     Double2 r = TwoSum(x - nl * Ln2By64First, -(nl * Ln2By64Second));
     r.lo -= nl * Ln2By64Third;
 
     // e^r - 1 = r + r^2/2 + r^3 P(r); r.lo enters as e^r.lo = 1 + r.lo, times
     // e^r.hi.
     const Double2 square = TwoProduct(r.hi, r.hi);
-    long double polynomial = InverseFactorials[6];
+    Extended polynomial = InverseFactorials[6];
     for (int i = 5; i >= 0; --i)
         polynomial = InverseFactorials[i] + r.hi * polynomial;
-    const long double small =
-        square.hi * r.hi * polynomial + (r.lo + (r.lo * r.hi + 0.5L * square.lo));
-    const Double2 firstTerms = TwoSum(r.hi, 0.5L * square.hi);
+    const Extended small =
+        square.hi * r.hi * polynomial + (r.lo + (r.lo * r.hi + Half * square.lo));
+    const Double2 firstTerms = TwoSum(r.hi, Half * square.hi);
     const Double2 expMinusOne = FastTwoSum(firstTerms.hi, firstTerms.lo + small);
 
     // 2^(j/64) e^r = t + t (e^r - 1), n = 64 k + j.
@@ -173,10 +171,10 @@ long double ExtendedExp(long double x) {
     const int k = static_cast<int>((n - j) / 64);
     const Double2& t = PowersOfTwo[j];
     const Double2 product = TwoProduct(t.hi, expMinusOne.hi);
-    const long double productLow = product.lo + (t.hi * expMinusOne.lo + t.lo * expMinusOne.hi);
+    const Extended productLow = product.lo + (t.hi * expMinusOne.lo + t.lo * expMinusOne.hi);
     const Double2 sum = TwoSum(t.hi, product.hi);
-    const long double rounded = sum.hi + (sum.lo + (t.lo + productLow));
-    return std::ldexp(rounded, k);
+    const Extended rounded = sum.hi + (sum.lo + (t.lo + productLow));
+    return ExtendedScale(rounded, k);
 }
 
 } // namespace korvessa

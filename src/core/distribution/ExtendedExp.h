@@ -1,4 +1,4 @@
-// ExtendedExp(x): e to the power x in extended precision (long double, 64-bit
+// ExtendedExp(x): e to the power x in extended precision (Extended, 64-bit
 // significand), computed by the program itself with the same operations on
 // every platform, so that the normal density, and every figure that follows
 // from it, has the same bits wherever the program runs. The C libraries'
@@ -8,11 +8,11 @@
 // Method: x = (64 k + j) ln2/64 + r with |r| <= ln2/128, the multiple of ln2/64
 // taken off in three parts so that r is known to within 2^-93. Then
 // e^x = 2^k * 2^(j/64) * e^r, with 2^(j/64) from a table of 64 values held to
-// 128 bits (two long doubles each) and e^r - 1 = r + r^2/2 + r^3 P(r), where
+// 128 bits (two Extendeds each) and e^r - 1 = r + r^2/2 + r^3 P(r), where
 // P is the Taylor polynomial 1/3! + r/4! + ... + r^6/9!. The terms up to r^2,
 // the product with the table value and the final sum are carried in two
-// long doubles (exact sums and products by error-free transformations), the
-// small remainder in one. Every step is a basic operation of long double; the
+// Extendeds (exact sums and products by error-free transformations), the
+// small remainder in one. Every step is a basic operation of Extended; the
 // only library functions called are exact ones (lrint for the multiple of
 // ln2/64, ldexp for the power of two), which give the same on every platform.
 //
@@ -21,20 +21,22 @@
 // about 2^-21 units in the last place of a halfway point between two long
 // doubles (rounding to nearest, the default). Compared with a quad-precision
 // exponential on 4 million arguments of the form -z^2/2 and across the whole
-// range, no result was off. Results below the smallest normal long double
+// range, no result was off. Results below the smallest normal Extended
 // (x < -11355.1) are rounded twice and may be off by one unit of the
 // subnormal's last place.
 //
 // Error cases: none raised and errno left alone. A NaN gives a NaN;
-// x > 11356.523 (beyond the largest long double) gives +infinity; x below
+// x > 11356.523 (beyond the largest Extended) gives +infinity; x below
 // -11399.5 (beneath half the smallest subnormal) gives +0; -infinity gives +0
-// and +infinity gives +infinity. Needs long double with a 64-bit significand
+// and +infinity gives +infinity. Needs Extended with a 64-bit significand
 // (x87 extended precision, as g++ has on x86-64 for Linux and for Windows)
 // and rounding to nearest.
 #pragma once
 
+#include "core/extended/Extended.h"
+
 namespace korvessa {
 
-long double ExtendedExp(long double x);
+Extended ExtendedExp(Extended x);
 
 } // namespace korvessa

@@ -11,8 +11,10 @@ namespace korvessa {
 
 namespace {
 
+constexpr Extended Half = 0x1p-1_ext;
+
 // 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
-constexpr long double DensityConstant = 0.39894228L;
+constexpr Extended DensityConstant = 0xCC42299B2EF00287p-65_ext; // 0.39894228
 
 // The running trapezoid estimate and the number of new points the next stage
 // adds. Stage 1 sets both afresh, so nothing carries over between integrations.
@@ -66,13 +68,13 @@ std::uint64_t bitsOf(double x) {
 }
 
 double SimpsonEstimate(double trapezoid, double previousTrapezoid) {
-    return static_cast<double>((4.0L * trapezoid - previousTrapezoid) / 3.0L);
+    return static_cast<double>((Extended(4) * trapezoid - previousTrapezoid) / Extended(3));
 }
 
 bool SimpsonAgrees(double estimate, double previousEstimate) {
-    const long double change = static_cast<long double>(estimate) - previousEstimate;
-    return std::fabs(change) <
-           SimpsonTolerance * std::fabs(static_cast<long double>(previousEstimate));
+    const Extended change = static_cast<Extended>(estimate) - previousEstimate;
+    return ExtendedAbs(change) <
+           SimpsonTolerance * ExtendedAbs(static_cast<Extended>(previousEstimate));
 }
 
 // The trapezoid stages of one integral and the Simpson estimate after the
@@ -102,28 +104,28 @@ private:
 } // namespace
 
 double NormalDensity(double x) {
-    const long double exponent = -0.5L * x * x;
+    const Extended exponent = -Half * x * x;
     return static_cast<double>(ExtendedExp(exponent) * DensityConstant);
 }
 
 double TrapezoidStage(int n, double a, double b) {
-    const long double width = static_cast<long double>(b) - a;
+    const Extended width = static_cast<Extended>(b) - a;
     if (n == 1) {
         trapezoidEstimate = static_cast<double>(
-            0.5L * width * (static_cast<long double>(NormalDensity(a)) + NormalDensity(b)));
+            Half * width * (static_cast<Extended>(NormalDensity(a)) + NormalDensity(b)));
         trapezoidNewPoints = 1;
         return trapezoidEstimate;
     }
     const int k = trapezoidNewPoints;
     const double spacing = static_cast<double>(width / k);
-    double x = static_cast<double>(a + 0.5L * spacing);
+    double x = static_cast<double>(a + Half * spacing);
     double sum = 0;
     for (int i = 0; i < k; ++i) {
-        sum = static_cast<double>(static_cast<long double>(sum) + NormalDensity(x));
-        x = static_cast<double>(static_cast<long double>(x) + spacing);
+        sum = static_cast<double>(static_cast<Extended>(sum) + NormalDensity(x));
+        x = static_cast<double>(static_cast<Extended>(x) + spacing);
     }
-    trapezoidEstimate = static_cast<double>(
-        0.5L * (trapezoidEstimate + width * (static_cast<long double>(sum) / k)));
+    trapezoidEstimate =
+        static_cast<double>(Half * (trapezoidEstimate + width * (static_cast<Extended>(sum) / k)));
     trapezoidNewPoints = 2 * k;
     return trapezoidEstimate;
 }
@@ -160,7 +162,7 @@ Estimate NormalCdf(double x) {
         if (const double* known = table->find(key))
             return {*known, true};
     const Estimate integral = SimpsonIntegral(0, x);
-    const double p = static_cast<double>(integral.value + 0.5L);
+    const double p = static_cast<double>(integral.value + Half);
     if (table && integral.converged)
         table->remember(key, p);
     return {p, integral.converged};

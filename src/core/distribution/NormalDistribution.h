@@ -5,10 +5,12 @@
 // integrates often keeps a RememberedNormalCdf for as long as it works.
 #pragma once
 
+#include "core/extended/Extended.h"
+
 namespace korvessa {
 
 // Relative agreement of two successive Simpson estimates that ends an integral.
-inline constexpr long double SimpsonTolerance = 1e-6L;
+inline constexpr Extended SimpsonTolerance = 0x8637BD05AF6C69B6p-83_ext; // 1e-6
 // The last trapezoid stage; reaching it calls for the warning TooManyStepsText.
 inline constexpr int SimpsonMaxStages = 20;
 // The warning that an integration reached its last stage without two

@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace korvessa {
 
 namespace {
 
-constexpr const char* KeyFilterMessage = "INPUT ERROR\r\rEnter numeric data only.";
+constexpr const char* InputErrorLine = "INPUT ERROR";
+constexpr const char* NumericOnlyLine = "Enter numeric data only.";
 constexpr const char* LengthLimitMessage = "Maximum length of input is 6 characters.";
 constexpr const char* WideRangeSentence =
     "The valid range for this WISC-IV Index score is 45 to 155  ";
@@ -82,9 +84,11 @@ ScanResult ScanNumber(const std::string& text) {
     return {true, negative ? -value : value};
 }
 
-std::string RangeMessage(const std::string& fieldName, double value, const char* rangeSentence) {
-    return "INPUT ERROR\r(  " + fieldName + "  " +
-           FormatFixed(value, 3, 3, RegionalDecimalSeparator()) + "  )\r" + rangeSentence;
+std::vector<std::string> RangeMessage(const std::string& fieldName, double value,
+                                      const char* rangeSentence) {
+    return {InputErrorLine,
+            "(  " + fieldName + "  " + FormatFixed(value, 3, 3, RegionalDecimalSeparator()) + "  )",
+            rangeSentence};
 }
 
 Result<void> CheckRange(const std::string& fieldName, double value, double low, double high,
@@ -111,12 +115,12 @@ int IntPower(int base, int exponent) {
 
 Result<double> ParseField(const std::string& text, const std::string& fieldName) {
     if (text.empty())
-        return Failure{"INPUT ERROR\r\r(  " + fieldName + "  )\r\r" +
-                       "Data have not been entered in this field."};
+        return Failure{std::vector<std::string>{InputErrorLine, "", "(  " + fieldName + "  )", "",
+                                                "Data have not been entered in this field."}};
     const ScanResult scan = ScanNumber(text);
     if (!scan.accepted)
-        return Failure{"INPUT ERROR\r(  " + fieldName + "  " + text + "  )\r\r" +
-                       "Enter numeric data only."};
+        return Failure{std::vector<std::string>{
+            InputErrorLine, "(  " + fieldName + "  " + text + "  )", "", NumericOnlyLine}};
     return scan.value;
 }
 
@@ -125,12 +129,13 @@ Result<char> FilterNumericKey(char key) {
     for (unsigned char accepted : AcceptedKeyCodes)
         if (code == accepted)
             return key;
-    return Failure{KeyFilterMessage, MessageKind::Warning, true};
+    return Failure{std::vector<std::string>{InputErrorLine, "", NumericOnlyLine},
+                   FailureMeaning::InputRejected, true};
 }
 
 TruncatedInput TruncateInput(const std::string& text) {
     return {text.substr(0, MaxInputLength),
-            Failure{LengthLimitMessage, MessageKind::Warning, true}};
+            Failure{LengthLimitMessage, FailureMeaning::InputRejected, true}};
 }
 
 Result<void> CheckRangeWide(const std::string& fieldName, double value) {

@@ -1,5 +1,6 @@
 #include "core/input/SavedWorksheetFormat.h"
 
+#include "core/common/FloatChars.h"
 #include "core/common/NumberFormat.h"
 
 #include <cctype>
@@ -82,7 +83,7 @@ SavedNumber ConvertRun(const std::string& run) {
     if (*first == '+')
         ++first;
     double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
+    const auto [end, error] = FromChars(first, last, value);
     if (error != std::errc() || end != last)
         return {false, 0};
     return {true, value};

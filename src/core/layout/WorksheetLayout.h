@@ -38,7 +38,6 @@ inline constexpr ControlRect ExitBtnRect{603, 506, 161, 37};
 inline constexpr int DefaultFontPixels = 13;
 inline constexpr int NotesFontPixels = 12;
 
-inline constexpr int NotesMaxLength = 250;
 // Above this many characters the description box gets a vertical scroll bar.
 inline constexpr int DescriptionScrollThreshold = 550;
 

@@ -4,6 +4,7 @@
 #include "core/common/MethodReference.h"
 #include "core/common/ModuleStrings.h"
 #include "core/common/NumberFormat.h"
+#include "core/extended/Extended.h"
 #include "core/report/ReportLines.h"
 
 #include <initializer_list>
@@ -33,8 +34,8 @@ public:
 
     // Fills the conversions of a printf-like format (%W.Df, %Wd, %%) with the
     // values in order and appends the line.
-    void formatted(std::string_view format, std::initializer_list<long double> values) {
-        const long double* next = values.begin();
+    void formatted(std::string_view format, std::initializer_list<Extended> values) {
+        const Extended* next = values.begin();
         std::size_t pos = 0;
         while (pos < format.size()) {
             const std::size_t percent = format.find('%', pos);
@@ -58,8 +59,7 @@ private:
 
     // Appends the conversion whose text starts at pos (just after '%') and
     // returns the position after it.
-    std::size_t appendConversion(std::string_view format, std::size_t pos,
-                                 const long double*& next) {
+    std::size_t appendConversion(std::string_view format, std::size_t pos, const Extended*& next) {
         if (format[pos] == '%') {
             m_out.push_back('%');
             return pos + 1;
@@ -70,7 +70,7 @@ private:
             ++pos;
             decimals = readNumber(format, pos);
         }
-        const long double value = *next++;
+        const Extended value = *next++;
         if (format[pos] == 'd')
             m_out.append(FormatInt(static_cast<int>(value), width));
         else
@@ -137,7 +137,7 @@ constexpr CountLines PairwiseCount = {ReportPairwiseCountLine, ReportPairwiseRat
                                       ReportPairwiseRateNone};
 
 void WriteCount(ReportWriter& w, const CountLines& lines, int count) {
-    w.formatted(lines.countLine, {static_cast<long double>(count)});
+    w.formatted(lines.countLine, {static_cast<Extended>(count)});
 }
 
 // The base-rate line of a count: the rate of that many or more, or the fixed

@@ -1,11 +1,15 @@
 #include "desktop-qt/TemplateForm/NotesEdit.h"
 
+#include "core/input/NotesLimit.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextLayout>
+
+using namespace korvessa;
 
 namespace {
 
@@ -71,23 +75,32 @@ QStringList displayedLines(const QPlainTextEdit& field) {
     return lines;
 }
 
-NotesEdit::NotesEdit(int maxLength, QWidget* parent)
-    : QPlainTextEdit(parent), m_maxLength(maxLength) {
+NotesEdit::NotesEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
-int NotesEdit::room() const {
-    const int length = document()->characterCount() - 1; // without the final paragraph mark
-    const int selected = textCursor().selectionEnd() - textCursor().selectionStart();
-    return m_maxLength - (length - selected);
+QString NotesEdit::fittingStart(const QString& inserted) const {
+    QString kept = toPlainText();
+    const QTextCursor cursor = textCursor();
+    kept.remove(cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart());
+    const QByteArray bytes = inserted.toUtf8();
+    const std::size_t fitting = NotesFittingPrefix(
+        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+        NotesRoom(kept.toUtf8().toStdString()));
+    return QString::fromUtf8(bytes.constData(), static_cast<qsizetype>(fitting));
 }
 
 void NotesEdit::keyPressEvent(QKeyEvent* e) {
-    if (insertsText(*e) && room() < 1) {
-        e->accept();
-        return;
+    if (insertsText(*e)) {
+        // Enter puts in a line end, whatever text the key event carries.
+        const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+        const QString typed = enter ? QStringLiteral("\n") : e->text();
+        if (fittingStart(typed).size() < typed.size()) {
+            e->accept();
+            return;
+        }
     }
     if (isShiftEnter(*e)) {
         // A line end like Enter's, not a break inside the line.
@@ -107,11 +120,10 @@ void NotesEdit::keyReleaseEvent(QKeyEvent* e) {
 }
 
 void NotesEdit::inputMethodEvent(QInputMethodEvent* e) {
-    const int allowed = std::max(0, room());
-    if (e->commitString().size() > allowed) {
+    const QString fitting = fittingStart(e->commitString());
+    if (fitting.size() < e->commitString().size()) {
         QInputMethodEvent cut(e->preeditString(), e->attributes());
-        cut.setCommitString(e->commitString().left(allowed), e->replacementStart(),
-                            e->replacementLength());
+        cut.setCommitString(fitting, e->replacementStart(), e->replacementLength());
         QPlainTextEdit::inputMethodEvent(&cut);
         return;
     }
@@ -121,15 +133,15 @@ void NotesEdit::inputMethodEvent(QInputMethodEvent* e) {
 void NotesEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText())
         return;
-    const int allowed = room();
-    if (allowed <= 0)
-        return;
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     for (const char16_t lineBreak : OtherLineBreaks)
         text.replace(QChar(lineBreak), QLatin1Char('\n'));
+    const QString fitting = fittingStart(text);
+    if (fitting.isEmpty())
+        return;
     QTextCursor cursor = textCursor();
-    cursor.insertText(text.left(allowed));
+    cursor.insertText(fitting);
     setTextCursor(cursor);
     ensureCursorVisible();
 }

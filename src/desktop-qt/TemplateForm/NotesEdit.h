@@ -1,6 +1,6 @@
-// The multi-line notes field: word wrap, a fixed character limit for typing
-// and pasting alike, Tab moves the focus on, and its key releases and focus
-// changes are reported to the window.
+// The multi-line notes field: word wrap, the core's notes limit (a line end
+// counts as two) for typing and pasting alike, Tab moves the focus on, and its key releases and
+// focus changes are reported to the window.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -16,7 +16,7 @@ QStringList displayedLines(const QPlainTextEdit& field);
 class NotesEdit : public QPlainTextEdit {
     Q_OBJECT
 public:
-    explicit NotesEdit(int maxLength, QWidget* parent = nullptr);
+    explicit NotesEdit(QWidget* parent = nullptr);
 
     std::function<void(int key)> onKeyUp;
     std::function<void()> onEnter;
@@ -31,8 +31,7 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    // How many characters may still be inserted in place of the selection.
-    int room() const;
-
-    int m_maxLength;
+    // The start of inserted that the notes limit lets in place of the
+    // selection.
+    QString fittingStart(const QString& inserted) const;
 };

@@ -112,7 +112,7 @@ void TfrmTemplate::createNotes() {
     lblComments->setFont(sansSerifFont(DefaultFontPixels, true));
     lblComments->setText(QString::fromLatin1(NotesCaptionText));
 
-    memoComments = new NotesEdit(NotesMaxLength, this);
+    memoComments = new NotesEdit(this);
     memoComments->setFont(courierNewFont(NotesFontPixels));
     memoComments->document()->setDocumentMargin(2);
     memoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

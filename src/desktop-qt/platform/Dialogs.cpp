@@ -20,10 +20,11 @@ Dialogs& Dialogs::fallback() {
 }
 
 void showMessage(const Failure& message) {
-    if (message.beep)
+    if (message.asksForAttention)
         dialogs().beep();
-    if (message.kind == MessageKind::ErrorReport)
-        dialogs().errorReport(message.message);
+    const std::string text = message.joined("\n");
+    if (message.meaning == FailureMeaning::OperationFailed)
+        dialogs().errorReport(text);
     else
-        dialogs().warning(message.message);
+        dialogs().warning(text);
 }

@@ -11,7 +11,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // Modal warning box with an OK button. "\r" in the text is a line break.
+    // Modal warning box with an OK button. "\n" in the text is a line break
+    // ("\r" and "\r\n" as well).
     virtual void warning(const std::string& text) = 0;
     // Modal confirmation box with Yes and No; true when Yes was pressed.
     virtual bool confirm(const std::string& text) = 0;
@@ -31,5 +32,6 @@ inline Dialogs& dialogs() {
 }
 
 // Shows a message that the core returned: the beep first when it asks for
-// one, then the box of its kind.
+// attention, then its lines in an error report when an operation failed, in
+// a warning box otherwise.
 void showMessage(const korvessa::Failure& message);

@@ -166,7 +166,7 @@ Result<void> saveProfileChartPng(const ProfileChartModel& chart, const std::wstr
         paintChart(graphics, chart);
     }
     if (bitmap.Save(path.c_str(), &PngEncoder, nullptr) != G::Ok)
-        return Failure{NotDrawnText, MessageKind::ErrorReport, false};
+        return Failure{NotDrawnText, FailureMeaning::OperationFailed};
     return {};
 }
 

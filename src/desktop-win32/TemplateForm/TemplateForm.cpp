@@ -1,6 +1,7 @@
 #include "desktop-win32/TemplateForm/TemplateForm.h"
 
 #include "core/common/ModuleStrings.h"
+#include "core/input/NotesLimit.h"
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/layout/ExitQuestion.h"
@@ -226,6 +227,68 @@ void TfrmTemplate::memoCommentsKeyUp(WPARAM key) {
         setNotesHeight(NotesExpandedHeight);
 }
 
+// The notes without their selection, which what is typed or pasted
+// replaces.
+std::wstring TfrmTemplate::notesOutsideSelection() const {
+    std::wstring text = windowTextW(memoComments);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(memoComments, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    if (start < end && end <= text.size())
+        text.erase(start, end - start);
+    return text;
+}
+
+// The notes limit for a character typed: whether the field may take it.
+// Enter puts in a line end; the second half of a pair of surrogates follows
+// the first, which was weighed as the whole character.
+bool TfrmTemplate::notesTakeKey(wchar_t key) {
+    const bool lineEnd = key == L'\r' || key == L'\n';
+    if ((key < L' ' && !lineEnd) || key == 0x7f || (key >= 0xdc00 && key <= 0xdfff))
+        return true;
+    // U+10000 stands for the character a first surrogate begins.
+    const std::string typed = lineEnd                            ? std::string("\r\n")
+                              : (key >= 0xd800 && key <= 0xdbff) ? std::string("\xf0\x90\x80\x80")
+                                                                 : narrow(std::wstring(1, key));
+    const int room = NotesRoom(narrow(notesOutsideSelection()));
+    return NotesFittingPrefix(typed, room) == typed.size();
+}
+
+// Pasted text with its line ends as the field keeps them (CR LF), as much of
+// it as the notes limit lets in.
+void TfrmTemplate::notesPaste() {
+    if (!OpenClipboard(m_window))
+        return;
+    std::wstring pasted;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+            pasted = text;
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    std::wstring lines;
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        const wchar_t c = pasted[i];
+        if (c == L'\r' || c == L'\n' || c == 0x2028 || c == 0x2029) {
+            lines += L"\r\n";
+            if (c == L'\r' && i + 1 < pasted.size() && pasted[i + 1] == L'\n')
+                ++i;
+        } else {
+            lines += c;
+        }
+    }
+    const std::string inserted = narrow(lines);
+    const std::size_t fitting =
+        NotesFittingPrefix(inserted, NotesRoom(narrow(notesOutsideSelection())));
+    if (fitting == 0)
+        return;
+    SendMessageW(
+        memoComments, EM_REPLACESEL, TRUE,
+        reinterpret_cast<LPARAM>(widen(std::string_view(inserted).substr(0, fitting)).c_str()));
+}
+
 // The lines as the notes field shows them, wrapped at its width; a last
 // empty line is left out.
 std::vector<std::string> TfrmTemplate::notesLines() const {
@@ -271,6 +334,13 @@ LRESULT CALLBACK TfrmTemplate::notesProc(HWND notes, UINT message, WPARAM wParam
                                          UINT_PTR, DWORD_PTR self) {
     auto* form = reinterpret_cast<TfrmTemplate*>(self);
     switch (message) {
+    case WM_CHAR:
+        if (!form->notesTakeKey(static_cast<wchar_t>(wParam)))
+            return 0;
+        break;
+    case WM_PASTE:
+        form->notesPaste();
+        return 0;
     case WM_KEYUP: {
         const LRESULT handled = DefSubclassProc(notes, message, wParam, lParam);
         form->memoCommentsKeyUp(wParam);

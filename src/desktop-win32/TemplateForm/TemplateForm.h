@@ -61,6 +61,9 @@ private:
     bool txtInputKeyPress(wchar_t key);
     void txtInputKeyUp(HWND input);
     void memoCommentsKeyUp(WPARAM key);
+    std::wstring notesOutsideSelection() const;
+    bool notesTakeKey(wchar_t key);
+    void notesPaste();
     void setNotesHeight(int height);
     int notesLineCount() const;
     std::vector<std::string> notesLines() const;

@@ -65,10 +65,11 @@ bool askYesNo(HWND owner, const std::string& text) {
 }
 
 void showMessage(HWND owner, const Failure& message) {
-    if (message.beep)
+    if (message.asksForAttention)
         dialogs().beep();
-    if (message.kind == MessageKind::ErrorReport)
-        showErrorReport(owner, message.message);
+    const std::string text = message.joined("\r\n");
+    if (message.meaning == FailureMeaning::OperationFailed)
+        showErrorReport(owner, text);
     else
-        showWarning(owner, message.message);
+        showWarning(owner, text);
 }

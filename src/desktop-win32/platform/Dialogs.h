@@ -14,7 +14,8 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    // A warning box with an OK button. "\r" in the text breaks the line.
+    // A warning box with an OK button. A line break in the text ("\r", "\n" or
+    // both) breaks the line.
     virtual void warning(HWND owner, const std::string& text) = 0;
     // Yes or No; true for Yes.
     virtual bool confirm(HWND owner, const std::string& text) = 0;
@@ -31,8 +32,9 @@ inline Dialogs& dialogs() {
     return korvessa::Installed<Dialogs>::current();
 }
 
-// A message as the core returns it: the beep when it asks for one, then a box
-// of its kind.
+// A message as the core returns it: the beep when it asks for attention, then
+// its lines in an error box when an operation failed, in a warning box
+// otherwise.
 void showMessage(HWND owner, const korvessa::Failure& message);
 void showWarning(HWND owner, const std::string& text);
 void showErrorReport(HWND owner, const std::string& text);

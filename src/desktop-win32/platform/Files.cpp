@@ -9,7 +9,7 @@ using namespace korvessa;
 namespace {
 
 Failure lastError() {
-    return Failure{systemErrorText(GetLastError()), MessageKind::ErrorReport, false};
+    return Failure{systemErrorText(GetLastError()), FailureMeaning::OperationFailed};
 }
 
 std::wstring withoutTrailingBackslash(std::wstring path) {

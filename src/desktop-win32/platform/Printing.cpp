@@ -17,7 +17,7 @@ using namespace korvessa;
 namespace {
 
 Failure printFailure(const char* text) {
-    return Failure{text, MessageKind::ErrorReport, false};
+    return Failure{text, FailureMeaning::OperationFailed};
 }
 
 std::vector<std::wstring> textLines(const std::wstring& text) {

@@ -1,5 +1,7 @@
 #include "core/common/NumberFormat.h"
 
+#include "support/ExtendedLongDouble.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,8 @@
 using namespace korvessa;
 
 namespace {
+
+const long double SmallestSubnormal = ToLongDouble(ExtendedFromBits({0, 1}));
 
 struct FixedCase {
     const char* name;
@@ -64,16 +68,15 @@ const FixedCase FixedCases[] = {
     {"TinyPositive", 1e-30L, 0, 3, '.', "0.000"},
     {"TinyNegative", -1e-30L, 0, 3, '.', "0.000"},
     {"TinyShownWithEnoughDecimals", 1.5e-30L, 0, 30, '.', "0.000000000000000000000000000002"},
-    {"SmallestSubnormal", std::numeric_limits<long double>::denorm_min(), 0, 2, '.', "0.00"},
-    {"NegativeSmallestSubnormal", -std::numeric_limits<long double>::denorm_min(), 0, 2, '.',
-     "0.00"},
+    {"SmallestSubnormal", SmallestSubnormal, 0, 2, '.', "0.00"},
+    {"NegativeSmallestSubnormal", -SmallestSubnormal, 0, 2, '.', "0.00"},
 };
 
 class FormatFixedTest : public ::testing::TestWithParam<FixedCase> {};
 
 TEST_P(FormatFixedTest, WritesExpectedText) {
     const FixedCase& c = GetParam();
-    EXPECT_EQ(FormatFixed(c.value, c.width, c.decimals, c.separator), c.expected);
+    EXPECT_EQ(FormatFixed(ToExtended(c.value), c.width, c.decimals, c.separator), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTest, ::testing::ValuesIn(FixedCases),
@@ -81,12 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatFixedTest, ::testing::ValuesIn(FixedCases)
 
 TEST(FormatFixedLarge, HugeValueIsRoundedToEighteenDigitsThenPaddedWithZeros) {
     // 1e300L is not exactly 10^300; its first 18 digits round to 1 followed by zeros.
-    EXPECT_EQ(FormatFixed(1e300L, 0, 0, '.'), "1" + std::string(300, '0'));
-    EXPECT_EQ(FormatFixed(-1e300L, 0, 2, '.'), "-1" + std::string(300, '0') + ".00");
+    EXPECT_EQ(FormatFixed(ToExtended(1e300L), 0, 0, '.'), "1" + std::string(300, '0'));
+    EXPECT_EQ(FormatFixed(ToExtended(-1e300L), 0, 2, '.'), "-1" + std::string(300, '0') + ".00");
 }
 
 TEST(FormatFixedLarge, LargestLongDoubleKeepsEighteenDigits) {
-    const std::string text = FormatFixed(std::numeric_limits<long double>::max(), 0, 1, '.');
+    const std::string text = FormatFixed(ExtendedFromBits({0x7ffe, ~std::uint64_t{0}}), 0, 1, '.');
     // 1.18973149535723176502...e4932 rounded to 18 significant digits.
     EXPECT_EQ(text.substr(0, 18), "118973149535723177");
     EXPECT_EQ(text.size(), 4933u + 2u);
@@ -95,9 +98,10 @@ TEST(FormatFixedLarge, LargestLongDoubleKeepsEighteenDigits) {
 }
 
 TEST(FormatFixedNonFinite, WritesInfinityAndNanLikePrintf) {
-    EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::infinity(), 5, 3, '.'), "  inf");
-    EXPECT_EQ(FormatFixed(-std::numeric_limits<long double>::infinity(), 0, 3, '.'), "-inf");
-    EXPECT_EQ(FormatFixed(std::numeric_limits<long double>::quiet_NaN(), 0, 3, '.'), "nan");
+    EXPECT_EQ(FormatFixed(ExtendedInfinity(), 5, 3, '.'), "  inf");
+    EXPECT_EQ(FormatFixed(-ExtendedInfinity(), 0, 3, '.'), "-inf");
+    EXPECT_EQ(FormatFixed(ToExtended(std::numeric_limits<long double>::quiet_NaN()), 0, 3, '.'),
+              "nan");
 }
 
 struct IntCase {
@@ -148,7 +152,7 @@ class RoundedDigitsTest : public ::testing::TestWithParam<DigitsCase> {};
 
 TEST_P(RoundedDigitsTest, GivesDigitsAndExponent) {
     const DigitsCase& c = GetParam();
-    const DecimalDigits d = RoundedDigits(c.value, c.significant);
+    const DecimalDigits d = RoundedDigits(ToExtended(c.value), c.significant);
     EXPECT_EQ(d.negative, c.negative);
     EXPECT_EQ(d.digits, c.digits);
     EXPECT_EQ(d.exponent, c.exponent);
@@ -187,11 +191,11 @@ DecimalDigits referenceDigits(long double value) {
     return number;
 }
 
-void expectSameDigits(long double value) {
+void expectSameDigits(Extended value) {
     const DecimalDigits got = RoundedDigits(value, 18);
-    const DecimalDigits want = referenceDigits(value);
+    const DecimalDigits want = referenceDigits(ToLongDouble(value));
     std::vector<char> shown(64);
-    std::snprintf(shown.data(), shown.size(), "%.21Lg", value);
+    std::snprintf(shown.data(), shown.size(), "%.21Lg", ToLongDouble(value));
     ASSERT_EQ(got.digits, want.digits) << shown.data();
     ASSERT_EQ(got.exponent, want.exponent) << shown.data();
     ASSERT_EQ(got.negative, want.negative) << shown.data();
@@ -204,7 +208,7 @@ TEST(RoundedDigitsAgainstExactExpansion, RandomExtendedValues) {
         const unsigned long long significand = random() | (1ull << 63);
         const long double value =
             std::ldexp(static_cast<long double>(significand), exponent(random) - 64);
-        expectSameDigits(i % 2 == 0 ? value : -value);
+        expectSameDigits(ToExtended(i % 2 == 0 ? value : -value));
     }
 }
 
@@ -223,16 +227,16 @@ TEST(RoundedDigitsAgainstExactExpansion, ExactTiesAtTheNineteenthDigit) {
                                                             1800000000000000000ull);
     for (int i = 0; i < 5000; ++i) {
         const long double tie = static_cast<long double>(whole(random) * 10 + 5);
-        expectSameDigits(std::ldexp(tie, -(i % 70)));
+        expectSameDigits(ToExtended(std::ldexp(tie, -(i % 70))));
     }
 }
 
 TEST(RoundedDigitsAgainstExactExpansion, EdgesOfTheBinaryRange) {
     for (int power = -70; power <= 70; ++power) {
-        const long double p = std::ldexp(1.0L, power);
+        const Extended p = ExtendedScale(1, power);
         expectSameDigits(p);
-        expectSameDigits(std::nextafter(p, 0.0L));
-        expectSameDigits(std::nextafter(p, 2 * p));
+        expectSameDigits(ExtendedNextMagnitude(p, false));
+        expectSameDigits(ExtendedNextMagnitude(p, true));
     }
 }
 

@@ -1,7 +1,11 @@
 // The program's own exponential against a quad-precision one (GCC's
 // libquadmath): correctly rounded to long double wherever the exact value is
 // not too near a halfway point, which makes it agree on every platform.
+// Built where long double is the x87 format, for the hardware's Extended and
+// for SoftExtended alike.
 #include "core/distribution/ExtendedExp.h"
+
+#include "support/ExtendedLongDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +17,10 @@
 using namespace korvessa;
 
 namespace {
+
+long double Exp(long double x) {
+    return ToLongDouble(ExtendedExp(ToExtended(x)));
+}
 
 // e^x rounded to long double, when the quad-precision value tells it: false
 // when that value lies so near a halfway point between two long doubles that
@@ -36,7 +44,7 @@ template <class Arguments> int misroundedAmong(Arguments arguments) {
         long double expected = 0;
         if (!correctlyRounded(x, expected))
             return;
-        const long double got = ExtendedExp(x);
+        const long double got = Exp(x);
         if (got != expected && ++misrounded <= 5)
             ADD_FAILURE() << "ExtendedExp(" << static_cast<double>(x) << ") is off by "
                           << static_cast<double>((got - expected) / (expected * LDBL_EPSILON))
@@ -91,18 +99,17 @@ TEST(ExtendedExp, EdgesOfItsRange) {
         {-11400.0L, 0.0L}, {-1e4000L, 0.0L},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ExtendedExp(c.x), c.expected) << static_cast<double>(c.x);
-    EXPECT_TRUE(std::isnan(ExtendedExp(std::numeric_limits<long double>::quiet_NaN())));
+        EXPECT_EQ(Exp(c.x), c.expected) << "ExtendedExp(" << static_cast<double>(c.x) << ")";
+    EXPECT_TRUE(std::isnan(Exp(std::numeric_limits<long double>::quiet_NaN())));
     // The largest finite results and the smallest normal ones.
-    EXPECT_LE(ExtendedExp(11356.5L), largest);
-    EXPECT_GT(ExtendedExp(11356.5L), largest / 2);
+    EXPECT_LE(Exp(11356.5L), largest);
+    EXPECT_GT(Exp(11356.5L), largest / 2);
     long double expected = 0;
     ASSERT_TRUE(correctlyRounded(-11355.0L, expected));
-    EXPECT_EQ(ExtendedExp(-11355.0L), expected);
+    EXPECT_EQ(Exp(-11355.0L), expected);
     // A subnormal result: within one unit of its last place.
     ASSERT_TRUE(correctlyRounded(-11380.0L, expected));
-    EXPECT_LE(std::fabs(ExtendedExp(-11380.0L) - expected),
-              std::numeric_limits<long double>::denorm_min());
+    EXPECT_LE(std::fabs(Exp(-11380.0L) - expected), std::numeric_limits<long double>::denorm_min());
 }
 
 } // namespace

@@ -16,7 +16,7 @@ const std::string VcName = "Verbal Comprehension Index score:";
 const std::string WmName = "Working Memory Index score:";
 
 std::string rejectedTextMessage(const std::string& field, const std::string& text) {
-    return "INPUT ERROR\r(  " + field + "  " + text + "  )\r\rEnter numeric data only.";
+    return "INPUT ERROR\n(  " + field + "  " + text + "  )\n\nEnter numeric data only.";
 }
 
 // ---------------------------------------------------------------- parser
@@ -79,8 +79,8 @@ TEST_P(ParseFieldTest, AcceptsOrRejectsWithMessage) {
     if (c.accepted) {
         EXPECT_EQ(parsed.value(), c.value);
     } else {
-        EXPECT_EQ(parsed.failure().kind, MessageKind::Warning);
-        EXPECT_FALSE(parsed.failure().beep);
+        EXPECT_EQ(parsed.failure().meaning, FailureMeaning::InputRejected);
+        EXPECT_FALSE(parsed.failure().asksForAttention);
         EXPECT_EQ(parsed.error(), rejectedTextMessage(WmName, c.text));
     }
 }
@@ -98,15 +98,19 @@ TEST(ParseField, DigitByDigitIsNotTheNearestDouble) {
 TEST(ParseField, EmptyTextNamesTheFieldInFiveLines) {
     const Result<double> parsed = ParseField("", VcName);
     ASSERT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.failure().kind, MessageKind::Warning);
-    EXPECT_FALSE(parsed.failure().beep);
-    EXPECT_EQ(parsed.error(), "INPUT ERROR\r\r(  Verbal Comprehension Index score:  )\r\r"
+    EXPECT_EQ(parsed.failure().meaning, FailureMeaning::InputRejected);
+    EXPECT_FALSE(parsed.failure().asksForAttention);
+    EXPECT_EQ(parsed.error(), "INPUT ERROR\n\n(  Verbal Comprehension Index score:  )\n\n"
                               "Data have not been entered in this field.");
 }
 
 TEST(ParseField, RejectedTextMessageInFourLines) {
-    EXPECT_EQ(ParseField("12a", WmName).error(),
-              "INPUT ERROR\r(  Working Memory Index score:  12a  )\r\rEnter numeric data only.");
+    const std::vector<std::string> lines = {"INPUT ERROR", "(  Working Memory Index score:  12a  )",
+                                            "", "Enter numeric data only."};
+    EXPECT_EQ(ParseField("12a", WmName).failure().lines, lines);
+    // A line break typed into the field stays within its line.
+    EXPECT_EQ(ParseField("1\r\n2", WmName).failure().lines[1],
+              "(  Working Memory Index score:  1\r\n2  )");
 }
 
 // ---------------------------------------------------------- range checks
@@ -155,10 +159,10 @@ TEST_P(RangeCheckTest, AcceptsOrShowsRangeMessage) {
     ASSERT_EQ(result.ok(), c.shown == nullptr);
     if (c.shown == nullptr)
         return;
-    const std::string expected = "INPUT ERROR\r(  " + WmName + "  " + c.shown + "  )\r" +
+    const std::string expected = "INPUT ERROR\n(  " + WmName + "  " + c.shown + "  )\n" +
                                  (wide ? WideSentence : NarrowSentence);
-    EXPECT_EQ(result.failure().kind, MessageKind::Warning);
-    EXPECT_FALSE(result.failure().beep);
+    EXPECT_EQ(result.failure().meaning, FailureMeaning::InputRejected);
+    EXPECT_FALSE(result.failure().asksForAttention);
     EXPECT_EQ(result.error(), expected);
 }
 
@@ -167,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RangeCheckTest, ::testing::ValuesIn(RangeCases),
 
 TEST(RangeCheck, WorkingMemory151ShowsThreeLines) {
     EXPECT_EQ(CheckRangeNarrow("Working Memory Index score:", 151).error(),
-              "INPUT ERROR\r(  Working Memory Index score:  151.000  )\r"
+              "INPUT ERROR\n(  Working Memory Index score:  151.000  )\n"
               "The valid range for this WISC-IV Index score is 50 to 150 ");
 }
 
@@ -175,7 +179,7 @@ TEST(RangeCheck, UsesTheUsersDecimalSeparator) {
     FixedRegionalSettings commaSettings(',');
     Installed<RegionalSettings> useComma(commaSettings);
     EXPECT_EQ(CheckRangeWide(VcName, 44.5).error(),
-              "INPUT ERROR\r(  " + VcName + "  44,500  )\r" + WideSentence);
+              "INPUT ERROR\n(  " + VcName + "  44,500  )\n" + WideSentence);
 }
 
 TEST(RangeCheck, BlanksOnlyAndLoneMinusReachTheRangeMessageAsZero) {
@@ -184,7 +188,7 @@ TEST(RangeCheck, BlanksOnlyAndLoneMinusReachTheRangeMessageAsZero) {
         const Result<double> parsed = ParseField(text, VcName);
         ASSERT_TRUE(parsed.ok());
         EXPECT_EQ(CheckRangeWide(VcName, parsed.value()).error(),
-                  "INPUT ERROR\r(  " + VcName + "  0.000  )\r" + WideSentence);
+                  "INPUT ERROR\n(  " + VcName + "  0.000  )\n" + WideSentence);
     }
 }
 
@@ -204,9 +208,9 @@ TEST(FilterNumericKey, EveryCharacterCode) {
         if (result.ok()) {
             EXPECT_EQ(result.value(), key);
         } else {
-            EXPECT_TRUE(result.failure().beep);
-            EXPECT_EQ(result.failure().kind, MessageKind::Warning);
-            EXPECT_EQ(result.error(), "INPUT ERROR\r\rEnter numeric data only.");
+            EXPECT_TRUE(result.failure().asksForAttention);
+            EXPECT_EQ(result.failure().meaning, FailureMeaning::InputRejected);
+            EXPECT_EQ(result.error(), "INPUT ERROR\n\nEnter numeric data only.");
         }
     }
 }
@@ -223,7 +227,7 @@ TEST(FilterNumericKey, CutCopyPasteControlCodesRejected) {
     for (char code : {'\x03', '\x16', '\x18'}) {
         const Result<char> result = FilterNumericKey(code);
         ASSERT_FALSE(result.ok());
-        EXPECT_TRUE(result.failure().beep);
+        EXPECT_TRUE(result.failure().asksForAttention);
     }
 }
 
@@ -247,9 +251,9 @@ class TruncateInputTest : public ::testing::TestWithParam<TruncateCase> {};
 TEST_P(TruncateInputTest, BeepsWarnsAndKeepsFirstSix) {
     const TruncatedInput cut = TruncateInput(GetParam().text);
     EXPECT_EQ(cut.text, GetParam().kept);
-    EXPECT_TRUE(cut.message.beep);
-    EXPECT_EQ(cut.message.kind, MessageKind::Warning);
-    EXPECT_EQ(cut.message.message, "Maximum length of input is 6 characters.");
+    EXPECT_TRUE(cut.message.asksForAttention);
+    EXPECT_EQ(cut.message.meaning, FailureMeaning::InputRejected);
+    EXPECT_EQ(cut.message.joined("\n"), "Maximum length of input is 6 characters.");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TruncateInputTest, ::testing::ValuesIn(TruncateCases),

@@ -54,7 +54,7 @@ TEST(CheckScoreTexts, StopsAtTheFirstFieldThatFails) {
         if (checked.ok())
             continue;
         EXPECT_EQ(checked.failure().field, *c.failedField) << c.name;
-        EXPECT_EQ(checked.failure().failure.message, c.message) << c.name;
+        EXPECT_EQ(checked.failure().failure.joined("\n"), c.message) << c.name;
     }
 }
 

@@ -144,13 +144,13 @@ private slots:
         QTest::addColumn<int>("field");
         QTest::addColumn<QString>("message");
         QTest::newRow("VC empty") << QStringList({"", "85", "100", "115"}) << 0
-                                  << "INPUT ERROR\r\r(  Verbal Comprehension Index score:  )\r\r"
+                                  << "INPUT ERROR\n\n(  Verbal Comprehension Index score:  )\n\n"
                                      "Data have not been entered in this field.";
         QTest::newRow("PR 44.9") << QStringList({"70", "44.9", "100", "115"}) << 1
-                                 << "INPUT ERROR\r(  Perceptual Reasoning Index score:  44.900  )\r"
+                                 << "INPUT ERROR\n(  Perceptual Reasoning Index score:  44.900  )\n"
                                     "The valid range for this WISC-IV Index score is 45 to 155  ";
         QTest::newRow("WM 151") << QStringList({"70", "85", "151", "115"}) << 2
-                                << "INPUT ERROR\r(  Working Memory Index score:  151.000  )\r"
+                                << "INPUT ERROR\n(  Working Memory Index score:  151.000  )\n"
                                    "The valid range for this WISC-IV Index score is 50 to 150 ";
     }
 

@@ -1,5 +1,6 @@
 // The notes field: its lines as displayed, its height on key release, enter
-// and exit, its 250-character limit for typing and pasting, and Tab.
+// and exit, its 250-character limit for typing and pasting (a line end counts
+// as two), and Tab.
 #include "support/GuiTestMain.h"
 #include "support/WorksheetFixture.h"
 
@@ -44,6 +45,8 @@ private slots:
     void lineBreaksAreLineEndsWhateverTheirRoute();
     void wrappingExpandsOnTheNextKeyRelease();
     void typingStopsAt250Characters();
+    void aLineEndCountsAsTwo();
+    void pastedLineEndsCountAsTwo();
     void noKeyTypesPastTheLimit_data();
     void noKeyTypesPastTheLimit();
     void shortcutsStillWorkAtTheLimit();
@@ -201,6 +204,42 @@ void NotesEditTest::typingStopsAt250Characters() {
     QTest::keyClick(w.memoComments, Qt::Key_Y);
     QCOMPARE(w.memoComments->toPlainText(), QStringLiteral("y") + QString(249, QLatin1Char('n')));
     QVERIFY(f.m_dialogs.m_events.empty());
+}
+
+// 248 letters and Enter fill the field, as on the worksheet's own platform;
+// after 249 letters Enter no longer fits.
+void NotesEditTest::aLineEndCountsAsTwo() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    enterNotes(w);
+    QTest::keyClicks(w.memoComments, QString(248, QLatin1Char('n')));
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QCOMPARE(w.memoComments->toPlainText(), QString(248, QLatin1Char('n')) + QStringLiteral("\n"));
+    QTest::keyClicks(w.memoComments, QStringLiteral("xy"));
+    QCOMPARE(w.memoComments->toPlainText(), QString(248, QLatin1Char('n')) + QStringLiteral("\n"));
+
+    w.memoComments->clear();
+    QTest::keyClicks(w.memoComments, QString(249, QLatin1Char('n')));
+    QTest::keyClick(w.memoComments, Qt::Key_Return);
+    QTest::keyClick(w.memoComments, Qt::Key_Return, Qt::ShiftModifier);
+    QCOMPARE(w.memoComments->toPlainText(), QString(249, QLatin1Char('n')));
+    QTest::keyClicks(w.memoComments, QStringLiteral("xy"));
+    QCOMPARE(w.memoComments->toPlainText(), QString(249, QLatin1Char('n')) + QStringLiteral("x"));
+    QVERIFY(f.m_dialogs.m_events.empty());
+}
+
+// With room for four: "x", a line end and "y"; the next line end does not
+// fit, and nothing after it goes in.
+void NotesEditTest::pastedLineEndsCountAsTwo() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.createShown();
+    w.memoComments->setPlainText(QString(246, QLatin1Char('a')));
+    enterNotes(w);
+    w.memoComments->moveCursor(QTextCursor::End);
+    QGuiApplication::clipboard()->setText(QStringLiteral("x\r\ny\rz"));
+    QTest::keyClick(w.memoComments, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(w.memoComments->toPlainText(),
+             QString(246, QLatin1Char('a')) + QStringLiteral("x\ny"));
 }
 
 void NotesEditTest::noKeyTypesPastTheLimit_data() {

@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(Qt::KeyboardModifiers)
 
 namespace {
 
-constexpr const char* KeyFilterMessage = "INPUT ERROR\r\rEnter numeric data only.";
+constexpr const char* KeyFilterMessage = "INPUT ERROR\n\nEnter numeric data only.";
 constexpr const char* LengthMessage = "Maximum length of input is 6 characters.";
 
 enum class Outcome { Accepted, Rejected };

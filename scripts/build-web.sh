@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs what building for WebAssembly needs (Debian's emscripten, with its
+# clang, node and libc++) and builds the core and korvessa-batch into
+# build-web/ (or the folder named by BUILD_DIR). Arguments go to CMake.
+#
+# Then: node build-web/src/batch/korvessa-batch.js ARGS runs the batch
+# command under node with the real files, standard input and output; it
+# writes the same bytes as the native command.
+#
+# emscripten rather than clang with wasi-libc: it gives threads (--jobs),
+# signals and exceptions, and node's file system through NODERAWFS, which the
+# batch command uses; wasi-libc has none of the first three.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup-debian.sh cmake ninja-build emscripten
+build_dir=${BUILD_DIR:-build-web}
+werror=()
+if [ -n "${KORVESSA_WERROR:-}" ]; then
+  werror=("-DKORVESSA_WERROR=$KORVESSA_WERROR")
+fi
+# Debian's emscripten finds its JavaScript modules (acorn) only through
+# NODE_PATH.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# The core and the batch command: no desktop program, no tests of the native
+# kind, no benchmarks. (The browser page, src/web, joins this build by itself
+# once it exists: src/CMakeLists.txt adds it under emscripten.)
+emcmake cmake -S . -B "$build_dir" -G Ninja \
+  -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+  ${werror[@]+"${werror[@]}"} "$@" >/dev/null
+cmake --build "$build_dir" -j "$(nproc)"

@@ -1,0 +1,341 @@
+// SoftExtended: the x87 80-bit extended format in software, for processors
+// whose long double is another format (IEEE quad on 64-bit ARM Linux and on
+// WebAssembly, double on others). It holds what the x87 holds (a 64-bit
+// significand with an explicit integer bit, then the sign and a 15-bit
+// exponent biased by 16383), and every operation gives the bits the x87
+// gives at 64-bit precision control when rounding to nearest: the exact
+// result rounded once, ties to even, with gradual underflow to subnormals and
+// overflow to infinity. A NaN operand comes back quieted (of two NaNs, the
+// quiet one, else the one with the larger significand); an invalid operation
+// gives the x87's default NaN (negative, significand 0xC000000000000000).
+//
+// Only canonical values arise: the integer bit is set exactly when the
+// exponent field is not 0. Flags and exceptions are not kept.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+namespace korvessa {
+
+__extension__ typedef unsigned __int128 SoftExtendedWide;
+
+class SoftExtended {
+public:
+    static constexpr int ExponentBias = 16383;
+    static constexpr std::uint16_t ExponentMask = 0x7fff;
+    static constexpr std::uint16_t SignBit = 0x8000;
+    static constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t QuietBit = std::uint64_t{1} << 62;
+
+    constexpr SoftExtended() = default;
+    // Integers come in exactly.
+    template <typename Integer> static constexpr SoftExtended fromInteger(Integer value) {
+        return value < 0 ? fromMagnitude(true, 0 - static_cast<unsigned long long>(value))
+                         : fromMagnitude(false, static_cast<unsigned long long>(value));
+    }
+    static constexpr SoftExtended fromMagnitude(bool negative, unsigned long long magnitude) {
+        if (magnitude == 0)
+            return SoftExtended();
+        return fromParts(negative, magnitude, 0);
+    }
+    // significand * 2^exponent, exactly; the significand non-zero and the
+    // value within the normal range.
+    static constexpr SoftExtended fromParts(bool negative, std::uint64_t significand,
+                                            int exponent) {
+        const int shift = __builtin_clzll(significand);
+        return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) |
+                                                   (exponent - shift + ExponentBias + 63)),
+                        significand << shift);
+    }
+    static constexpr SoftExtended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
+        SoftExtended x;
+        x.m_signExponent = signExponent;
+        x.m_significand = significand;
+        return x;
+    }
+    constexpr SoftExtended(int value) : SoftExtended(fromInteger(value)) {}
+    constexpr SoftExtended(long value) : SoftExtended(fromInteger(value)) {}
+    constexpr SoftExtended(long long value) : SoftExtended(fromInteger(value)) {}
+    constexpr SoftExtended(unsigned value) : SoftExtended(fromMagnitude(false, value)) {}
+    constexpr SoftExtended(unsigned long value) : SoftExtended(fromMagnitude(false, value)) {}
+    constexpr SoftExtended(unsigned long long value) : SoftExtended(fromMagnitude(false, value)) {}
+    // Exact, as the x87 loads a double (a signalling NaN comes in quieted).
+    SoftExtended(double value);
+
+    static constexpr SoftExtended infinity(bool negative = false) {
+        return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | ExponentMask),
+                        IntegerBit);
+    }
+    static constexpr SoftExtended defaultNaN() {
+        return fromBits(SignBit | ExponentMask, IntegerBit | QuietBit);
+    }
+
+    constexpr std::uint16_t signExponent() const { return m_signExponent; }
+    constexpr std::uint64_t significand() const { return m_significand; }
+    constexpr bool negative() const { return (m_signExponent & SignBit) != 0; }
+    constexpr int biasedExponent() const { return m_signExponent & ExponentMask; }
+    constexpr bool isNaN() const {
+        return biasedExponent() == ExponentMask && (m_significand << 1) != 0;
+    }
+    constexpr bool isInfinite() const {
+        return biasedExponent() == ExponentMask && (m_significand << 1) == 0;
+    }
+    constexpr bool isFinite() const { return biasedExponent() != ExponentMask; }
+    constexpr bool isZero() const { return isFinite() && m_significand == 0; }
+
+    // Rounded to nearest, ties to even, as the x87 stores a double.
+    explicit operator double() const;
+    // Cut toward zero, as C++ converts to an integer (within its range).
+    explicit operator long long() const;
+    explicit operator int() const { return static_cast<int>(static_cast<long long>(*this)); }
+
+    constexpr SoftExtended operator-() const {
+        return fromBits(static_cast<std::uint16_t>(m_signExponent ^ SignBit), m_significand);
+    }
+    friend constexpr SoftExtended abs(SoftExtended x) {
+        return fromBits(static_cast<std::uint16_t>(x.m_signExponent & ExponentMask),
+                        x.m_significand);
+    }
+
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
+        if (!a.isFinite() || !b.isFinite())
+            return addSpecial(a, b);
+        return addFinite(a, b);
+    }
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
+        if (!a.isFinite() || !b.isFinite()) {
+            if (a.isNaN() || b.isNaN())
+                return propagateNaN(a, b);
+            return addSpecial(a, -b);
+        }
+        return addFinite(a, -b);
+    }
+    friend SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend SoftExtended operator/(SoftExtended a, SoftExtended b);
+    SoftExtended& operator+=(SoftExtended b) { return *this = *this + b; }
+    SoftExtended& operator-=(SoftExtended b) { return *this = *this - b; }
+    SoftExtended& operator*=(SoftExtended b) { return *this = *this * b; }
+    SoftExtended& operator/=(SoftExtended b) { return *this = *this / b; }
+
+    friend bool operator==(SoftExtended a, SoftExtended b) {
+        if (a.isNaN() || b.isNaN())
+            return false;
+        if (a.isZero() && b.isZero())
+            return true;
+        return a.m_signExponent == b.m_signExponent && a.m_significand == b.m_significand;
+    }
+    friend bool operator!=(SoftExtended a, SoftExtended b) { return !(a == b); }
+    friend bool operator<(SoftExtended a, SoftExtended b) {
+        if (a.isNaN() || b.isNaN() || (a.isZero() && b.isZero()))
+            return false;
+        if (a.negative() != b.negative())
+            return a.negative();
+        return a.negative() ? magnitudeLess(b, a) : magnitudeLess(a, b);
+    }
+    friend bool operator>(SoftExtended a, SoftExtended b) { return b < a; }
+    friend bool operator<=(SoftExtended a, SoftExtended b) { return a < b || a == b; }
+    friend bool operator>=(SoftExtended a, SoftExtended b) { return b < a || a == b; }
+
+    // The square root, correctly rounded.
+    friend SoftExtended sqrt(SoftExtended x);
+    // x * 2^exponent, rounded once.
+    friend SoftExtended ldexp(SoftExtended x, int exponent);
+    // The nearest integer, ties to even; outside the range of long long (and
+    // for a NaN) the x87's integer indefinite, the lowest long long.
+    friend long long llrint(SoftExtended x);
+
+    // Rounds W * 2^(biased - bias - 127) (W with its top bit set, or 0), and
+    // anything below W when sticky, to the format.
+    static SoftExtended roundAndPack(bool negative, int biased, SoftExtendedWide wide,
+                                     bool sticky) {
+        if (biased <= 0) {
+            const int shift = 1 - biased;
+            if (shift >= 128) {
+                sticky = sticky || wide != 0;
+                wide = 0;
+            } else {
+                sticky = sticky || (wide << (128 - shift)) != 0;
+                wide >>= shift;
+            }
+            biased = 0;
+        }
+        auto kept = static_cast<std::uint64_t>(wide >> 64);
+        const auto rest = static_cast<std::uint64_t>(wide);
+        const bool half = (rest >> 63) != 0;
+        if (half && ((rest << 1) != 0 || sticky || (kept & 1) != 0)) {
+            ++kept;
+            if (kept == 0) {
+                kept = IntegerBit;
+                ++biased;
+            } else if (biased == 0 && (kept & IntegerBit) != 0) {
+                biased = 1;
+            }
+        }
+        if (biased >= ExponentMask)
+            return infinity(negative);
+        return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), kept);
+    }
+
+    // A finite, non-zero value as significand (top bit set) * 2^(biased - bias
+    // - 63); biased may be 0 or below for a subnormal.
+    struct Unpacked {
+        bool negative;
+        int biased;
+        std::uint64_t significand;
+    };
+    constexpr Unpacked unpack() const {
+        const int biased = biasedExponent();
+        if (biased != 0)
+            return {negative(), biased, m_significand};
+        const int shift = __builtin_clzll(m_significand);
+        return {negative(), 1 - shift, m_significand << shift};
+    }
+
+    static SoftExtended propagateNaN(SoftExtended a, SoftExtended b);
+
+private:
+    static constexpr bool magnitudeLess(SoftExtended a, SoftExtended b) {
+        const int ea = a.biasedExponent();
+        const int eb = b.biasedExponent();
+        return ea != eb ? ea < eb : a.m_significand < b.m_significand;
+    }
+
+    static int leadingZeros(SoftExtendedWide wide) {
+        const auto high = static_cast<std::uint64_t>(wide >> 64);
+        return high != 0 ? __builtin_clzll(high)
+                         : 64 + __builtin_clzll(static_cast<std::uint64_t>(wide));
+    }
+
+    static SoftExtended addSpecial(SoftExtended a, SoftExtended b) {
+        if (a.isNaN() || b.isNaN())
+            return propagateNaN(a, b);
+        if (a.isInfinite() && b.isInfinite() && a.negative() != b.negative())
+            return defaultNaN();
+        return a.isInfinite() ? a : b;
+    }
+
+    static SoftExtended addFinite(SoftExtended a, SoftExtended b) {
+        if (b.m_significand == 0) {
+            if (a.m_significand != 0)
+                return a;
+            return a.negative() && b.negative() ? a : SoftExtended();
+        }
+        if (a.m_significand == 0)
+            return b;
+        Unpacked x = a.unpack();
+        Unpacked y = b.unpack();
+        if (y.biased > x.biased || (y.biased == x.biased && y.significand > x.significand)) {
+            const Unpacked larger = y;
+            y = x;
+            x = larger;
+        }
+        const int distance = x.biased - y.biased;
+        const SoftExtendedWide larger = static_cast<SoftExtendedWide>(x.significand) << 63;
+        SoftExtendedWide smaller = static_cast<SoftExtendedWide>(y.significand) << 63;
+        // Bits shifted out below the 127th only ever decide the rounding:
+        // one bit stands for them all.
+        if (distance >= 127) {
+            smaller = 1;
+        } else if (distance > 0) {
+            const bool lost = (smaller << (128 - distance)) != 0;
+            smaller = (smaller >> distance) | (lost ? 1 : 0);
+        }
+        SoftExtendedWide sum = x.negative == y.negative ? larger + smaller : larger - smaller;
+        if (sum == 0)
+            return SoftExtended();
+        const int shift = leadingZeros(sum);
+        sum <<= shift;
+        return roundAndPack(x.negative, x.biased + 1 - shift, sum, false);
+    }
+
+    std::uint64_t m_significand = 0;
+    std::uint16_t m_signExponent = 0;
+};
+
+inline SoftExtended::SoftExtended(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto sign = static_cast<std::uint16_t>((bits >> 63) != 0 ? SignBit : 0);
+    const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (exponent == 0x7ff) {
+        m_signExponent = static_cast<std::uint16_t>(sign | ExponentMask);
+        m_significand = IntegerBit | (fraction << 11) | (fraction != 0 ? QuietBit : 0);
+    } else if (exponent != 0) {
+        m_signExponent = static_cast<std::uint16_t>(sign | (exponent - 1023 + ExponentBias));
+        m_significand = IntegerBit | (fraction << 11);
+    } else if (fraction != 0) {
+        const int shift = __builtin_clzll(fraction);
+        m_signExponent = static_cast<std::uint16_t>(sign | (ExponentBias + 63 - 1074 - shift));
+        m_significand = fraction << shift;
+    } else {
+        m_signExponent = sign;
+    }
+}
+
+inline SoftExtended::operator double() const {
+    const std::uint64_t sign = negative() ? std::uint64_t{1} << 63 : 0;
+    std::uint64_t bits = sign;
+    if (!isFinite()) {
+        bits |= std::uint64_t{0x7ff} << 52;
+        if (isNaN())
+            bits |=
+                (std::uint64_t{1} << 51) | ((m_significand >> 11) & ((std::uint64_t{1} << 52) - 1));
+    } else if (m_significand != 0) {
+        const Unpacked x = unpack();
+        int exponent = x.biased - ExponentBias + 1023;
+        if (exponent >= 0x7ff)
+            exponent = 0x7ff;
+        std::uint64_t kept = 0;
+        bool half = false;
+        bool rest = false;
+        if (exponent == 0x7ff) {
+            kept = std::uint64_t{1} << 52; // infinity, below
+        } else if (exponent >= 1) {
+            kept = x.significand >> 11;
+            half = ((x.significand >> 10) & 1) != 0;
+            rest = (x.significand & 0x3ff) != 0;
+        } else {
+            const int shift = 12 - exponent;
+            kept = shift < 64 ? x.significand >> shift : 0;
+            half = shift <= 64 && ((x.significand >> (shift - 1)) & 1) != 0;
+            rest = shift > 64 || (x.significand & ((std::uint64_t{1} << (shift - 1)) - 1)) != 0;
+            exponent = 0;
+        }
+        if (half && (rest || (kept & 1) != 0))
+            ++kept;
+        // kept holds the integer bit for a normal number: adding the
+        // exponent above it carries a rounding into the next binade.
+        if (exponent >= 1)
+            kept += static_cast<std::uint64_t>(exponent - 1) << 52;
+        if (kept >= std::uint64_t{0x7ff} << 52)
+            kept = std::uint64_t{0x7ff} << 52;
+        bits |= kept;
+    }
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+    const bool negative = a.negative() != b.negative();
+    if (!a.isFinite() || !b.isFinite()) {
+        if (a.isNaN() || b.isNaN())
+            return SoftExtended::propagateNaN(a, b);
+        if (a.isZero() || b.isZero())
+            return SoftExtended::defaultNaN();
+        return SoftExtended::infinity(negative);
+    }
+    if (a.m_significand == 0 || b.m_significand == 0)
+        return SoftExtended::fromBits(negative ? SoftExtended::SignBit : 0, 0);
+    const SoftExtended::Unpacked x = a.unpack();
+    const SoftExtended::Unpacked y = b.unpack();
+    SoftExtendedWide product = static_cast<SoftExtendedWide>(x.significand) * y.significand;
+    const int shift = (product >> 127) != 0 ? 0 : 1;
+    product <<= shift;
+    return SoftExtended::roundAndPack(
+        negative, x.biased + y.biased - SoftExtended::ExponentBias + 1 - shift, product, false);
+}
+
+} // namespace korvessa

@@ -1,0 +1,215 @@
+// What the batch page's workers call in the core: the plan of a run, which
+// checks the whole file and splits its rows into parts, and the scoring of
+// one part. Each worker has its own copy of the module and reads the chosen
+// file in slices (a File in the worker, read synchronously), so that no
+// worker holds more of it than the slice at hand. Results and messages go
+// back as bytes, exactly as the core wrote them.
+#include "core/batch/ConsoleText.h"
+#include "core/batch/Csv.h"
+#include "core/batch/InputSource.h"
+#include "core/batch/RunParts.h"
+#include "core/batch/Scoring.h"
+#include "core/common/Result.h"
+#include "core/distribution/NormalDistribution.h"
+#include "core/layout/BatchPageTexts.h"
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+using emscripten::val;
+using namespace korvessa;
+
+namespace {
+
+// clang-format off
+// Copies up to size bytes of the worker's file from offset into buffer: the
+// number copied, or -1 when the file cannot be read (it was changed or
+// removed since it was chosen).
+EM_JS(int, readFileSlice, (double offset, char* buffer, int size), {
+    var bytes = Module["readSlice"](offset, size);
+    if (bytes === null)
+        return -1;
+    HEAPU8.set(bytes, buffer);
+    return bytes.length;
+});
+EM_JS(void, tellPlanProgress, (double rows, double bytesRead), {
+    Module["planProgress"](rows, bytesRead);
+});
+// clang-format on
+
+// The worker's file from `start` on.
+class FileSliceInput final : public InputSource {
+public:
+    FileSliceInput(std::string name, std::uint64_t fileSize, std::uint64_t start)
+        : m_name(std::move(name)), m_fileSize(fileSize), m_start(std::min(start, fileSize)) {}
+
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        const std::uint64_t left = m_fileSize - m_start - m_position;
+        const int asked = static_cast<int>(std::min<std::uint64_t>({size, left, MaxSlice}));
+        if (asked == 0)
+            return std::size_t{0};
+        const int got = readFileSlice(static_cast<double>(m_start + m_position), buffer, asked);
+        if (got < 0)
+            return Failure{"cannot read " + shownPath(m_name) + ": " +
+                           BatchPageTexts::FileUnreadableText};
+        m_position += static_cast<std::uint64_t>(got);
+        return static_cast<std::size_t>(got);
+    }
+    Result<void> rewind() override {
+        m_position = 0;
+        return {};
+    }
+    std::optional<std::uint64_t> size() const override { return m_fileSize - m_start; }
+
+private:
+    static constexpr std::uint64_t MaxSlice = 1 << 20;
+
+    std::string m_name;
+    std::uint64_t m_fileSize;
+    std::uint64_t m_start;
+    std::uint64_t m_position = 0;
+};
+
+// Bytes as a Uint8Array of their own (not a view into the module's memory,
+// which moves as it grows).
+val bytesOf(std::string_view bytes) {
+    const val view(emscripten::typed_memory_view(
+        bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())));
+    return view.call<val>("slice");
+}
+
+RunChoices choicesOf(const val& choices) {
+    RunChoices run;
+    run.csv = choices["csv"].as<bool>();
+    const std::string delimiter = choices["delimiter"].as<std::string>();
+    if (delimiter.size() == 1)
+        run.delimiter = delimiter[0];
+    const std::string separator = choices["decimalSeparator"].as<std::string>();
+    run.decimalSeparator = separator.size() == 1 ? separator[0] : '.';
+    return run;
+}
+
+val failed(const std::string& message) {
+    val out = val::object();
+    out.set("ok", false);
+    out.set("message", bytesOf(commandMessage(message)));
+    return out;
+}
+
+// The plan of the run on the file: {ok, delimiter, rows, prologue, parts:
+// [{offset, line, rows, anyScoredBefore}]}, or {ok: false, message}.
+val planBatch(const std::string& name, double fileSize, const val& choices, double rowsPerPart) {
+    FileSliceInput input(name, static_cast<std::uint64_t>(fileSize), 0);
+    const Result<RunPlan> plan =
+        planRun(input, choicesOf(choices), static_cast<std::int64_t>(rowsPerPart),
+                [](std::int64_t rows, std::uint64_t bytesRead) {
+                    tellPlanProgress(static_cast<double>(rows), static_cast<double>(bytesRead));
+                });
+    if (!plan.ok())
+        return failed(plan.error());
+    val out = val::object();
+    out.set("ok", true);
+    out.set("delimiter", std::string(1, plan.value().delimiter));
+    out.set("rows", static_cast<double>(plan.value().rows));
+    out.set("prologue", bytesOf(plan.value().prologue));
+    val parts = val::array();
+    for (const RunPart& part : plan.value().parts) {
+        val entry = val::object();
+        entry.set("offset", static_cast<double>(part.start.offset));
+        entry.set("line", static_cast<double>(part.start.line));
+        entry.set("rows", static_cast<double>(part.rows));
+        entry.set("anyScoredBefore", part.anyScoredBefore);
+        parts.call<void>("push", entry);
+    }
+    out.set("parts", parts);
+    return out;
+}
+
+// One part of the plan scored: {ok, out, err, scored, skipped} (out and err
+// as bytes), or {ok: false, message}.
+val scoreBatchPart(const std::string& name, double fileSize, const val& choices,
+                   const std::string& delimiter, const val& part) {
+    const auto size = static_cast<std::uint64_t>(fileSize);
+    RunChoices run = choicesOf(choices);
+    RunPlan plan;
+    plan.delimiter = delimiter.empty() ? ',' : delimiter[0];
+    FileSliceInput whole(name, size, 0);
+    const Result<std::vector<std::string>> header = readHeader(whole, plan.delimiter);
+    if (!header.ok())
+        return failed(header.error());
+    plan.header = header.value();
+    RunPart runPart;
+    runPart.start.offset = static_cast<std::uint64_t>(part["offset"].as<double>());
+    runPart.start.line = static_cast<std::int64_t>(part["line"].as<double>());
+    runPart.rows = static_cast<std::int64_t>(part["rows"].as<double>());
+    runPart.anyScoredBefore = part["anyScoredBefore"].as<bool>();
+    FileSliceInput rest(name, size, runPart.start.offset);
+    const RememberedNormalCdf remembered;
+    const Result<RowBlock> block = scoreRunPart(rest, plan, run, runPart);
+    if (!block.ok())
+        return failed(block.error());
+    val out = val::object();
+    out.set("ok", true);
+    out.set("out", bytesOf(block.value().out));
+    out.set("err", bytesOf(block.value().err));
+    out.set("scored", static_cast<double>(block.value().scored));
+    out.set("skipped", static_cast<double>(block.value().skipped));
+    return out;
+}
+
+// The section's texts, by name.
+val batchPageTexts() {
+    namespace T = BatchPageTexts;
+    val texts = val::object();
+    const std::pair<const char*, const char*> entries[] = {
+        {"SectionTitle", T::SectionTitle},
+        {"Description", T::Description},
+        {"FileLabel", T::FileLabel},
+        {"DropText", T::DropText},
+        {"OutputLegend", T::OutputLegend},
+        {"ReportChoice", T::ReportChoice},
+        {"CsvChoice", T::CsvChoice},
+        {"DelimiterLabel", T::DelimiterLabel},
+        {"DelimiterFromHeader", T::DelimiterFromHeader},
+        {"DelimiterComma", T::DelimiterComma},
+        {"DelimiterSemicolon", T::DelimiterSemicolon},
+        {"DelimiterTab", T::DelimiterTab},
+        {"DecimalSeparatorLabel", T::DecimalSeparatorLabel},
+        {"WorkersLabel", T::WorkersLabel},
+        {"ScoreButton", T::ScoreButton},
+        {"CancelButton", T::CancelButton},
+        {"SaveResultsButton", T::SaveResultsButton},
+        {"SaveMessagesButton", T::SaveMessagesButton},
+        {"ProgressLabel", T::ProgressLabel},
+        {"CheckingText", T::CheckingText},
+        {"ScoringText", T::ScoringText},
+        {"CancelledText", T::CancelledText},
+        {"MessagesLabel", T::MessagesLabel},
+        {"ReportFileName", T::ReportFileName},
+        {"CsvFileName", T::CsvFileName},
+        {"MessagesFileName", T::MessagesFileName},
+    };
+    for (const auto& [name, text] : entries)
+        texts.set(name, std::string(text));
+    return texts;
+}
+
+std::string batchSummary(double scored, double skipped) {
+    return summaryText(static_cast<std::int64_t>(scored), static_cast<std::int64_t>(skipped));
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(korvessa_batch) {
+    emscripten::function("planBatch", &planBatch);
+    emscripten::function("scoreBatchPart", &scoreBatchPart);
+    emscripten::function("batchSummary", &batchSummary);
+    emscripten::function("batchPageTexts", &batchPageTexts);
+}

@@ -1,0 +1,439 @@
+// @ts-check
+// Batch scoring in the page: a CSV file of cases scored as korvessa-batch
+// scores it, by as many workers as the machine has cores, each with its own
+// copy of the core. One worker checks the whole file and plans the run in
+// parts; the parts are scored by all of them and written in order, straight
+// into the file chosen in the save-file picker where the browser has one,
+// else into Blob parts that the browser may keep on disk until they are
+// saved. The page shows what the core gives back: the results' bytes, its
+// messages by row and its summary; every text comes from the core.
+"use strict";
+
+(function () {
+  /** @type {Record<string, string>} */
+  const texts = /* @@json:BatchPageTexts@@ */ {};
+  // Rows a part holds: small enough to share a file out among the workers,
+  // large enough that handing a part over costs little beside scoring it.
+  const RowsPerPart = 512;
+  // Parts scored ahead of the one to be written next, per worker: bounds what
+  // is held at once however large the file.
+  const PartsAheadPerWorker = 3;
+  // Messages listed on the page; all of them are kept for Save messages.
+  const MessagesListed = 1000;
+  // korvessa-batch's most jobs.
+  const MostWorkers = 256;
+
+  /** @type {any} */
+  const page = window;
+
+  /**
+   * @param {string} tag
+   * @param {Record<string, string>} [attributes]
+   * @param {(Node | string)[]} [children]
+   */
+  function element(tag, attributes = {}, children = []) {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
+    for (const child of children) node.append(child);
+    return node;
+  }
+
+  /** @param {string} name @param {string} value @param {string} label @param {boolean} checked */
+  function radio(name, value, label, checked) {
+    const input = element("input", { type: "radio", name, value, id: `${name}_${value}` });
+    /** @type {HTMLInputElement} */ (input).checked = checked;
+    return element("label", { for: input.id }, [input, " ", label]);
+  }
+
+  /** @param {string} id @param {[string, string][]} options */
+  function select(id, options) {
+    return element("select", { id }, options.map(([value, label]) => element("option", { value }, [label])));
+  }
+
+  // The report's decimal separator as the browser's regional settings have
+  // it, where it is one of those offered.
+  function localeDecimalSeparator() {
+    const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === "decimal");
+    return part && part.value === "," ? "," : ".";
+  }
+
+  function build(/** @type {HTMLElement} */ section) {
+    const cores = Math.min(navigator.hardwareConcurrency || 1, MostWorkers);
+    section.replaceChildren(
+      element("h2", { id: "batchTitle" }, [texts.SectionTitle]),
+      element("p", {}, [texts.Description]),
+      element("div", { id: "batchDrop", class: "batch-drop" }, [
+        element("label", { for: "batchFile" }, [texts.FileLabel]), " ",
+        element("input", { type: "file", id: "batchFile", accept: ".csv,.tsv,.txt,text/csv,text/plain" }), " ",
+        element("span", { id: "batchDropText" }, [texts.DropText]),
+      ]),
+      element("fieldset", { id: "batchOutput" }, [
+        element("legend", {}, [texts.OutputLegend]),
+        radio("batchOutput", "report", texts.ReportChoice, true), " ",
+        radio("batchOutput", "csv", texts.CsvChoice, false),
+      ]),
+      element("p", {}, [
+        element("label", { for: "batchDelimiter" }, [texts.DelimiterLabel]), " ",
+        select("batchDelimiter", [["", texts.DelimiterFromHeader], [",", texts.DelimiterComma],
+          [";", texts.DelimiterSemicolon], ["\t", texts.DelimiterTab]]),
+      ]),
+      element("p", {}, [
+        element("label", { for: "batchDecimalSeparator" }, [texts.DecimalSeparatorLabel]), " ",
+        select("batchDecimalSeparator", [[".", "."], [",", ","]]),
+      ]),
+      element("p", {}, [
+        element("label", { for: "batchWorkers" }, [texts.WorkersLabel]), " ",
+        element("input", { type: "number", id: "batchWorkers", min: "1", max: String(MostWorkers), value: String(cores) }),
+      ]),
+      element("p", {}, [
+        element("button", { type: "button", id: "batchScore" }, [texts.ScoreButton]), " ",
+        element("button", { type: "button", id: "batchCancel", disabled: "" }, [texts.CancelButton]),
+      ]),
+      element("p", {}, [
+        element("label", { for: "batchProgress" }, [texts.ProgressLabel]), " ",
+        element("progress", { id: "batchProgress", max: "1", value: "0" }), " ",
+        element("span", { id: "batchStatus", role: "status" }),
+      ]),
+      element("p", {}, [
+        element("button", { type: "button", id: "batchSaveResults", disabled: "" }, [texts.SaveResultsButton]), " ",
+        element("button", { type: "button", id: "batchSaveMessages", disabled: "" }, [texts.SaveMessagesButton]),
+      ]),
+      element("h3", { id: "batchMessagesTitle" }, [texts.MessagesLabel]),
+      element("ol", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
+    );
+    /** @type {HTMLSelectElement} */ (section.querySelector("#batchDecimalSeparator")).value = localeDecimalSeparator();
+  }
+
+  /** @param {string} id */
+  const byId = (id) => /** @type {any} */ (document.getElementById(id));
+
+  // The worker's code: its own file where the page is served (a worker must
+  // come from the page's origin), else the same code as text, made into a
+  // Blob (a page opened from a folder may start no worker from a file).
+  /** @type {Promise<string> | null} */
+  let workerUrl = null;
+  function workerScript() {
+    if (workerUrl) return workerUrl;
+    if (location.protocol === "http:" || location.protocol === "https:") {
+      workerUrl = Promise.resolve(new URL("batch/batch-worker.js", document.baseURI).href);
+      return workerUrl;
+    }
+    workerUrl = new Promise((resolve, reject) => {
+      const made = () => resolve(URL.createObjectURL(new Blob([page.KorvessaBatchWorkerSource], { type: "text/javascript" })));
+      if (page.KorvessaBatchWorkerSource) return made();
+      const script = document.createElement("script");
+      script.src = new URL("batch/batch-worker-source.js", document.baseURI).href;
+      script.onload = made;
+      script.onerror = () => reject(new Error("batch-worker-source.js"));
+      document.head.append(script);
+    });
+    return workerUrl;
+  }
+
+  /**
+   * Where the results go: the picker's writable file, or Blob parts.
+   * @typedef {{ write(blob: Blob): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
+   */
+
+  /** @returns {Sink} */
+  function blobSink() {
+    /** @type {Blob[]} */
+    let parts = [];
+    return {
+      async write(blob) { parts.push(blob); },
+      async close() {},
+      async abort() { parts = []; },
+      blob() { return new Blob(parts); },
+    };
+  }
+
+  /** @param {any} writable @returns {Sink} */
+  function fileSink(writable) {
+    return {
+      write: (blob) => writable.write(blob),
+      close: () => writable.close(),
+      // The browser writes into a file of its own until close(): abort
+      // leaves the chosen file as it was.
+      abort: () => writable.abort().catch(() => {}),
+      blob: () => null,
+    };
+  }
+
+  /** @param {string} name @param {boolean} csv */
+  async function pickedSink(name, csv) {
+    if (typeof page.showSaveFilePicker !== "function") return blobSink();
+    const types = csv
+      ? [{ description: texts.CsvChoice, accept: { "text/csv": [".csv"] } }]
+      : [{ description: texts.ReportChoice, accept: { "text/plain": [".txt"] } }];
+    const handle = await page.showSaveFilePicker({ suggestedName: name, types });
+    return fileSink(await handle.createWritable());
+  }
+
+  /** @param {Blob} blob @param {string} name */
+  function download(blob, name) {
+    const url = URL.createObjectURL(blob);
+    const link = element("a", { href: url, download: name });
+    document.body.append(link);
+    /** @type {HTMLAnchorElement} */ (link).click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  /** @param {Blob} blob @param {string} name */
+  async function save(blob, name) {
+    if (typeof page.showSaveFilePicker === "function") {
+      try {
+        const handle = await page.showSaveFilePicker({ suggestedName: name });
+        const writable = await handle.createWritable();
+        await writable.write(blob);
+        await writable.close();
+      } catch (error) {
+        if (!(error instanceof DOMException && error.name === "AbortError")) throw error;
+      }
+      return;
+    }
+    download(blob, name);
+  }
+
+  /**
+   * One run: the plan, then the parts in order.
+   * @param {File} file
+   * @param {{ csv: boolean, delimiter: string, decimalSeparator: string }} choices
+   * @param {number} workerCount
+   * @param {Sink} sink
+   */
+  function startRun(file, choices, workerCount, sink) {
+    /** @type {Worker[]} */
+    const workers = [];
+    const decoder = new TextDecoder();
+    /** @type {Blob[]} */
+    const messageParts = [];
+    let listed = 0;
+    let cancelled = false;
+    let scored = 0;
+    let skipped = 0;
+    /** @type {(value: any) => void} */
+    let finish = () => {};
+    /** @type {(error: any) => void} */
+    let fail = () => {};
+    const done = new Promise((resolve, reject) => { finish = resolve; fail = reject; });
+
+    /** @param {Uint8Array<ArrayBuffer>} bytes */
+    function addMessages(bytes) {
+      if (bytes.length === 0) return;
+      messageParts.push(new Blob([bytes]));
+      const list = byId("batchMessages");
+      const lines = decoder.decode(bytes).split("\n");
+      lines.pop();
+      for (const line of lines) {
+        if (listed >= MessagesListed) break;
+        list.append(element("li", {}, [line]));
+        listed += 1;
+      }
+    }
+
+    function stop() {
+      for (const worker of workers.splice(0)) worker.terminate();
+    }
+
+    /** @param {number} value */
+    const progress = (value) => { byId("batchProgress").value = value; };
+
+    async function run() {
+      const url = await workerScript();
+      if (cancelled) return;
+      for (let i = 0; i < workerCount; i += 1) {
+        const worker = new Worker(url);
+        worker.onerror = (event) => { event.preventDefault(); fail(new Error(event.message)); };
+        workers.push(worker);
+      }
+      byId("batchStatus").textContent = texts.CheckingText;
+      const plan = await new Promise((resolve) => {
+        workers[0].onmessage = (event) => {
+          const reply = event.data;
+          if (reply.kind === "planning") progress(file.size > 0 ? reply.bytes / file.size : 0);
+          else if (reply.kind === "planned") resolve(reply.plan);
+        };
+        workers[0].postMessage({ kind: "plan", file, choices, rowsPerPart: RowsPerPart });
+      });
+      if (cancelled) return;
+      if (!plan.ok) {
+        addMessages(plan.message);
+        await sink.abort();
+        return { ok: false };
+      }
+      byId("batchStatus").textContent = texts.ScoringText;
+      progress(0);
+      await sink.write(new Blob([plan.prologue]));
+      const parts = plan.parts;
+      const limit = PartsAheadPerWorker * workerCount;
+      /** @type {Map<number, any>} */
+      const arrived = new Map();
+      let next = 0;
+      let written = 0;
+      let rowsDone = 0;
+      let writing = Promise.resolve();
+      let failed = false;
+      const idle = [...workers];
+
+      await new Promise((resolve, reject) => {
+        const dispatch = () => {
+          while (idle.length > 0 && next < parts.length && next - written < limit) {
+            const worker = /** @type {Worker} */ (idle.pop());
+            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next });
+            next += 1;
+          }
+        };
+        // Writes the parts whose turn has come, one after another.
+        const writeInOrder = async () => {
+          while (!failed && arrived.has(written)) {
+            const result = arrived.get(written);
+            arrived.delete(written);
+            if (result.failure) {
+              failed = true;
+              addMessages(result.failure);
+              await sink.abort();
+              resolve(false);
+              return;
+            }
+            await sink.write(result.out);
+            addMessages(result.err);
+            scored += result.scored;
+            skipped += result.skipped;
+            rowsDone += parts[written].rows;
+            written += 1;
+            progress(plan.rows > 0 ? rowsDone / plan.rows : 1);
+            dispatch();
+          }
+          if (written === parts.length) resolve(true);
+        };
+        for (const worker of workers) {
+          worker.onmessage = (event) => {
+            const reply = event.data;
+            if (reply.kind !== "scored") return;
+            arrived.set(reply.index, reply);
+            idle.push(worker);
+            dispatch();
+            writing = writing.then(writeInOrder).catch(reject);
+          };
+        }
+        dispatch();
+        writing = writing.then(writeInOrder).catch(reject);
+      }).then(async (complete) => {
+        if (!complete) { failed = true; return; }
+        await sink.close();
+      });
+      if (failed) return { ok: false };
+      const summary = await new Promise((resolve) => {
+        workers[0].onmessage = (event) => { if (event.data.kind === "summary") resolve(event.data.text); };
+        workers[0].postMessage({ kind: "summary", scored, skipped });
+      });
+      return { ok: true, summary };
+    }
+
+    run().then(finish, fail);
+    return {
+      done: done.finally(stop),
+      cancel: async () => {
+        cancelled = true;
+        stop();
+        await sink.abort();
+        finish({ ok: false, cancelled: true });
+      },
+      messages: () => new Blob(messageParts),
+    };
+  }
+
+  function wire() {
+    const section = byId("batchSection");
+    if (!section) return;
+    build(section);
+    /** @type {File | null} */
+    let chosen = null;
+    /** @type {ReturnType<typeof startRun> | null} */
+    let current = null;
+    /** @type {Blob | null} */
+    let results = null;
+    /** @type {Blob | null} */
+    let messages = null;
+    let resultsName = texts.ReportFileName;
+
+    const drop = byId("batchDrop");
+    byId("batchFile").addEventListener("change", () => { chosen = byId("batchFile").files[0] || null; });
+    drop.addEventListener("dragover", (/** @type {DragEvent} */ event) => { event.preventDefault(); });
+    drop.addEventListener("drop", (/** @type {DragEvent} */ event) => {
+      event.preventDefault();
+      const files = event.dataTransfer ? event.dataTransfer.files : null;
+      if (files && files.length > 0) {
+        chosen = files[0];
+        byId("batchFile").files = files;
+      }
+    });
+    // Workers load the core only once a run is to start; the code comes now.
+    workerScript().catch(() => {});
+
+    /** @param {boolean} running */
+    function setRunning(running) {
+      section.setAttribute("aria-busy", String(running));
+      byId("batchScore").disabled = running;
+      byId("batchCancel").disabled = !running;
+      for (const id of ["batchFile", "batchDelimiter", "batchDecimalSeparator", "batchWorkers"]) byId(id).disabled = running;
+      for (const input of section.querySelectorAll("input[name=batchOutput]")) input.disabled = running;
+    }
+
+    byId("batchScore").addEventListener("click", async () => {
+      const file = chosen || byId("batchFile").files[0];
+      if (!file) { byId("batchFile").focus(); return; }
+      const csv = section.querySelector("input[name=batchOutput]:checked").value === "csv";
+      const choices = { csv, delimiter: byId("batchDelimiter").value, decimalSeparator: byId("batchDecimalSeparator").value };
+      const workerCount = Math.max(1, Math.min(MostWorkers, Math.floor(Number(byId("batchWorkers").value)) || 1));
+      resultsName = csv ? texts.CsvFileName : texts.ReportFileName;
+      let sink;
+      try {
+        sink = await pickedSink(resultsName, csv);
+      } catch {
+        return; // the picker was closed: nothing to do
+      }
+      results = null;
+      messages = null;
+      byId("batchSaveResults").disabled = true;
+      byId("batchSaveMessages").disabled = true;
+      byId("batchMessages").replaceChildren();
+      byId("batchProgress").value = 0;
+      setRunning(true);
+      byId("batchCancel").focus();
+      current = startRun(file, choices, workerCount, sink);
+      const run = current;
+      /** @type {any} */
+      let outcome;
+      try {
+        outcome = await run.done;
+      } catch (error) {
+        await sink.abort();
+        outcome = { ok: false };
+        byId("batchStatus").textContent = String(error instanceof Error ? error.message : error);
+      }
+      if (current !== run) return;
+      current = null;
+      setRunning(false);
+      messages = run.messages();
+      byId("batchSaveMessages").disabled = messages.size === 0;
+      if (outcome.cancelled) {
+        byId("batchStatus").textContent = texts.CancelledText;
+      } else if (outcome.ok) {
+        byId("batchStatus").textContent = outcome.summary;
+        results = sink.blob();
+        byId("batchSaveResults").disabled = results === null;
+      } else if (!byId("batchStatus").textContent || byId("batchStatus").textContent === texts.ScoringText || byId("batchStatus").textContent === texts.CheckingText) {
+        byId("batchStatus").textContent = "";
+      }
+      byId("batchScore").focus();
+    });
+    byId("batchCancel").addEventListener("click", () => { if (current) current.cancel(); });
+    byId("batchSaveResults").addEventListener("click", () => { if (results) save(results, resultsName); });
+    byId("batchSaveMessages").addEventListener("click", () => { if (messages) save(messages, texts.MessagesFileName); });
+  }
+
+  if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", wire);
+  else wire();
+})();

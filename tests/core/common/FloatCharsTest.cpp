@@ -1,0 +1,175 @@
+// The program's own shortest text of a double and its reading of decimal
+// numbers, against the C++ library's std::to_chars and std::from_chars. The
+// program's own rest on the C library's printf and strtod rounding correctly,
+// as glibc's and emscripten's do; Windows' do not, but there the program
+// uses the C++ library's (ToChars, FromChars), and these tests are skipped.
+#include "core/common/FloatChars.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace korvessa;
+
+namespace {
+
+std::string ours(double value) {
+    char text[64];
+    const auto result = ShortestToChars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string library(double value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+#ifdef _WIN32
+#define SKIP_WITHOUT_EXACT_C_LIBRARY()                                                             \
+    GTEST_SKIP() << "the C library's printf and strtod are not exact"
+#else
+#define SKIP_WITHOUT_EXACT_C_LIBRARY()
+#endif
+
+void expectSameText(double value) {
+    ASSERT_EQ(ours(value), library(value)) << std::hexfloat << value;
+}
+
+TEST(ShortestToChars, WritesWhatTheLibraryWritesForDirectedValues) {
+    SKIP_WITHOUT_EXACT_C_LIBRARY();
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             0.1,
+                             0.5,
+                             100.0,
+                             1e21,
+                             1e22,
+                             1e23,
+                             123456789012.0,
+                             1e-5,
+                             1e-7,
+                             0.8049455055170129,
+                             5e-324,
+                             2.2250738585072014e-308,
+                             1.7976931348623157e308,
+                             9007199254740993.0,
+                             0.3,
+                             2.0 / 3.0,
+                             std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(),
+                             4.35,
+                             12345678.9,
+                             1e16,
+                             1e15};
+    for (double v : values)
+        expectSameText(v);
+    EXPECT_EQ(ours(std::nan("")), "nan");
+}
+
+// Powers of two have the doubles below them closer than those above: the
+// shortest text may lie above the correctly rounded one.
+TEST(ShortestToChars, WritesWhatTheLibraryWritesForPowersOfTwo) {
+    SKIP_WITHOUT_EXACT_C_LIBRARY();
+    for (int power = -1074; power <= 1023; ++power)
+        expectSameText(std::ldexp(1.0, power));
+}
+
+TEST(ShortestToChars, WritesWhatTheLibraryWritesForRandomDoubles) {
+    SKIP_WITHOUT_EXACT_C_LIBRARY();
+    std::mt19937_64 random(26);
+    std::uniform_real_distribution<double> percent(0.0, 100.0);
+    std::uniform_int_distribution<int> score(400, 1600);
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        if (!std::isnan(any))
+            expectSameText(any);
+        expectSameText(percent(random));
+        expectSameText(score(random) / 10.0);
+    }
+}
+
+struct Reading {
+    double value;
+    std::errc error;
+    std::ptrdiff_t used;
+};
+
+Reading read(const std::string& text, bool library) {
+    double value = -12345;
+    const auto result = library ? std::from_chars(text.data(), text.data() + text.size(), value)
+                                : DecimalFromChars(text.data(), text.data() + text.size(), value);
+    return {value, result.ec, result.ptr - text.data()};
+}
+
+TEST(DecimalFromChars, ReadsWhatTheLibraryReads) {
+    SKIP_WITHOUT_EXACT_C_LIBRARY();
+    std::vector<std::string> texts = {
+        "0",
+        "-0",
+        "1",
+        "1.5",
+        ".5",
+        "5.",
+        "-2.5e3",
+        "1e",
+        "1e+",
+        "1e+5",
+        "1E-5x",
+        "1e-310",
+        "1e-400",
+        "1e400",
+        "-1e-400",
+        "0e999",
+        "2.4e-324",
+        "2.5e-324",
+        "inf",
+        "-inf",
+        "infinity",
+        "nan",
+        "",
+        "-",
+        ".",
+        "e5",
+        "+1",
+        " 1",
+        "12,5",
+        "100.000",
+        "0.8049455055170129",
+        "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017"
+        "977587207096330286416692887910946555547851940402630657488671505820681908902000708383676273"
+        "854845817711531764475730270069855571366959622842914819860834936475292719074168444365510704"
+        "342711559699508093042880177904174497791.9999999"};
+    std::mt19937_64 random(3);
+    for (int i = 0; i < 20000; ++i) {
+        std::uint64_t bits = random();
+        double any = 0;
+        std::memcpy(&any, &bits, sizeof any);
+        char text[64];
+        texts.push_back(std::string(text, std::to_chars(text, text + sizeof text, any).ptr));
+        texts.push_back(std::to_string(static_cast<int>(bits % 2000)) + "." +
+                        std::to_string(bits % 100000000000000000ull) + "e" +
+                        std::to_string(static_cast<int>(bits % 41) - 20));
+    }
+    for (const std::string& text : texts) {
+        const Reading want = read(text, true);
+        const Reading got = read(text, false);
+        EXPECT_EQ(got.error, want.error) << text;
+        EXPECT_EQ(got.used, want.used) << text;
+        if (!std::isnan(want.value)) {
+            EXPECT_EQ(got.value, want.value) << text;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// @ts-check
+// Batch scoring in the page against korvessa-batch: the same results bytes,
+// the same messages (listed by row and saved) for the same options, from a
+// chosen and from a dropped file, opened from the folder and served; Cancel
+// stops a run and leaves nothing to save; the save-file picker's file gets
+// the results as they are written, and is left alone when a run stops.
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync, spawnSync } = require("child_process");
+const batch = require("./batchSupport.js");
+
+const repo = path.join(__dirname, "../../..");
+const exampleCases = path.join(repo, "examples/cases.csv");
+
+/** @type {import("playwright-core").Browser} */
+let browser;
+/** @type {string} */
+let scratch;
+/** @type {{ url: string, close: () => Promise<void> }} */
+let server;
+
+before(async () => {
+  browser = await batch.launch();
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-web-batch-"));
+  server = await batch.serve();
+});
+
+after(async () => {
+  await browser.close();
+  await server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+/** @param {string} name @param {number} count @param {number} seed */
+function generatedCases(name, count, seed) {
+  const file = path.join(scratch, name);
+  const text = execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), String(count), String(seed)], { maxBuffer: 1 << 30 });
+  fs.writeFileSync(file, text);
+  return file;
+}
+
+/**
+ * What korvessa-batch gives for the file with these options.
+ * @param {string} file @param {string[]} args
+ */
+function native(file, args) {
+  const run = spawnSync(batch.nativeCommand(), [...args, file], { maxBuffer: 1 << 30, env: { ...process.env, LC_ALL: "C" } });
+  return { out: run.stdout, err: run.stderr, status: run.status };
+}
+
+/**
+ * @param {import("playwright-core").Page} page
+ * @param {{ outcome: any, messagesListed: string[] }} run
+ * @param {{ out: Buffer, err: Buffer, status: number | null }} expected
+ * @param {string} what
+ */
+function assertSame(run, expected, what) {
+  const { outcome, messagesListed } = run;
+  if (expected.status === 2) {
+    assert.strictEqual(outcome.results, null, `${what}: nothing to save after a failed run`);
+  } else {
+    assert.ok(outcome.results, `${what}: results to save`);
+    assert.ok(Buffer.compare(outcome.results, expected.out) === 0,
+      `${what}: results differ from korvessa-batch's (${outcome.results.length} and ${expected.out.length} bytes)`);
+  }
+  const expectedMessages = expected.err.toString("utf8");
+  assert.strictEqual(outcome.messages ? outcome.messages.toString("utf8") : "", expectedMessages, `${what}: saved messages`);
+  const lines = expectedMessages.split("\n").filter((line) => line !== "");
+  assert.deepStrictEqual(messagesListed, lines.slice(0, batch.MessagesListed), `${what}: messages listed`);
+}
+
+// Each option of the page as korvessa-batch takes it.
+const optionSets = [
+  { choices: {}, args: [] },
+  { choices: { output: "csv" }, args: ["--csv"] },
+  { choices: { decimalSeparator: "," }, args: ["--decimal-separator", ","] },
+  { choices: { output: "csv", delimiter: "," }, args: ["--csv", "--delimiter", ","] },
+  // The example uses commas: with semicolons its header names no column.
+  { choices: { delimiter: ";" }, args: ["--delimiter", ";"] },
+];
+
+test("the example file gives korvessa-batch's bytes with every option", async () => {
+  const context = await batch.newContext(browser);
+  const page = await batch.openBatch(context);
+  for (const { choices, args } of optionSets) {
+    const run = await batch.score(page, { file: exampleCases, ...choices });
+    assertSame(run, native(exampleCases, args), `example ${args.join(" ")}`);
+  }
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("generated cases give korvessa-batch's bytes, by any number of workers", async () => {
+  const file = generatedCases("generated.csv", 3000, 29);
+  const context = await batch.newContext(browser);
+  const page = await batch.openBatch(context);
+  for (const [choices, args] of [[{ workers: "3" }, []], [{ output: "csv", workers: "1" }, ["--csv"]],
+    [{ output: "csv" }, ["--csv"]], [{ decimalSeparator: "," }, ["--decimal-separator", ","]]]) {
+    const run = await batch.score(page, { file, ...choices });
+    assertSame(run, native(file, /** @type {string[]} */ (args)), `generated ${JSON.stringify(choices)}`);
+  }
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("a dropped file is scored as a chosen one", async () => {
+  const file = generatedCases("dropped.csv", 200, 3);
+  const context = await batch.newContext(browser);
+  const page = await batch.openBatch(context);
+  const run = await batch.score(page, { file, dropped: true, output: "csv" });
+  assertSame(run, native(file, ["--csv"]), "dropped");
+  await context.close();
+});
+
+test("the served page scores with workers from its own origin", async () => {
+  const file = generatedCases("served.csv", 500, 5);
+  const context = await batch.newContext(browser);
+  const page = await batch.openBatch(context, `${server.url}/index.html`);
+  const run = await batch.score(page, { file });
+  assertSame(run, native(file, []), "served");
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("the save-file picker's file gets the results; a failed run leaves it alone", async () => {
+  const file = generatedCases("picked.csv", 1500, 11);
+  const context = await batch.newContext(browser, { picker: true });
+  const page = await batch.openBatch(context);
+  await batch.score(page, { file, output: "csv", wait: true });
+  const picked = await batch.pickedFile(page);
+  assert.deepStrictEqual(picked.suggestedName, "results.csv");
+  assert.ok(picked.closed && !picked.aborted);
+  assert.ok(picked.writes > 1, "written part by part");
+  assert.ok(Buffer.compare(picked.bytes, native(file, ["--csv"]).out) === 0, "picked file's bytes");
+
+  const broken = path.join(scratch, "broken.csv");
+  fs.writeFileSync(broken, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
+  await batch.score(page, { file: broken, wait: true });
+  const second = await batch.pickedFile(page);
+  assert.ok(second.aborted && !second.closed, "aborted, the chosen file untouched");
+  assert.strictEqual(await page.locator("#batchMessages li").allTextContents().then((l) => l.join("\n")),
+    native(broken, []).err.toString("utf8").trimEnd());
+  await context.close();
+});
+
+test("Cancel stops a run: nothing to save, and the page can score again", async () => {
+  const file = generatedCases("long.csv", 40000, 13);
+  const context = await batch.newContext(browser);
+  const page = await batch.openBatch(context);
+  await page.setInputFiles("#batchFile", file);
+  await page.locator("#batchWorkers").fill("1");
+  await page.click("#batchScore");
+  await page.waitForFunction(() => /** @type {HTMLProgressElement} */ (document.getElementById("batchProgress")).value > 0);
+  assert.ok(await page.locator("#batchCancel").evaluate((b) => b === document.activeElement), "Cancel has the focus");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => !(/** @type {HTMLButtonElement} */ (document.getElementById("batchScore"))).disabled);
+  assert.strictEqual(await page.textContent("#batchStatus"), batch.texts.CancelledText);
+  assert.ok(await page.isDisabled("#batchSaveResults"));
+  assert.strictEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaBatchWorkers), 0, "workers ended");
+  const small = await batch.score(page, { file: exampleCases });
+  assertSame(small, native(exampleCases, []), "after Cancel");
+  await context.close();
+});

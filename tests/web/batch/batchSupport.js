@@ -1,0 +1,205 @@
+// @ts-check
+// What the batch page's tests and benchmark share: Debian's Chromium, the
+// built page opened from its folder or served from this machine, the batch
+// section driven as a user drives it, and what it saved.
+"use strict";
+
+const fs = require("fs");
+const http = require("http");
+const path = require("path");
+const { chromium } = require("playwright-core");
+
+const repo = path.join(__dirname, "../../..");
+// The built page: KORVESSA_WEB_DIR, or build-web/web beside the sources.
+const webDir = path.resolve(process.env.KORVESSA_WEB_DIR || path.join(repo, "build-web/web"));
+const pageUrl = `file://${path.join(webDir, "index.html")}`;
+// The messages the page lists (all of them are saved).
+const MessagesListed = 1000;
+
+// The section's texts, as the core has them.
+/** @type {Record<string, string>} */
+const texts = {};
+for (const [, name, text] of fs.readFileSync(path.join(repo, "src/core/layout/BatchPageTexts.h"), "utf8")
+  .matchAll(/const char\* (\w+) =\s*"((?:[^"\\]|\\.)*)"/g)) texts[name] = JSON.parse(`"${text}"`);
+
+/** korvessa-batch as the build made it: KORVESSA_BATCH, or build/ beside the sources. */
+function nativeCommand() {
+  const command = process.env.KORVESSA_BATCH || path.join(repo, "build/src/batch/korvessa-batch");
+  if (!fs.existsSync(command)) throw new Error(`no korvessa-batch at ${command} (set KORVESSA_BATCH)`);
+  return command;
+}
+
+function launch() {
+  return chromium.launch({
+    executablePath: process.env.KORVESSA_CHROMIUM || "/usr/bin/chromium",
+    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--no-first-run"],
+  });
+}
+
+/** The built page from a server on the loopback address, until close(). */
+async function serve() {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
+    ".webmanifest": "application/manifest+json", ".png": "image/png" };
+  const server = http.createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url || "/", "http://localhost").pathname);
+    if (name === "/favicon.ico") {
+      // Asked for by the browser itself where a page names no icon.
+      response.writeHead(204).end();
+      return;
+    }
+    const file = path.join(webDir, path.normalize(name === "/" ? "/index.html" : name));
+    if (!file.startsWith(webDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { "Content-Type": types[/** @type {keyof types} */ (path.extname(file))] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(null)));
+  const address = /** @type {import("net").AddressInfo} */ (server.address());
+  return {
+    url: `http://127.0.0.1:${address.port}`,
+    close: () => new Promise((resolve) => server.close(() => resolve(undefined))),
+  };
+}
+
+/**
+ * A context in which the page saves through downloads or, with picker, into
+ * a save-file picker's file kept in the page (window.korvessaPicked); live
+ * workers are counted (window.korvessaBatchWorkers).
+ * @param {import("playwright-core").Browser} browser
+ * @param {{ picker?: boolean }} [options]
+ */
+async function newContext(browser, options = {}) {
+  const context = await browser.newContext({ acceptDownloads: true, locale: "en-US" });
+  await context.addInitScript((picker) => {
+    const w = /** @type {any} */ (window);
+    delete w.showSaveFilePicker;
+    if (picker) {
+      w.showSaveFilePicker = async (/** @type {any} */ options) => {
+        const picked = { suggestedName: options.suggestedName, chunks: /** @type {Blob[]} */ ([]), writes: 0, closed: false, aborted: false };
+        w.korvessaPicked = picked;
+        return {
+          createWritable: async () => ({
+            write: async (/** @type {Blob} */ blob) => { picked.chunks.push(blob); picked.writes += 1; },
+            close: async () => { picked.closed = true; },
+            abort: async () => { picked.aborted = true; },
+          }),
+        };
+      };
+    }
+    w.korvessaBatchWorkers = 0;
+    const RealWorker = w.Worker;
+    w.Worker = class extends RealWorker {
+      /** @param {any[]} args */
+      constructor(...args) {
+        super(...args);
+        w.korvessaBatchWorkers += 1;
+      }
+      terminate() {
+        w.korvessaBatchWorkers -= 1;
+        super.terminate();
+      }
+    };
+  }, Boolean(options.picker));
+  return context;
+}
+
+/**
+ * The page with its batch section open; page errors are kept in errors.
+ * @param {import("playwright-core").BrowserContext} context
+ * @param {string} [url]
+ */
+async function openBatch(context, url = pageUrl) {
+  const page = /** @type {import("playwright-core").Page & { errors: string[] }} */ (await context.newPage());
+  page.errors = [];
+  page.on("pageerror", (error) => page.errors.push(error.message));
+  page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
+  await page.goto(url);
+  const opener = page.locator("#cmdBatch");
+  if (await opener.count() > 0 && await page.locator("#batchSection").isHidden()) await opener.click();
+  await page.waitForSelector("#batchScore");
+  return page;
+}
+
+/**
+ * Scores a file as a user does: chosen (or dropped), the options set, Score;
+ * then saves the results and the messages where there are some.
+ * @param {import("playwright-core").Page} page
+ * @param {{ file: string, dropped?: boolean, output?: string, delimiter?: string, decimalSeparator?: string, workers?: string, wait?: boolean }} run
+ */
+async function score(page, run) {
+  if (run.dropped) {
+    await page.evaluate(({ name, data }) => {
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([bytes], name, { type: "text/csv" }));
+      const zone = /** @type {HTMLElement} */ (document.getElementById("batchDrop"));
+      zone.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      zone.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, { name: path.basename(run.file), data: fs.readFileSync(run.file).toString("base64") });
+  } else {
+    await page.setInputFiles("#batchFile", run.file);
+  }
+  await page.check(`#batchOutput_${run.output || "report"}`);
+  await page.selectOption("#batchDelimiter", run.delimiter || "");
+  await page.selectOption("#batchDecimalSeparator", run.decimalSeparator || ".");
+  await page.locator("#batchWorkers").fill(run.workers || String(await page.evaluate(() => navigator.hardwareConcurrency)));
+  await runToTheEnd(page, () => page.click("#batchScore"));
+  const messagesListed = await page.locator("#batchMessages li").allTextContents();
+  if (run.wait) return { outcome: { results: null, messages: null }, messagesListed };
+  return { outcome: { results: await saved(page, "#batchSaveResults"), messages: await saved(page, "#batchSaveMessages") }, messagesListed };
+}
+
+/**
+ * Starts a run with start() and waits until it has ended: the section is
+ * busy while it runs.
+ * @param {import("playwright-core").Page} page @param {() => Promise<void>} start
+ */
+async function runToTheEnd(page, start) {
+  await page.evaluate(() => {
+    const section = /** @type {HTMLElement} */ (document.getElementById("batchSection"));
+    /** @type {any} */ (window).korvessaRunEnded = new Promise((resolve) => {
+      let busy = false;
+      new MutationObserver((_, observer) => {
+        if (section.getAttribute("aria-busy") === "true") {
+          busy = true;
+        } else if (busy) {
+          observer.disconnect();
+          resolve(null);
+        }
+      }).observe(section, { attributes: true, attributeFilter: ["aria-busy"] });
+    });
+  });
+  await start();
+  await page.evaluate(() => /** @type {any} */ (window).korvessaRunEnded);
+}
+
+/**
+ * What the button saves, or null when it is disabled.
+ * @param {import("playwright-core").Page} page @param {string} button
+ */
+async function saved(page, button) {
+  if (await page.isDisabled(button)) return null;
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
+  const file = await download.path();
+  return fs.readFileSync(/** @type {string} */ (file));
+}
+
+/**
+ * The save-file picker's last file as the page left it.
+ * @param {import("playwright-core").Page} page
+ */
+async function pickedFile(page) {
+  const picked = await page.evaluate(async () => {
+    const p = /** @type {any} */ (window).korvessaPicked;
+    const bytes = new Uint8Array(await new Blob(p.chunks).arrayBuffer());
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return { suggestedName: p.suggestedName, writes: p.writes, closed: p.closed, aborted: p.aborted, data: btoa(binary) };
+  });
+  return { ...picked, bytes: Buffer.from(picked.data, "base64") };
+}
+
+module.exports = { launch, serve, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, texts, webDir, pageUrl, MessagesListed };
