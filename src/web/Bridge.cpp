@@ -8,10 +8,10 @@
 #include "core/chart/ProfileChartText.h"
 #include "core/common/ModuleStrings.h"
 #include "core/common/RegionalSettings.h"
+#include "core/input/NotesLimit.h"
 #include "core/input/NumericInput.h"
 #include "core/input/SavedWorksheetFormat.h"
 #include "core/input/WorksheetFields.h"
-#include "core/layout/WorksheetLayout.h"
 #include "core/report/Report.h"
 #include "core/worksheet/Compute.h"
 #include "core/worksheet/ResultsText.h"
@@ -58,15 +58,18 @@ private:
     }
 };
 
-const char* kindName(MessageKind kind) {
-    return kind == MessageKind::ErrorReport ? "error" : "warning";
+// The page's message box for what a failure means: a warning, or the
+// report of a failed operation.
+const char* kindName(FailureMeaning meaning) {
+    return meaning == FailureMeaning::OperationFailed ? "error" : "warning";
 }
 
+// A failure as the page shows it: its lines, one below the other.
 val failureValue(const Failure& failure) {
     val out = val::object();
-    out.set("message", failure.message);
-    out.set("kind", std::string(kindName(failure.kind)));
-    out.set("beep", failure.beep);
+    out.set("message", failure.joined("\n"));
+    out.set("kind", std::string(kindName(failure.meaning)));
+    out.set("beep", failure.asksForAttention);
     return out;
 }
 
@@ -105,16 +108,10 @@ int maxInputLength() {
     return MaxInputLength;
 }
 
-// How many more characters the notes take beside text (UTF-8), a line end
-// counting as two, as it does in the desktop programs' fields.
-int notesRoom(const std::string& text) {
-    int length = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xc0) == 0x80)
-            continue;
-        length += c == '\n' ? 2 : 1;
-    }
-    return NotesMaxLength - length;
+// What of inserted fits in the notes beside kept (the text without the
+// selection that it replaces).
+std::string notesFitting(const std::string& kept, const std::string& inserted) {
+    return inserted.substr(0, NotesFittingPrefix(inserted, NotesRoom(kept)));
 }
 
 // The four score texts checked in order (VC, PR, WM, PS): the scores, or the
@@ -164,7 +161,7 @@ val restoreSavedWorksheet(const std::string& bytes) {
         const SavedNumber number = ReadSavedNumber(bytes, position);
         if (!number.ok) {
             out.set("failure", failureValue(Failure{std::string(InvalidNumericInputText) + ".",
-                                                    MessageKind::ErrorReport}));
+                                                    FailureMeaning::OperationFailed}));
             break;
         }
         texts.push_back(FormatGeneral6(number.value));
@@ -334,7 +331,7 @@ EMSCRIPTEN_BINDINGS(korvessa) {
     emscripten::function("filterKey", &filterKey);
     emscripten::function("truncateInput", &truncateInput);
     emscripten::function("maxInputLength", &maxInputLength);
-    emscripten::function("notesRoom", &notesRoom);
+    emscripten::function("notesFitting", &notesFitting);
     emscripten::function("checkScores", &checkScores);
     emscripten::function("savedWorksheet", &savedWorksheet);
     emscripten::function("restoreSavedWorksheet", &restoreSavedWorksheet);

@@ -74,7 +74,7 @@ interface KorvessaCore {
   filterKey(code: number): Failure | null;
   truncateInput(text: string): Failure & { text: string };
   maxInputLength(): number;
-  notesRoom(text: string): number;
+  notesFitting(kept: string, inserted: string): string;
   checkScores(texts: string[]): ScoreCheck;
   savedWorksheet(texts: string[]): string;
   restoreSavedWorksheet(bytes: string): { texts: string[]; failure: Failure | null };

@@ -203,13 +203,9 @@
       if (inserted === null || !event.inputType.startsWith("insert")) return;
       const kept = notes.value.slice(0, notes.selectionStart) + notes.value.slice(notes.selectionEnd);
       const text = inserted.replace(/\r\n?|\u2028|\u2029/g, "\n");
-      if (text === inserted && core.notesRoom(kept + text) >= 0) return;
+      const fitting = core.notesFitting(kept, text);
+      if (fitting === inserted) return;
       event.preventDefault();
-      let fitting = "";
-      for (const character of text) {
-        if (core.notesRoom(kept + fitting + character) < 0) break;
-        fitting += character;
-      }
       if (fitting !== "") notes.setRangeText(fitting, notes.selectionStart, notes.selectionEnd, "end");
     });
     notes.addEventListener("keyup", (event) => {
