@@ -65,8 +65,8 @@ struct AnalysisResult {
     double deviationBaseRate = 0;
     double pairwiseBaseRate = 0;
     // The warnings of the integrations, in the order they arose: TooManyStepsText
-    // for each that did not converge. The face shows each, as a warning box,
-    // before the results. None arises for the scores IsAnalysable accepts.
+    // for each that did not converge, which the face shows before the
+    // results. None arises for the scores IsAnalysable accepts.
     std::vector<Failure> messages;
 };
 

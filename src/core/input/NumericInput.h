@@ -1,7 +1,8 @@
 // What stands between the text typed into a score field and a number the
 // analysis may use: key filter, length limit, parser and range checks. Each
 // returns the message of a rejection instead of showing it; the face shows
-// it (a warning box, after the beep where the Failure asks for one).
+// it (in a desktop program a warning box, after the beep where the Failure
+// asks for attention).
 #pragma once
 
 #include "core/common/Result.h"
@@ -16,11 +17,12 @@ int IntPower(int base, int exponent);
 // field (fieldName, the caption of its label) and says why it was rejected.
 Result<double> ParseField(const std::string& text, const std::string& fieldName);
 
-// The character when a score input lets it through, or the beep and the
-// message with which it discards it.
+// The character when a score input lets it through, or the message, asking
+// for attention, with which it discards it.
 Result<char> FilterNumericKey(char key);
 
-// A text cut to the length limit, and the beep and message that go with it.
+// A text cut to the length limit, and the message, asking for attention,
+// that goes with it.
 struct TruncatedInput {
     std::string text;
     Failure message;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace korvessa;
 
@@ -15,6 +16,17 @@ TEST(ConsoleText, LineBreaksOfAMessageBecomeSlashes) {
               "INPUT ERROR / (  A  x  ) /  / Enter numeric data only.");
     EXPECT_EQ(messageOnOneLine("a\r\nb\nc"), "a / b / c");
     EXPECT_EQ(messageOnOneLine("Too many steps"), "Too many steps");
+}
+
+// A core message's lines, and a line break that a quoted cell brought into a
+// line, all become slashes on the one line.
+TEST(ConsoleText, FailureOnOneLine) {
+    const Failure rejected{
+        std::vector<std::string>{"INPUT ERROR", "(  A  1\r\n2  )", "", "Enter numeric data only."}};
+    EXPECT_EQ(failureOnOneLine(rejected),
+              "INPUT ERROR / (  A  1 / 2  ) /  / Enter numeric data only.");
+    EXPECT_EQ(failureOnOneLine(Failure{"Too many steps", FailureMeaning::IntegrationWarning}),
+              "Too many steps");
 }
 
 // A terminal would show them as nothing, or as blanks, which the parser accepts.
