@@ -17,10 +17,11 @@ set(KORVESSA_LAYERS
   "report         core/report                    analysis common extended"
   "chart          core/chart                     analysis common extended"
   "worksheet      core/worksheet                 chart report input analysis common"
-  "core_batch     core/batch                     worksheet report input analysis common"
+  "core_batch     core/batch                     worksheet report input analysis distribution
+                                                common"
   "win32          win32                          "
   "batch          batch                          core_batch distribution common win32"
-  "web_batch      web/batch                      core_batch layout distribution common"
+  "web_batch      web/batch                      core_batch layout common"
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report

@@ -57,6 +57,12 @@ void checkMessages(const std::vector<std::string>& lines) {
         FUZZ_CHECK(line.size() < 1000);
         for (const char c : line)
             FUZZ_CHECK(static_cast<unsigned char>(c) >= ' ' && c != 127);
+        // Nor a byte 0x80 to 0x9F on its own, which a terminal reading 8-bit
+        // characters obeys as a C1 control.
+        for (std::size_t at = 0; at < line.size(); ++at)
+            if (static_cast<unsigned char>(line[at]) >= 0x80 &&
+                static_cast<unsigned char>(line[at]) <= 0x9f)
+                FUZZ_CHECK(at > 0 && static_cast<unsigned char>(line[at - 1]) >= 0x80);
         // Nor a C1 control character (U+0080 to U+009F) in UTF-8.
         for (std::size_t at = 0; (at = line.find('\xc2', at)) != std::string::npos; ++at)
             FUZZ_CHECK(at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80 ||
@@ -81,7 +87,7 @@ char delimiterNamingTheScores(const std::string& input) {
 // The first byte chooses the delimiter (or leaves it to the header), --csv
 // and the size of the pieces in which the input arrives.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || size > 4096)
+    if (size == 0 || size > (2u << 20))
         return 0;
     const char delimiter = CsvDelimiters[data[0] % 3];
     const bool csv = data[0] / 3 % 2 == 1;

@@ -1,6 +1,8 @@
 // The saved worksheet file's reader on any bytes: each number it takes is
-// the nearest double to its run, it never moves backwards, and the file the
-// program would write back from the restored texts reads as the same texts.
+// the nearest double to its run, it never moves backwards, the desktop
+// programs' restore (RestoreSavedScores, with the bound on the file's size)
+// gives the texts read number by number, and the file the program would
+// write back from the restored texts reads as the same texts.
 #include "FuzzCheck.h"
 #include "core/input/SavedWorksheetFormat.h"
 
@@ -14,7 +16,7 @@ using namespace korvessa;
 
 namespace {
 
-constexpr int RestoredScores = 4;
+constexpr std::size_t ScoresRestored = 4;
 constexpr char EndOfFile = 26;
 
 bool isSeparator(char c) {
@@ -26,7 +28,7 @@ bool isSeparator(char c) {
 std::vector<std::string> restoredTexts(const std::string& bytes) {
     std::vector<std::string> texts;
     std::size_t position = 0;
-    for (int i = 0; i < RestoredScores; ++i) {
+    for (std::size_t i = 0; i < ScoresRestored; ++i) {
         std::size_t start = position;
         while (start < bytes.size() && isSeparator(bytes[start]))
             ++start;
@@ -52,12 +54,18 @@ std::vector<std::string> restoredTexts(const std::string& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::vector<std::string> texts = restoredTexts(bytes);
+    const RestoredScores restored = RestoreSavedScores(bytes);
+    FUZZ_CHECK(restored.scores == texts);
+    FUZZ_CHECK(restored.invalid == (texts.size() < ScoresRestored));
+    FUZZ_CHECK(SavedWorksheetFileProblem(true, bytes.size()).has_value() ==
+               (bytes.size() > SavedWorksheetMostBytes));
+    FUZZ_CHECK(SavedWorksheetFileProblem(false, bytes.size()).has_value());
     // The file the program writes from the restored texts: each and a blank.
     std::string rewritten;
     for (const std::string& text : texts)
         rewritten += text + " ";
     const std::vector<std::string> again = restoredTexts(rewritten);
-    FUZZ_CHECK(again.size() == RestoredScores);
+    FUZZ_CHECK(again.size() == ScoresRestored);
     for (std::size_t i = 0; i < again.size(); ++i)
         FUZZ_CHECK(again[i] == (i < texts.size() ? texts[i] : "0"));
     return 0;

@@ -5,8 +5,9 @@
 #
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
-# TARGET is one of score_field, saved_worksheet, csv_reader, batch_run (all
-# by default). FUZZ_FLAGS adds libFuzzer flags (such as -jobs=2 -workers=2). The inputs a run finds interesting stay in
+# TARGET is one of score_field, saved_worksheet, csv_reader, batch_run,
+# batch_files (all by default). The batch targets take inputs of up to 2 MB,
+# so that rows may reach the reader's limit of 1 MB; the others up to 4 KB. FUZZ_FLAGS adds libFuzzer flags (such as -jobs=2 -workers=2). The inputs a run finds interesting stay in
 # build-fuzz/corpus/TARGET and seed the next run; copy the good ones into
 # fuzz/corpus/TARGET to keep them.
 set -euo pipefail
@@ -15,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(score_field saved_worksheet csv_reader batch_run)
+[ ${#targets[@]} -gt 0 ] || targets=(score_field saved_worksheet csv_reader batch_run batch_files)
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -28,8 +29,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 mkdir -p "$build/findings"
 for target in "${targets[@]}"; do
   echo "== $target: ${seconds} s =="
-  mkdir -p "$build/corpus/$target"
-  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len=4096 -timeout=20 \
+  mkdir -p "$build/corpus/$target" "fuzz/corpus/$target"
+  case $target in
+    batch_*) max_len=2097152 ;;
+    *) max_len=4096 ;;
+  esac
+  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
     ${FUZZ_FLAGS:-} "$build/corpus/$target" "fuzz/corpus/$target"
 done

@@ -33,6 +33,6 @@ cmake --build "$build_dir" -j "$(nproc)"
 # from a folder or a plain static server cannot share memory between
 # workers), in DIR/page.
 page_build=$build_dir/page
-emcmake cmake -S . -B "$page_build" "${configure[@]}" -DKORVESSA_WASM_THREADS=OFF \
-  "-DKORVESSA_WEB_DIR=$(realpath -m "$build_dir")/web" "$@" >/dev/null
+emcmake cmake -S . -B "$page_build" "${configure[@]}" "$@" -DKORVESSA_WEB_THREADS=1 \
+  "-DKORVESSA_WEB_DIR=$(realpath -m "$build_dir")/web" >/dev/null
 cmake --build "$page_build" -j "$(nproc)" --target korvessa_web

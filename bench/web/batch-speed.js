@@ -83,9 +83,12 @@ async function main() {
         let resultsSize = 0;
         for (let round = 0; round < rounds; round += 1) {
           let start = process.hrtime.bigint();
-          const run = spawnSync(batch.nativeCommand(), [...args, "--jobs", String(jobs), "-o", path.join(scratch, "native.out"), file]);
+          const messages = fs.openSync(path.join(scratch, "native.err"), "w");
+          const run = spawnSync(batch.nativeCommand(), [...args, "--jobs", String(jobs), "-o", path.join(scratch, "native.out"), file],
+            { stdio: ["ignore", "ignore", messages] });
+          fs.closeSync(messages);
           nativeTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
-          if (run.status !== 0 && run.status !== 1) throw new Error(`korvessa-batch: ${run.stderr}`);
+          if (run.status !== 0 && run.status !== 1) throw new Error(`korvessa-batch ended with ${run.status}`);
           resultsSize = fs.statSync(path.join(scratch, "native.out")).size;
 
           await page.setInputFiles("#batchFile", file);

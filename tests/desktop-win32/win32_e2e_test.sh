@@ -164,6 +164,7 @@ no_visible_window "^$title\$" || fail "the worksheet is still shown"
 [ "$(cat "$work/app/wisc4_index.txt")" = "100 95 110 87     " ] ||
   fail "saved worksheet file: '$(cat "$work/app/wisc4_index.txt")'"
 activate "$results"
+shot 1-results
 save_output_to "$work/out/first.txt"
 compare_report report_100_95_110_87_deviation.txt "$work/out/first.txt"
 
@@ -277,6 +278,45 @@ else
   unlock_folder "$locked"
   echo "NOTE: no folder could be made unwritable here; the fallback is not tried"
 fi
+
+# Whatever lies in the saved worksheet's place, the worksheet comes up: a
+# device without end (under Wine a link to /dev/zero) and a file longer than
+# any the program writes are not read and their box says why; a folder is no
+# saved worksheet, and Compute then reports that the file cannot be saved,
+# with the system's words, and leaves the folder as it was.
+odd=$work/odd
+mkdir -p "$odd"
+cp "$program" "$odd/korvessa.exe"
+start_with_box() {
+  (cd "$odd" && exec "$WINE" ./korvessa.exe >"$work/korvessa.log" 2>&1) &
+  korvessa_pid=$!
+  pids+=("$korvessa_pid")
+  expect_box Error OK "$1"
+  worksheet=$(wait_window "^$title\$") || fail "no worksheet after the box '$1'"
+  [ "$(control_text "$title" 201)" = "" ] || fail "a score was restored from '$1'"
+  press alt+F4
+  poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "the program did not end"
+}
+ln -s /dev/zero "$odd/wisc4_index.txt"
+start_with_box 'The saved worksheet file is not a plain file.'
+rm "$odd/wisc4_index.txt"
+{ printf '100 95 110 87 '; head -c 5000 /dev/zero | tr '\0' ' '; } >"$odd/wisc4_index.txt"
+start_with_box 'The saved worksheet file is larger than 4096 bytes.'
+rm "$odd/wisc4_index.txt"
+mkdir "$odd/wisc4_index.txt"
+start_korvessa "$odd"
+type_fields 101 102 103 104
+press Tab Tab Tab Tab Return
+shown=$("$WINE" "$work/window-text.exe" box Error OK) || fail "no box when the save into a folder failed"
+[ -n "$shown" ] && [ "${shown%.}" != "$shown" ] || fail "the failed save says '$shown'"
+wait_gone '^Error$' || fail "the Error box stayed open"
+[ -d "$odd/wisc4_index.txt" ] && [ -z "$(ls -A "$odd/wisc4_index.txt")" ] ||
+  fail "the folder in the saved worksheet's place changed"
+[ "$(ls -A "$odd" | sort | tr '\n' ' ')" = "korvessa.exe wisc4_index.txt " ] ||
+  fail "a save left files behind: $(ls -A "$odd")"
+no_visible_window '^Results viewer: ' || fail "Compute went on after the failed save"
+press alt+F4
+poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "the program did not end"
 
 # At 150 % (144 DPI) the worksheet's 96-DPI layout is scaled: its client
 # area is 1188 x 860 pixels.

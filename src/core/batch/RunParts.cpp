@@ -4,6 +4,7 @@
 #include "core/batch/CsvOutput.h"
 #include "core/batch/Rows.h"
 #include "core/common/RegionalSettings.h"
+#include "core/distribution/NormalDistribution.h"
 
 namespace korvessa {
 
@@ -132,6 +133,9 @@ Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const Run
             return row.failure();
         block.rows.push_back(std::move(row).value());
     }
+    // The part's rows share NormalCdf's results, as a thread's rows do in
+    // the command.
+    const RememberedNormalCdf remembered;
     scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator});
     block.rows.clear();
     return block;

@@ -12,6 +12,7 @@ namespace korvessa {
 
 namespace {
 
+constexpr int SavedScores = 4;
 constexpr char EndOfFileCode = 26;
 constexpr unsigned char LastSeparatorCode = 32;
 constexpr int GeneralSignificantDigits = 6;
@@ -122,6 +123,29 @@ std::string GetExeFolder(const std::string& exePath) {
             return exePath.substr(0, lastBackslash);
     }
     return {};
+}
+
+std::optional<std::string> SavedWorksheetFileProblem(bool plainFile, std::uint64_t size) {
+    if (!plainFile)
+        return std::string("The saved worksheet file is not a plain file");
+    if (size > SavedWorksheetMostBytes)
+        return "The saved worksheet file is larger than " +
+               std::to_string(SavedWorksheetMostBytes) + " bytes";
+    return std::nullopt;
+}
+
+RestoredScores RestoreSavedScores(const std::string& bytes) {
+    RestoredScores restored;
+    std::size_t position = 0;
+    for (int i = 0; i < SavedScores; ++i) {
+        const SavedNumber number = ReadSavedNumber(bytes, position);
+        if (!number.ok) {
+            restored.invalid = true;
+            break;
+        }
+        restored.scores.push_back(FormatGeneral6(number.value));
+    }
+    return restored;
 }
 
 SavedNumber ReadSavedNumber(const std::string& bytes, std::size_t& position) {

@@ -1,10 +1,14 @@
 // The pieces of the saved worksheet file that need no window and no file
-// system: where the executable lives, how a number is read back from the
-// file's bytes and how a restored number is written into a score input.
+// system: where the executable lives, which files are read at all, how a
+// number is read back from the file's bytes and how a restored number is
+// written into a score input.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace korvessa {
 
@@ -16,6 +20,27 @@ inline constexpr const char* InvalidNumericInputText = "Invalid numeric input";
 // the text before the last backslash that precedes the first ".exe" (in any
 // case). Empty when the path holds no ".exe", or no backslash before it.
 std::string GetExeFolder(const std::string& exePath);
+
+// The most bytes of a saved worksheet file that a start reads: the file
+// holds eight short texts, so anything longer is not one the program wrote
+// (and reading a file without end would hold up the start).
+inline constexpr std::uint64_t SavedWorksheetMostBytes = 4096;
+
+// Why the file in the saved worksheet's place is not read, as the error
+// report says it (before its full stop): it is not a plain file (a pipe or a
+// device, whose reading could wait for ever or never end), or it is longer
+// than SavedWorksheetMostBytes. Nothing when it is read.
+std::optional<std::string> SavedWorksheetFileProblem(bool plainFile, std::uint64_t size);
+
+// What a start restores from the file's bytes: the first four numbers, each
+// as a score input shows it (FormatGeneral6). Reading stops at the first run
+// that is not a number: `invalid` is then true and `scores` holds the ones
+// before it.
+struct RestoredScores {
+    std::vector<std::string> scores;
+    bool invalid = false;
+};
+RestoredScores RestoreSavedScores(const std::string& bytes);
 
 struct SavedNumber {
     bool ok;      // false: the run at the position is not a number

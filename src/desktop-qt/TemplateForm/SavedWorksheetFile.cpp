@@ -10,21 +10,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <utility>
 
 using namespace korvessa;
 
 namespace {
-
-constexpr int SavedScores = 4;
-
-// Each text reaches the system before the next is written, so that a save
-// that fails part way leaves the texts written before the failure in the
-// file; one write of the whole would lose them.
-bool writePiece(QFile& file, const QByteArray& piece) {
-    return file.write(piece) == piece.size() && file.flush();
-}
 
 // Where paths use backslashes the folder is the text before the last one
 // ahead of the first ".exe"; elsewhere executables carry no ".exe" and the
@@ -45,49 +37,69 @@ QString SavedWorksheetFile::path() const {
     return m_folder + QLatin1Char('/') + QString::fromStdString(DataFileName);
 }
 
+// Only a plain file is opened (a folder too, whose opening fails with the
+// system's words), and only the most a saved worksheet file holds is read,
+// so that a pipe, a device or a huge file cannot hold up the start.
 std::vector<QString> SavedWorksheetFile::loadScores() const {
-    QFile file(path());
-    if (!file.exists())
+    const QFileInfo info(path());
+    if (!info.exists())
         return {};
+    if (!info.isDir()) {
+        if (const auto problem =
+                SavedWorksheetFileProblem(info.isFile(), static_cast<std::uint64_t>(info.size()))) {
+            reportFileError(QString::fromStdString(*problem));
+            return {};
+        }
+    }
+    QFile file(path());
     if (!file.open(QIODevice::ReadOnly)) {
         reportFileError(file.errorString());
         return {};
     }
-    const QByteArray content = file.readAll();
+    const QByteArray content = file.read(static_cast<qint64>(SavedWorksheetMostBytes) + 1);
     if (file.error() != QFileDevice::NoError) {
         reportFileError(file.errorString());
         return {};
     }
     file.close();
-    const std::string bytes = content.toStdString();
-    std::size_t position = 0;
-    std::vector<QString> scores;
-    for (int i = 0; i < SavedScores; ++i) {
-        const SavedNumber number = ReadSavedNumber(bytes, position);
-        if (!number.ok) {
-            dialogs().errorReport(std::string(InvalidNumericInputText) + ".");
-            break;
-        }
-        scores.push_back(QString::fromStdString(FormatGeneral6(number.value)));
+    if (const auto problem =
+            SavedWorksheetFileProblem(true, static_cast<std::uint64_t>(content.size()))) {
+        reportFileError(QString::fromStdString(*problem));
+        return {};
     }
+    const RestoredScores restored = RestoreSavedScores(content.toStdString());
+    if (restored.invalid)
+        dialogs().errorReport(std::string(InvalidNumericInputText) + ".");
+    std::vector<QString> scores;
+    for (const std::string& score : restored.scores)
+        scores.push_back(QString::fromStdString(score));
     return scores;
 }
 
+// The new content is written beside the file and takes its place once
+// complete (QSaveFile), so that a save that fails leaves the old file whole.
+// A link in the file's place is removed first, never followed: the save
+// writes only in the folder of the file.
 bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
-    remove();
     QDir().mkpath(m_folder);
-    QFile file(path());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        reportFileError(file.errorString());
-        return false;
-    }
-    for (const QString& text : texts) {
-        if (!writePiece(file, text.toUtf8() + ' ')) {
-            reportFileError(file.errorString());
+    if (QFileInfo(path()).isSymLink()) {
+        QFile link(path());
+        if (!link.remove()) {
+            reportFileError(link.errorString());
             return false;
         }
     }
-    file.close();
+    QSaveFile file(path());
+    if (!file.open(QIODevice::WriteOnly)) {
+        reportFileError(file.errorString());
+        return false;
+    }
+    for (const QString& text : texts)
+        file.write(text.toUtf8() + ' ');
+    if (!file.commit()) {
+        reportFileError(file.errorString());
+        return false;
+    }
     return true;
 }
 

@@ -17,10 +17,13 @@ public:
 
     // The scores the file holds, rewritten as the score inputs show them.
     // Reading stops at the first error, which is reported (error report);
-    // the scores before it are returned. No file: no scores, no report.
+    // the scores before it are returned. No file: no scores, no report. A
+    // pipe, a device or a file longer than any the program writes is not
+    // read: that is reported.
     std::vector<QString> loadScores() const;
     // Replaces the file with the eight texts; false after the error report
-    // when it could not be written. Creates the folder when it is missing.
+    // when it could not be written, the old file then left whole. Creates the
+    // folder when it is missing.
     bool save(const std::array<QString, 8>& texts) const;
     // Deletes the file when there is one.
     void remove() const;

@@ -7,45 +7,44 @@
 #include "desktop-win32/platform/Files.h"
 #include "desktop-win32/platform/Text.h"
 
+#include <algorithm>
+
 using namespace korvessa;
-
-namespace {
-
-constexpr int SavedScores = 4;
-
-} // namespace
 
 std::wstring SavedWorksheetFile::path() const {
     return m_folder + L"\\" + widen(DataFileName);
 }
 
+// Only a plain file is read, and only the most a saved worksheet file holds
+// (one byte more, to tell a longer one), so that a device such as NUL or a
+// huge file cannot hold up the start.
 std::vector<std::string> SavedWorksheetFile::loadScores(HWND owner) const {
     if (!fileExists(path()))
         return {};
-    const Result<std::string> content = readWholeFile(path());
-    if (!content.ok()) {
-        showMessage(owner, content.failure());
+    const Result<FileStart> start = readFileStart(path(), SavedWorksheetMostBytes + 1);
+    if (!start.ok()) {
+        showMessage(owner, start.failure());
         return {};
     }
-    std::size_t position = 0;
-    std::vector<std::string> scores;
-    for (int i = 0; i < SavedScores; ++i) {
-        const SavedNumber number = ReadSavedNumber(content.value(), position);
-        if (!number.ok) {
-            showErrorReport(owner, std::string(InvalidNumericInputText) + ".");
-            break;
-        }
-        scores.push_back(FormatGeneral6(number.value));
+    const FileStart& file = start.value();
+    const std::uint64_t size = std::max<std::uint64_t>(file.size, file.bytes.size());
+    if (const auto problem = SavedWorksheetFileProblem(file.plain, size)) {
+        showErrorReport(owner, *problem + ".");
+        return {};
     }
-    return scores;
+    const RestoredScores restored = RestoreSavedScores(file.bytes);
+    if (restored.invalid)
+        showErrorReport(owner, std::string(InvalidNumericInputText) + ".");
+    return restored.scores;
 }
 
+// The new content takes the old file's place only once complete, so that a
+// save that fails leaves the old file whole.
 bool SavedWorksheetFile::save(HWND owner, const std::array<std::string, 8>& texts) const {
-    remove();
-    OutputFile file;
-    Result<void> outcome = file.create(path());
-    for (std::size_t i = 0; outcome.ok() && i < texts.size(); ++i)
-        outcome = file.write(texts[i] + ' ');
+    std::string bytes;
+    for (const std::string& text : texts)
+        bytes += text + ' ';
+    const Result<void> outcome = replaceFile(path(), bytes);
     if (!outcome.ok())
         showMessage(owner, outcome.failure());
     return outcome.ok();

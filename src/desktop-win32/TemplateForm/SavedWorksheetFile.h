@@ -15,10 +15,12 @@ public:
     // The first four numbers of the file, each written as a score input
     // shows it; reading stops at the first error, which is reported in a
     // box owned by owner. Nothing, and nothing reported, when there is no
-    // file.
+    // file. A device or a file longer than any the program writes is not
+    // read: that is reported.
     std::vector<std::string> loadScores(HWND owner) const;
     // Replaces the file with the eight texts (UTF-8), each followed by a
-    // blank; false, after the error box, when that fails.
+    // blank; false, after the error box, when that fails, the old file then
+    // left whole.
     bool save(HWND owner, const std::array<std::string, 8>& texts) const;
     void remove() const;
 

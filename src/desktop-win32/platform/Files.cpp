@@ -83,33 +83,40 @@ std::wstring userDataFolder(const wchar_t* name) {
 
 bool fileExists(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return GetLastError() != ERROR_FILE_NOT_FOUND && GetLastError() != ERROR_PATH_NOT_FOUND;
+    return !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void deleteFileIfAny(const std::wstring& path) {
     DeleteFileW(path.c_str()); // fails, and does nothing, when there is none
 }
 
-Result<std::string> readWholeFile(const std::wstring& path) {
+Result<FileStart> readFileStart(const std::wstring& path, std::size_t most) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return lastError();
-    std::string bytes;
+    FileStart start;
+    LARGE_INTEGER size{};
+    start.plain = GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size);
+    start.size = start.plain ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     char buffer[4096];
-    for (;;) {
+    while (start.plain && start.bytes.size() < most) {
         DWORD read = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) {
+        const DWORD wanted =
+            static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, most - start.bytes.size()));
+        if (!ReadFile(file, buffer, wanted, &read, nullptr)) {
             const Failure failure = lastError();
             CloseHandle(file);
             return failure;
         }
         if (read == 0)
             break;
-        bytes.append(buffer, read);
+        start.bytes.append(buffer, read);
     }
     CloseHandle(file);
-    return bytes;
+    return start;
 }
 
 Result<void> writeWholeFile(const std::wstring& path, const std::string& bytes) {
@@ -117,6 +124,33 @@ Result<void> writeWholeFile(const std::wstring& path, const std::string& bytes) 
     if (Result<void> created = file.create(path); !created.ok())
         return created;
     return file.write(bytes);
+}
+
+// What is in path's place is refused as opening it for writing would refuse
+// it (a folder, a read-only file): some ReplaceFileW (Wine's) would replace
+// even a folder.
+Result<void> replaceFile(const std::wstring& path, const std::string& bytes) {
+    const HANDLE existing = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (existing == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return lastError();
+    if (existing != INVALID_HANDLE_VALUE)
+        CloseHandle(existing);
+    const std::wstring temporary = path + L".new-" + std::to_wstring(GetCurrentProcessId());
+    Result<void> written = writeWholeFile(temporary, bytes);
+    if (written.ok()) {
+        const bool replaced = ReplaceFileW(path.c_str(), temporary.c_str(), nullptr,
+                                           REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
+                              (GetLastError() == ERROR_FILE_NOT_FOUND &&
+                               MoveFileExW(temporary.c_str(), path.c_str(),
+                                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+        if (replaced)
+            return {};
+        written = lastError();
+    }
+    DeleteFileW(temporary.c_str());
+    return written;
 }
 
 OutputFile::~OutputFile() {

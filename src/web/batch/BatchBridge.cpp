@@ -10,7 +10,6 @@
 #include "core/batch/RunParts.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
-#include "core/distribution/NormalDistribution.h"
 #include "core/layout/BatchPageTexts.h"
 
 #include <emscripten.h>
@@ -151,7 +150,6 @@ val scoreBatchPart(const std::string& name, double fileSize, const val& choices,
     runPart.rows = static_cast<std::int64_t>(part["rows"].as<double>());
     runPart.anyScoredBefore = part["anyScoredBefore"].as<bool>();
     FileSliceInput rest(name, size, runPart.start.offset);
-    const RememberedNormalCdf remembered;
     const Result<RowBlock> block = scoreRunPart(rest, plan, run, runPart);
     if (!block.ok())
         return failed(block.error());

@@ -14,7 +14,7 @@
   const texts = /* @@json:BatchPageTexts@@ */ {};
   // Rows a part holds: small enough to share a file out among the workers,
   // large enough that handing a part over costs little beside scoring it.
-  const RowsPerPart = 512;
+  const RowsPerPart = 128;
   // Parts scored ahead of the one to be written next, per worker: bounds what
   // is held at once however large the file.
   const PartsAheadPerWorker = 3;
@@ -55,6 +55,13 @@
   function localeDecimalSeparator() {
     const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === "decimal");
     return part && part.value === "," ? "," : ".";
+  }
+
+  // The section's own styles, beside this script.
+  function addStyles() {
+    const script = document.querySelector("script[src$='batch/batch.js']");
+    const href = script ? new URL("batch.css", /** @type {HTMLScriptElement} */ (script).src).href : "batch/batch.css";
+    document.head.append(element("link", { rel: "stylesheet", href }));
   }
 
   function build(/** @type {HTMLElement} */ section) {
@@ -99,7 +106,7 @@
         element("button", { type: "button", id: "batchSaveMessages", disabled: "" }, [texts.SaveMessagesButton]),
       ]),
       element("h3", { id: "batchMessagesTitle" }, [texts.MessagesLabel]),
-      element("ol", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
+      element("ul", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
     );
     /** @type {HTMLSelectElement} */ (section.querySelector("#batchDecimalSeparator")).value = localeDecimalSeparator();
   }
@@ -347,6 +354,7 @@
   function wire() {
     const section = byId("batchSection");
     if (!section) return;
+    addStyles();
     build(section);
     /** @type {File | null} */
     let chosen = null;
@@ -360,9 +368,14 @@
 
     const drop = byId("batchDrop");
     byId("batchFile").addEventListener("change", () => { chosen = byId("batchFile").files[0] || null; });
-    drop.addEventListener("dragover", (/** @type {DragEvent} */ event) => { event.preventDefault(); });
+    drop.addEventListener("dragover", (/** @type {DragEvent} */ event) => {
+      event.preventDefault();
+      drop.classList.add("batch-drop-over");
+    });
+    drop.addEventListener("dragleave", () => drop.classList.remove("batch-drop-over"));
     drop.addEventListener("drop", (/** @type {DragEvent} */ event) => {
       event.preventDefault();
+      drop.classList.remove("batch-drop-over");
       const files = event.dataTransfer ? event.dataTransfer.files : null;
       if (files && files.length > 0) {
         chosen = files[0];

@@ -181,3 +181,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormatGeneral6Test, ::testing::ValuesIn(GeneralC
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+// Which files a start reads at all: a plain file of at most 4096 bytes (the
+// program writes eight short texts); the rest is reported.
+TEST(SavedWorksheetFileProblem, OnlyAShortPlainFileIsRead) {
+    EXPECT_EQ(SavedWorksheetFileProblem(true, 0), std::nullopt);
+    EXPECT_EQ(SavedWorksheetFileProblem(true, 4096), std::nullopt);
+    EXPECT_EQ(SavedWorksheetFileProblem(true, 4097),
+              std::optional<std::string>("The saved worksheet file is larger than 4096 bytes"));
+    EXPECT_EQ(SavedWorksheetFileProblem(false, 0),
+              std::optional<std::string>("The saved worksheet file is not a plain file"));
+}
+
+TEST(RestoreSavedScores, FourNumbersOrTheOnesBeforeTheFirstError) {
+    const RestoredScores saved = RestoreSavedScores("100 099.50 1e2 87     ");
+    EXPECT_EQ(saved.scores, (std::vector<std::string>{"100", "99.5", "100", "87"}));
+    EXPECT_FALSE(saved.invalid);
+    const RestoredScores broken = RestoreSavedScores("100 abc 90 80");
+    EXPECT_EQ(broken.scores, std::vector<std::string>{"100"});
+    EXPECT_TRUE(broken.invalid);
+    EXPECT_EQ(RestoreSavedScores("").scores, (std::vector<std::string>{"0", "0", "0", "0"}));
+}

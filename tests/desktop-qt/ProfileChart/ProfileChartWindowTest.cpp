@@ -10,9 +10,11 @@
 #include "support/OrdinaryUserFiles.h"
 #include "support/ResultsTestSupport.h"
 
+#include "core/chart/ProfileChartText.h"
 #include "core/common/ModuleStrings.h"
 #include "core/common/ProgramIdentity.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -106,6 +108,22 @@ private slots:
         QCOMPARE(chartViewOf(*m_window)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
                  std::string("100"));
         QCOMPARE(chartViewOf(*m_window)->chart().differences.size(), std::size_t(PairCount));
+    }
+
+    // A screen reader reads the chart in words: the chart's own figures and
+    // flags, following the chart shown.
+    void theChartIsDescribedInWords() {
+        QAccessibleInterface* accessible =
+            QAccessible::queryAccessibleInterface(chartViewOf(*m_window));
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 QString::fromStdString(profileChartText(chartOf({70, 85, 100, 115}))));
+        QVERIFY(accessible->text(QAccessible::Description)
+                    .startsWith("Index scores (% of population scoring lower): VC 70, 2.28% "
+                                "(Abnormal at 5%); PR 85"));
+        m_window->showChart(chartOf({100, 100, 100, 100}, 0));
+        QCOMPARE(accessible->text(QAccessible::Description),
+                 QString::fromStdString(profileChartText(chartOf({100, 100, 100, 100}, 0))));
     }
 
     // By extension, whatever the filter; by the filter where the name's

@@ -4,8 +4,12 @@
 #include "support/GuiTestMain.h"
 #include "support/WorksheetFixture.h"
 
+#include "support/OrdinaryUserFiles.h"
+
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <sys/stat.h>
 
 using namespace korvessa;
 
@@ -15,10 +19,13 @@ private slots:
     void restore_data();
     void restore();
     void fileThatCannotBeReadIsReportedAndStartGoesOn();
+    void fileThatIsNoSavedWorksheetIsNotRead_data();
+    void fileThatIsNoSavedWorksheetIsNotRead();
     void saveWritesEachTextAndABlank();
     void saveWritesTextsRawAndReplacesALongerFile();
     void savedScoresComeBackAtTheNextStart();
     void saveThatFailsIsReported();
+    void saveNeverWritesThroughALink();
     void fileLiesBesideTheExecutable();
     void folderRule_data();
     void folderRule();
@@ -99,6 +106,42 @@ void SavedWorksheetFileTest::fileThatCannotBeReadIsReportedAndStartGoesOn() {
     QCOMPARE(focusedControl(w), QStringLiteral("txtInput1"));
 }
 
+// What lies in the file's place may be anything: a pipe, a device without
+// end, a file far too long. None of it is read; the error says why and the
+// window comes up.
+void SavedWorksheetFileTest::fileThatIsNoSavedWorksheetIsNotRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("error");
+    const QString notAFile = QStringLiteral("The saved worksheet file is not a plain file.");
+    QTest::newRow("link to a pipe") << "fifo" << notAFile;
+    QTest::newRow("link to a device without end") << "/dev/zero" << notAFile;
+    QTest::newRow("a long file") << "long"
+                                 << "The saved worksheet file is larger than 4096 bytes.";
+}
+
+void SavedWorksheetFileTest::fileThatIsNoSavedWorksheetIsNotRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, error);
+    WorksheetFixture f;
+    const QString place = f.m_folder.filePath(QString::fromStdString(DataFileName));
+    if (kind == QLatin1String("fifo")) {
+        const QString fifo = f.m_folder.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, place));
+    } else if (kind == QLatin1String("long")) {
+        f.writeDataFile("100 95 110 87 " + QByteArray(5000, ' '));
+    } else {
+        QVERIFY(QFile::link(kind, place));
+    }
+    TfrmTemplate& w = f.createShown();
+    QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Error),
+             std::vector<std::string>{error.toStdString()});
+    for (NumericEdit* input : w.scoreInputs()) {
+        QVERIFY(input->text().isEmpty());
+        QVERIFY(input->isVisible());
+    }
+}
+
 void SavedWorksheetFileTest::saveWritesEachTextAndABlank() {
     WorksheetFixture f;
     TfrmTemplate& w = f.create();
@@ -151,6 +194,44 @@ void SavedWorksheetFileTest::saveThatFailsIsReported() {
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
     QCOMPARE(f.m_dialogs.m_events.size(), size_t(1));
+}
+
+// In a folder the user may not write, a link in the file's place leads to a
+// file the user may write: a save fails with the system's words and leaves
+// that file as it was, rather than writing through the link.
+void SavedWorksheetFileTest::saveNeverWritesThroughALink() {
+    WorksheetFixture f;
+    TfrmTemplate& w = f.create();
+    QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(QStringLiteral("other.txt"));
+    QFile otherFile(other);
+    QVERIFY(otherFile.open(QIODevice::WriteOnly));
+    otherFile.write("keep");
+    otherFile.close();
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(elsewhere.path(), everyone));
+    QVERIFY(QFile::setPermissions(other, everyone));
+    QVERIFY(QFile::link(other, f.m_folder.filePath(QString::fromStdString(DataFileName))));
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                          QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(f.m_folder.path(), readOnly));
+    f.m_dialogs.clear();
+    for (NumericEdit* input : w.scoreInputs())
+        input->setText(QStringLiteral("100"));
+    bool saved = true;
+    {
+        const OrdinaryUserFiles asUser;
+        saved = w.SaveCurrentData();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Error),
+             std::vector<std::string>{"Permission denied."});
+    QCOMPARE(fileContents(other), QByteArray("keep"));
+    QVERIFY(QFileInfo(f.m_folder.filePath(QString::fromStdString(DataFileName))).isSymLink());
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"other.txt"});
 }
 
 void SavedWorksheetFileTest::fileLiesBesideTheExecutable() {

@@ -165,3 +165,18 @@ test("Cancel stops a run: nothing to save, and the page can score again", async 
   assertSame(small, native(exampleCases, []), "after Cancel");
   await context.close();
 });
+
+test("a file changed after it was chosen stops the run with the core's message", async () => {
+  const file = generatedCases("changing.csv", 100, 17);
+  const context = await batch.newContext(browser);
+  const page = await batch.openBatch(context);
+  await page.setInputFiles("#batchFile", file);
+  fs.appendFileSync(file, "P-x,100,100,100,100,,,\n");
+  const future = new Date(Date.now() + 5000);
+  fs.utimesSync(file, future, future);
+  await batch.runToTheEnd(page, () => page.click("#batchScore"));
+  assert.deepStrictEqual(await page.locator("#batchMessages li").allTextContents(),
+    [`korvessa-batch: cannot read changing.csv: ${batch.texts.FileUnreadableText}`]);
+  assert.ok(await page.isDisabled("#batchSaveResults"), "nothing to save");
+  await context.close();
+});
