@@ -9,6 +9,7 @@
 // idle machine. KORVESSA_BATCH names another korvessa-batch to measure (an
 // older build, say; it is then run without --jobs).
 #include "core/analysis/Analysis.h"
+#include "core/distribution/NormalCdfMemo.h"
 #include "core/distribution/NormalDistribution.h"
 
 #include <benchmark/benchmark.h>
@@ -219,9 +220,9 @@ std::vector<double> cdfArguments(const std::vector<Scores>& cases) {
     return arguments;
 }
 
-// args: kind (0 whole, 1 mixed), table (1 NormalCdf with a
-// RememberedNormalCdf, 0 each integrated afresh). Each pass runs on a new thread, whose table
-// starts empty, as a run of the batch command does; reports the share of arguments that repeat an
+// args: kind (0 whole, 1 mixed), table (1 NormalCdf through a NormalCdfMemo,
+// 0 each integrated afresh). Each pass starts with an empty memo, as a run of
+// the batch command does; reports the share of arguments that repeat an
 // earlier one.
 void BM_NormalCdfOfTheAnalysis(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
@@ -230,14 +231,14 @@ void BM_NormalCdfOfTheAnalysis(benchmark::State& state) {
     const std::set<double> distinct(arguments.begin(), arguments.end());
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        std::thread pass([&] {
-            std::optional<RememberedNormalCdf> remembered;
-            if (table)
-                remembered.emplace();
+        if (table) {
+            NormalCdfMemo memo;
+            for (const double x : arguments)
+                benchmark::DoNotOptimize(memo.NormalCdf(x).value);
+        } else {
             for (const double x : arguments)
                 benchmark::DoNotOptimize(NormalCdf(x).value);
-        });
-        pass.join();
+        }
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(elapsed.count());
     }
@@ -258,10 +259,11 @@ BENCHMARK(BM_NormalCdfOfTheAnalysis)
 void BM_AnalyseScoresOfTheSet(benchmark::State& state) {
     const auto kind = static_cast<ScoreKind>(state.range(0));
     const std::vector<Scores> cases = generateScores(kind, AnalysedCases, 2985);
-    const RememberedNormalCdf remembered;
+    NormalCdfMemo memo;
+    const AnalysisShortcuts shortcuts{&memo, false};
     for (auto _ : state)
         for (const Scores& scores : cases)
-            benchmark::DoNotOptimize(AnalyseScores(scores, AnalysisOptions{}));
+            benchmark::DoNotOptimize(AnalyseScores(scores, AnalysisOptions{}, shortcuts));
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(cases.size()));
     state.SetLabel(kind == ScoreKind::Whole ? "whole" : "mixed");
 }

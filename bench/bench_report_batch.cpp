@@ -4,7 +4,7 @@
 #include "batch/Batch.h"
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
-#include "core/distribution/NormalDistribution.h"
+#include "core/distribution/NormalCdfMemo.h"
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
@@ -110,13 +110,15 @@ const std::vector<GeneratedCase>& generatedCases() {
 void BM_AnalyseAndReport(benchmark::State& state) {
     const std::vector<ParsedCase> cases = parseCases(generatedCases());
     const std::vector<std::string> notes = {"Seen at school", "referred by the teacher"};
-    const RememberedNormalCdf remembered; // as korvessa-batch's threads do
+    NormalCdfMemo memo; // as a korvessa-batch run does
+    const AnalysisShortcuts shortcuts{&memo, true};
     std::string text;
     std::size_t next = 0;
     for (auto _ : state) {
         const ParsedCase& c = cases[next];
         text.clear();
-        AppendReport(text, AnalyseScores(c.scores, c.options), c.options, notes, NotesCaptionText);
+        AppendReport(text, AnalyseScores(c.scores, c.options, shortcuts), c.options, notes,
+                     NotesCaptionText);
         benchmark::DoNotOptimize(text.data());
         next = (next + 1) % cases.size();
     }
@@ -143,10 +145,11 @@ BENCHMARK(BM_ReportOnly);
 // The floor for the batch: the bare analysis of the same 10,000 cases.
 void BM_BareAnalysis10k(benchmark::State& state) {
     const std::vector<ParsedCase> cases = parseCases(generatedCases());
-    const RememberedNormalCdf remembered; // as korvessa-batch's threads do
+    NormalCdfMemo memo; // as a korvessa-batch run does
+    const AnalysisShortcuts shortcuts{&memo, false};
     for (auto _ : state)
         for (const ParsedCase& c : cases)
-            benchmark::DoNotOptimize(AnalyseScores(c.scores, c.options));
+            benchmark::DoNotOptimize(AnalyseScores(c.scores, c.options, shortcuts));
     state.SetItemsProcessed(state.iterations() * BatchCases);
 }
 BENCHMARK(BM_BareAnalysis10k)->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include "core/batch/Scoring.h"
 #include "core/common/ProgramIdentity.h"
 #include "core/common/RegionalSettings.h"
+#include "core/distribution/NormalCdfMemo.h"
 
 #include <algorithm>
 #include <chrono>
@@ -72,7 +73,7 @@ public:
           m_reader(input, settings.scoring.delimiter), m_progress(progress),
           m_rows(header.columns, settings.scoring.csv),
           m_pipeline(settings.jobs,
-                     [this](RowBlock& block) { scoreBlock(block, m_settings.scoring); }) {}
+                     [this](RowBlock& block) { scoreBlock(block, m_settings.scoring, &m_memo); }) {}
 
     // Tells whether any row was skipped.
     Result<bool> scoreAll() {
@@ -161,6 +162,8 @@ private:
     CsvReader m_reader;
     ProgressLine& m_progress;
     RowChecker m_rows;
+    // NormalCdf's results, shared by the scoring threads.
+    NormalCdfMemo m_memo;
     // After the members its threads use, so that they stop first.
     BlockPipeline m_pipeline;
     std::int64_t m_scored = 0;

@@ -8,8 +8,6 @@ using namespace korvessa;
 BlockPipeline::BlockPipeline(int jobs, Scorer scorer) : m_scorer(std::move(scorer)) {
     if (jobs > 1)
         startThreads(jobs);
-    if (m_threads.empty())
-        m_callerRemembers.emplace();
 }
 
 // The system may refuse a thread (a limit on threads or on memory): the
@@ -72,7 +70,6 @@ std::unique_ptr<RowBlock> BlockPipeline::next(bool wait) {
 }
 
 void BlockPipeline::work() {
-    const RememberedNormalCdf remembered;
     for (;;) {
         std::shared_ptr<Slot> slot;
         {

@@ -1,12 +1,9 @@
 // Blocks of rows scored by several threads and handed back in the order they
 // came, so that the output is the same whatever the number of threads. With
-// one job there is no thread: a block is scored as it is handed in. Whichever
-// thread scores remembers the normal distribution's results while it does
-// (RememberedNormalCdf).
+// one job there is no thread: a block is scored as it is handed in.
 #pragma once
 
 #include "core/batch/Scoring.h"
-#include "core/distribution/NormalDistribution.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -15,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -50,9 +46,6 @@ private:
 
     Scorer m_scorer;
     std::vector<std::thread> m_threads;
-    // The caller's thread's, when it scores the blocks itself (made and
-    // dropped on that thread, with the pipeline).
-    std::optional<korvessa::RememberedNormalCdf> m_callerRemembers;
     // Every block in flight, in the order handed in (the caller's thread only).
     std::deque<std::shared_ptr<Slot>> m_order;
     std::mutex m_mutex;

@@ -84,6 +84,20 @@ TEST(Main, ReadsAPipe) {
     EXPECT_EQ(piped.out, runCommand("--csv " + cases).out);
 }
 
+// A line that never ends, from a device or a pipe, stops the run at the limit
+// of a row rather than filling the memory (and, from a pipe, the temporary
+// folder with its copy).
+TEST(Main, LineThatNeverEndsStopsTheRun) {
+    for (const std::string& run :
+         {Command + " /dev/zero 2>&1", "head -c 100000000 /dev/zero | " + Command + " 2>&1"}) {
+        const CommandOutcome outcome = runShell(run);
+        EXPECT_EQ(outcome.status, 2) << run;
+        EXPECT_EQ(outcome.out,
+                  "korvessa-batch: line 1: the row is longer than 1 MB (1048576 bytes)\n")
+            << run;
+    }
+}
+
 // The status as the shell shows it: 128 + N for a program that signal N ended.
 int shellStatus(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The Windows program under Wine in a real X server, driven by xdotool as
-# the Linux program is: an out-of-range score, a letter and a seventh
+# the Linux program is: the description scrolled with its scroll bar's
+# arrows and a page click; an out-of-range score, a letter and a seventh
 # character each show their box with the core's text; four scores typed,
 # both option groups reached with Tab and moved with the arrow keys, Compute
 # and Save Output through Wine's Save As dialog, the saved report compared
 # byte for byte with the Linux program's golden report; the profile chart
-# opened from the menu with the keyboard, saved as a PNG and closed; the
+# opened from the menu with the keyboard, saved as a PNG and closed, opened
+# again, gone with the results and back with the next Compute; the
 # results cleared, back to the worksheet, new scores, the differences basis
 # changed with an arrow key, two lines of notes, a second report compared
 # likewise; notes with letters beyond ASCII saved in UTF-8; Exit answered
-# Yes; at the next start the saved worksheet is restored, and closing the
-# worksheet from its title bar ends the program. At 144 DPI the worksheet is
-# one and a half times as large.
+# Yes; at the next start the saved worksheet is restored, 248 letters and
+# Enter fill the notes, and closing the worksheet from its title bar ends
+# the program. A copy in a folder that cannot be written keeps the saved
+# worksheet in %LOCALAPPDATA%\korvessa. At 144 DPI the worksheet is one and
+# a half times as large.
 #
 # Usage: win32_e2e_test.sh KORVESSA_EXE WINDOW_TEXT_EXE GOLDEN_DIR PREFIX REF1 REF2 REF3
 # PREFIX is the Wine prefix to use (made on first use, kept for later runs).
@@ -244,6 +248,17 @@ for id in 201 202 203 204; do
 done
 [ "${restored[*]}" = "70 85 100 115" ] || fail "restored scores: ${restored[*]}"
 import -window root "$work/restored.png" 2>/dev/null || true
+# The notes rule: 248 letters and Enter fill the notes (a line end counts as
+# two of the 250 characters); the letters typed after them go nowhere.
+press Tab Tab Tab
+"$WINE" "$work/window-text.exe" type "$title" 211 "$(printf 'n%.0s' $(seq 248))" ||
+  fail "could not type into the notes"
+press Return
+"$WINE" "$work/window-text.exe" type "$title" 211 xy || fail "could not type into the notes"
+notes=$(control_text "$title" 211)
+[ "$notes" = "$(printf 'n%.0s' $(seq 248))" ] && [ "$(control_text "$title" 211 | wc -l)" = 2 ] ||
+  fail "the full notes hold '$notes' ($(control_text "$title" 211 | wc -c) bytes)"
+shot 5-notes-full
 press alt+F4
 poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"
 
@@ -326,7 +341,7 @@ restore_dpi() { "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG
 trap 'restore_dpi; unlock_folder "$locked"; stop_wine; end_run' EXIT
 start_korvessa
 eval "$(xdotool getwindowgeometry --shell "$worksheet")"
-shot 5-dpi-144
+shot 6-dpi-144
 [ "${WIDTH}x${HEIGHT}" = 1188x860 ] || fail "at 144 DPI the worksheet is ${WIDTH}x${HEIGHT}, not 1188x860"
 press alt+F4
 poll 100 eval '! kill -0 "$korvessa_pid" 2>/dev/null' || fail "closing the worksheet left the program running"

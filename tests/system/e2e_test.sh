@@ -256,5 +256,24 @@ status=0
 wait "$korvessa_pid" || status=$?
 [ "$status" -eq 0 ] || { cat "$work/korvessa.log"; fail "the program ended with status $status"; }
 
+# Whatever lies in the saved worksheet's place, the worksheet comes up: a
+# link to a pipe that no one writes to is not opened (which would wait for
+# ever); the error box says why.
+rm -f "$work/app/wisc4_index.txt"
+mkfifo "$work/pipe"
+ln -s "$work/pipe" "$work/app/wisc4_index.txt"
+"$work/app/korvessa" >"$work/korvessa.log" 2>&1 &
+korvessa_pid=$!
+pids+=("$korvessa_pid")
+box=$(wait_window '^Error$') || { cat "$work/korvessa.log"; fail "no box for a pipe in the saved worksheet's place"; }
+[ -z "${KORVESSA_E2E_SHOTS:-}" ] || import -window root "$KORVESSA_E2E_SHOTS/pipe-box.png" 2>/dev/null || true
+activate "$box"
+xdotool key Return
+worksheet=$(wait_window "^$title\$") || fail "the worksheet did not appear after the box about the pipe"
+activate "$worksheet"
+xdotool key alt+F4
+poll 100 ended "$korvessa_pid" || fail "closing the worksheet left the program running"
+
 echo "PASS: typed, computed and saved $(wc -c <"$saved") bytes as expected;" \
-  "printed, saved the profile chart ($png_size), chose the options and computed from the keyboard"
+  "printed, saved the profile chart ($png_size), chose the options and computed from the keyboard;" \
+  "came up with a pipe in the saved worksheet's place"

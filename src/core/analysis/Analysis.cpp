@@ -1,11 +1,13 @@
 #include "core/analysis/Analysis.h"
 
 #include "core/analysis/BaseRates.h"
+#include "core/distribution/NormalCdfMemo.h"
 #include "core/distribution/NormalDistribution.h"
 #include "core/input/NumericInput.h"
 
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace korvessa {
 
@@ -47,18 +49,29 @@ double ZMean(const std::array<double, IndexCount>& z) {
     return sum / 4;
 }
 
-// NormalCdf(x), keeping the warning of an integration that did not converge.
-double Probability(double x, std::vector<Failure>& messages) {
-    const Estimate p = NormalCdf(x);
-    if (!p.converged)
-        messages.push_back(Failure{TooManyStepsText, FailureMeaning::IntegrationWarning});
-    return p.value;
-}
+// NormalCdf's results, from the memo when there is one, and the warnings of
+// the integrations that did not converge.
+class Probabilities {
+public:
+    Probabilities(NormalCdfMemo* memo, std::vector<Failure>& messages)
+        : m_memo(memo), m_messages(messages) {}
 
-double PercentLower(double z, std::vector<Failure>& messages) {
+    double of(double x) {
+        const Estimate p = m_memo ? m_memo->NormalCdf(x) : NormalCdf(x);
+        if (!p.converged)
+            m_messages.push_back(Failure{TooManyStepsText, FailureMeaning::IntegrationWarning});
+        return p.value;
+    }
+
+private:
+    NormalCdfMemo* m_memo;
+    std::vector<Failure>& m_messages;
+};
+
+double PercentLower(double z, Probabilities& probabilities) {
     if (z == 0)
         return 50;
-    return static_cast<double>(Probability(z, messages) * Extended(100));
+    return static_cast<double>(probabilities.of(z) * Extended(100));
 }
 
 // A difference d judged against the standard deviation s of such differences:
@@ -69,13 +82,18 @@ struct DifferenceJudgement {
     bool abnormal;
 };
 
+// Without probabilities, only whether the difference is abnormal: the
+// percentage is then NaN.
 DifferenceJudgement JudgeDifference(Extended d, double s, double twoTailedZ,
-                                    std::vector<Failure>& messages) {
+                                    Probabilities* probabilities) {
     if (d == 0)
         return {100, false};
     const Extended quotient = ExtendedAbs(d / s);
-    const Extended tail = Extended(1) - Probability(static_cast<double>(quotient), messages);
-    return {static_cast<double>(tail * Extended(200)), quotient > twoTailedZ};
+    const bool abnormal = quotient > twoTailedZ;
+    if (!probabilities)
+        return {std::numeric_limits<double>::quiet_NaN(), abnormal};
+    const Extended tail = Extended(1) - probabilities->of(static_cast<double>(quotient));
+    return {static_cast<double>(tail * Extended(200)), abnormal};
 }
 
 template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
@@ -109,11 +127,41 @@ bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOp
             options.differenceBasis == DifferenceBasis::Deviation);
 }
 
+// Leaving out the basis not chosen changes no output byte, for these
+// reasons. Its percentages are all that need an integration: its flags
+// compare the quotient with the criterion's z and its count adds them up.
+// And its integrations cannot warn: each integrates the density from 0 to a
+// quotient q = |d| / s with d != 0 (d == 0 is judged without one). The
+// scores lie in [45, 155], so every z and zMean is 0 or at least 2^-50 in
+// magnitude and a multiple of 2^-104, |d| >= 2^-104 and q >= 2^-105; |d| is
+// at most 22/3 between two scores (q <= 8.42 with the smallest pairwise s,
+// 0.8718) and 3/4 of that from the mean (q <= 9.96 with s = 0.5523). On
+// (0, 10] the Simpson estimate after stage n (2^(n-1) parts of width h) is
+// within x h^4 max|f| / 180 of the integral, max|f| = 3 f(0) < 1.2,
+// and the integral is at least 0.242 x (x <= 1) or 0.34 (x >= 1): at stage
+// 10 and after, within 3e-8 of it relatively, rounding (below 1e-12 with at
+// most 2^18 points summed, the values far above the subnormals) included.
+// So S(10) and S(11) agree within the tolerance of 1e-6, and the integration
+// returns by stage 11, long before the last stage (the stage-3 rule only
+// looks further on). NormalDistribution.h notes that none takes more than 7.
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options) {
+    return AnalyseScores(scores, options, AnalysisShortcuts{});
+}
+
+AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
+                             const AnalysisOptions& options, const AnalysisShortcuts& shortcuts) {
     assert(IsAnalysable(scores, options));
     const CriterionOption& criterion = CriterionOptions[options.criterion.row()];
     AnalysisResult r;
+    Probabilities probabilities(shortcuts.memo, r.messages);
+    const bool bothBases = !shortcuts.chosenBasisOnly || !IsAnalysable(scores, options);
+    Probabilities* const pairwise =
+        bothBases || options.differenceBasis == DifferenceBasis::Pairwise ? &probabilities
+                                                                          : nullptr;
+    Probabilities* const deviation =
+        bothBases || options.differenceBasis == DifferenceBasis::Deviation ? &probabilities
+                                                                           : nullptr;
     r.scores = scores;
     for (int i = 0; i < IndexCount; ++i)
         r.z[i] = ZScore(scores[i]);
@@ -121,7 +169,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     r.zMean = ZMean(r.z);
 
     for (int i = 0; i < IndexCount; ++i) {
-        r.percentLower[i] = PercentLower(r.z[i], r.messages);
+        r.percentLower[i] = PercentLower(r.z[i], probabilities);
         r.abnormallyLow[i] = r.z[i] < criterion.oneTailedZ;
     }
 
@@ -130,7 +178,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
         const auto [a, b] = IndexPairs[p];
         const Extended d = static_cast<Extended>(r.z[a]) - r.z[b];
         const DifferenceJudgement j =
-            JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ, r.messages);
+            JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ, pairwise);
         r.pairwisePercent[p] = j.percent;
         r.abnormalPair[p] = j.abnormal;
     }
@@ -138,7 +186,7 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     for (int i = 0; i < IndexCount; ++i) {
         const Extended d = static_cast<Extended>(r.z[i]) - r.zMean;
         const DifferenceJudgement j =
-            JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ, r.messages);
+            JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ, deviation);
         r.deviationPercent[i] = j.percent;
         r.abnormalDeviation[i] = j.abnormal;
     }

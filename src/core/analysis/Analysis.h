@@ -89,7 +89,24 @@ inline Extended PairDifference(const AnalysisResult& result, int pair) {
 // outside its table. Debug builds stop on such arguments.
 bool IsAnalysable(const std::array<double, IndexCount>& scores, const AnalysisOptions& options);
 
+class NormalCdfMemo;
+
+// What a caller that analyses many cases may spare the analysis.
+struct AnalysisShortcuts {
+    // Where NormalCdf's results are remembered (shared by threads), if anywhere.
+    NormalCdfMemo* memo = nullptr;
+    // Whether the percentages of the difference basis not chosen may be left
+    // out (NaN), for an output that shows the chosen basis alone, as the
+    // report does. Nothing else changes: the flags and counts of that basis
+    // need no integration, and for the scores IsAnalysable accepts those
+    // integrations cannot warn (see Analysis.cpp), so the messages stay the
+    // same. For other scores every percentage is computed.
+    bool chosenBasisOnly = false;
+};
+
 AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
                              const AnalysisOptions& options);
+AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
+                             const AnalysisOptions& options, const AnalysisShortcuts& shortcuts);
 
 } // namespace korvessa

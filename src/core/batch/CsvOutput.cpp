@@ -54,19 +54,31 @@ constexpr std::array<std::string_view, CsvFigureColumns> FigureColumns = {
     "pairwise_base_rate",
 };
 
-// A field after its delimiter: an integer, or the shortest text that reads
-// back as the same double.
-template <typename Number> void appendNumber(std::string& out, char delimiter, Number value) {
-    std::array<char, 32> buffer{};
-    const auto written = ToChars(buffer.data(), buffer.data() + buffer.size(), value);
-    out.push_back(delimiter);
-    out.append(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
-}
+// The figures of a row, written into a buffer of their own and appended at
+// once. A field is its delimiter, then an integer or the shortest text that
+// reads back as the same double (at most 24 characters).
+class FigureFields {
+public:
+    explicit FigureFields(char delimiter) : m_delimiter(delimiter) {}
 
-void appendNumbers(std::string& out, char delimiter, const double* values, int count) {
-    for (int i = 0; i < count; ++i)
-        appendNumber(out, delimiter, values[i]);
-}
+    template <typename Number> void add(Number value) {
+        *m_end++ = m_delimiter;
+        m_end = ToChars(m_end, m_text.data() + m_text.size(), value).ptr;
+    }
+    void add(const double* values, int count) {
+        for (int i = 0; i < count; ++i)
+            add(values[i]);
+    }
+    std::string_view text() const {
+        return {m_text.data(), static_cast<std::size_t>(m_end - m_text.data())};
+    }
+
+private:
+    static constexpr std::size_t MostFieldLength = 25;
+    std::array<char, CsvFigureColumns * MostFieldLength> m_text;
+    char* m_end = m_text.data();
+    char m_delimiter;
+};
 
 } // namespace
 
@@ -102,29 +114,33 @@ void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::st
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
                   const std::vector<std::string>& carried, const AnalysisOptions& options,
                   const AnalysisResult& result) {
-    out.append(std::to_string(row));
+    std::array<char, 24> line{};
+    out.append(line.data(),
+               static_cast<std::size_t>(
+                   std::to_chars(line.data(), line.data() + line.size(), row).ptr - line.data()));
     for (const std::string_view cell : carried) {
         out.push_back(delimiter);
         appendCsvField(out, cell, delimiter);
     }
-    const char d = delimiter;
-    appendNumber(out, d, options.criterion.row());
-    appendNumber(out, d, static_cast<int>(options.differenceBasis));
-    appendNumbers(out, d, result.scores.data(), IndexCount);
-    appendNumbers(out, d, result.percentLower.data(), IndexCount);
-    appendNumber(out, d, result.scoreMean);
+    FigureFields fields(delimiter);
+    fields.add(options.criterion.row());
+    fields.add(static_cast<int>(options.differenceBasis));
+    fields.add(result.scores.data(), IndexCount);
+    fields.add(result.percentLower.data(), IndexCount);
+    fields.add(result.scoreMean);
     for (int i = 0; i < IndexCount; ++i)
-        appendNumber(out, d, static_cast<double>(ScoreDeviation(result, i)));
-    appendNumbers(out, d, result.deviationPercent.data(), IndexCount);
+        fields.add(static_cast<double>(ScoreDeviation(result, i)));
+    fields.add(result.deviationPercent.data(), IndexCount);
     for (int p = 0; p < PairCount; ++p)
-        appendNumber(out, d, static_cast<double>(PairDifference(result, p)));
-    appendNumbers(out, d, result.pairwisePercent.data(), PairCount);
-    appendNumber(out, d, result.lowCount);
-    appendNumber(out, d, result.deviationCount);
-    appendNumber(out, d, result.pairwiseCount);
-    appendNumber(out, d, result.lowBaseRate);
-    appendNumber(out, d, result.deviationBaseRate);
-    appendNumber(out, d, result.pairwiseBaseRate);
+        fields.add(static_cast<double>(PairDifference(result, p)));
+    fields.add(result.pairwisePercent.data(), PairCount);
+    fields.add(result.lowCount);
+    fields.add(result.deviationCount);
+    fields.add(result.pairwiseCount);
+    fields.add(result.lowBaseRate);
+    fields.add(result.deviationBaseRate);
+    fields.add(result.pairwiseBaseRate);
+    out.append(fields.text());
     out.append(CsvLineEnd);
 }
 

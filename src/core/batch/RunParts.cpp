@@ -4,7 +4,7 @@
 #include "core/batch/CsvOutput.h"
 #include "core/batch/Rows.h"
 #include "core/common/RegionalSettings.h"
-#include "core/distribution/NormalDistribution.h"
+#include "core/distribution/NormalCdfMemo.h"
 
 namespace korvessa {
 
@@ -12,6 +12,8 @@ namespace {
 
 // How often the plan tells how far it has read.
 constexpr std::int64_t RowsBetweenProgress = 4096;
+// 2^16 places of the memo of a part: 1 MB.
+constexpr int PartMemoPlaceBits = 16;
 
 // Notes where each part starts while the whole input is checked. Until a
 // row gives a case to score, each row's scores are checked too, so that each
@@ -133,10 +135,12 @@ Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const Run
             return row.failure();
         block.rows.push_back(std::move(row).value());
     }
-    // The part's rows share NormalCdf's results, as a thread's rows do in
-    // the command.
-    const RememberedNormalCdf remembered;
-    scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator});
+    // The part's rows share NormalCdf's results, as the threads of the
+    // command share them; a part is scored on its own, in a worker with a
+    // memory of its own, so its memo is small (1 MB).
+    NormalCdfMemo memo(PartMemoPlaceBits);
+    scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator},
+               &memo);
     block.rows.clear();
     return block;
 }

@@ -22,13 +22,14 @@ void appendMessage(std::string& err, const std::string& name, std::string_view t
     err += '\n';
 }
 
-void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settings) {
+void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settings,
+              const AnalysisShortcuts& shortcuts) {
     if (!row.rejection.empty()) {
         appendMessage(block.err, rowName(row.line, row.id), " skipped: " + row.rejection);
         ++block.skipped;
         return;
     }
-    const AnalysisResult result = AnalyseScores(row.scores, row.options);
+    const AnalysisResult result = AnalyseScores(row.scores, row.options, shortcuts);
     if (settings.csv) {
         appendCsvRow(block.out, settings.delimiter, row.line, row.carried, row.options, result);
     } else {
@@ -43,13 +44,17 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
 
 } // namespace
 
-void scoreBlock(RowBlock& block, const ScoringSettings& settings) {
+void scoreBlock(RowBlock& block, const ScoringSettings& settings, NormalCdfMemo* memo) {
     // Room for the block's reports at once: growing the text report by
     // report moved it and touched fresh pages many times over.
     if (!settings.csv)
         block.out.reserve(block.rows.size() * TypicalReportSize);
+    // The report shows the chosen difference basis alone; --csv shows both.
+    AnalysisShortcuts shortcuts;
+    shortcuts.memo = memo;
+    shortcuts.chosenBasisOnly = !settings.csv;
     for (const RowCase& row : block.rows)
-        scoreRow(block, row, settings);
+        scoreRow(block, row, settings, shortcuts);
 }
 
 std::string rowName(std::int64_t line, std::string_view id) {

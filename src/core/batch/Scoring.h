@@ -40,9 +40,11 @@ struct ScoringSettings {
     char decimalSeparator = '.'; // of the report
 };
 
-// Scores the rows of the block in order. The analysis's warnings (such as
-// that of an integration) are reported against their row.
-void scoreBlock(RowBlock& block, const ScoringSettings& settings);
+// Scores the rows of the block in order, with NormalCdf's results from the
+// run's memo (which every scoring thread shares) when there is one. The
+// analysis's warnings (such as that of an integration) are reported against
+// their row.
+void scoreBlock(RowBlock& block, const ScoringSettings& settings, NormalCdfMemo* memo);
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".
 std::string rowName(std::int64_t line, std::string_view id);

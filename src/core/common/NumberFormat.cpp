@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace korvessa {
 
@@ -19,33 +20,47 @@ constexpr std::uint64_t Low32Bits = 0xffffffffu;
 // Slightly above log10(2), so that multiplying by it over-estimates for positive exponents.
 constexpr double Log10Of2Above = 0.30103;
 
-// Adds one unit in the last place to a string of decimal digits; returns
-// true when the carry ran out of the front (the digits all became '0').
-bool IncrementDigits(std::string& digits) {
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
+// Leading significant digits of a value, held without allocating: value =
+// 0.d1d2d3... x 10^(exponent+1), the first digit standing for 10^exponent.
+// The fraction's digits come nine at a time, so there is room for one
+// chunk beyond the guarded digits.
+struct LeadingDigitBuffer {
+    std::array<char, 32> digits{};
+    int count = 0; // 0 for zero
+    int exponent = 0;
+
+    void dropTrailingZeros() {
+        while (count > 0 && digits[static_cast<std::size_t>(count - 1)] == '0')
+            --count;
+    }
+};
+
+// Adds one unit in the last place to digits[0, count); returns true when the
+// carry ran out of the front (the digits all became '0').
+bool IncrementDigits(char* digits, int count) {
+    for (int i = count - 1; i >= 0; --i) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return false;
         }
-        *it = '0';
+        digits[i] = '0';
     }
     return true;
 }
 
 // Cuts the digits to `count` significant digits, halves away from zero.
-void RoundSignificantInPlace(DecimalDigits& number, int count) {
+void RoundSignificant(LeadingDigitBuffer& number, int count) {
     if (count < 1)
         count = 1;
-    if (static_cast<int>(number.digits.size()) <= count)
+    if (number.count <= count)
         return;
     const bool up = number.digits[static_cast<std::size_t>(count)] >= '5';
-    number.digits.resize(static_cast<std::size_t>(count));
-    if (up && IncrementDigits(number.digits)) {
-        number.digits.insert(number.digits.begin(), '1');
-        number.digits.pop_back();
+    number.count = count;
+    if (up && IncrementDigits(number.digits.data(), count)) {
+        number.digits[0] = '1'; // 99.9 became 00.0: now 10.0, one digit fewer kept
         ++number.exponent;
     }
-    number.digits.resize(number.digits.find_last_not_of('0') + 1);
+    number.dropTrailingZeros();
 }
 
 // A positive, finite Extended as significand * 2^(exponent - 64), the
@@ -83,22 +98,21 @@ int ExactDigitCount(Extended magnitude) {
     return leadingPlaceAbove - lastPlace + 1;
 }
 
-// The exact decimal expansion of a finite, positive value: %Le writes every
-// digit exactly when asked for at least as many as exist.
-DecimalDigits ExactDigits(Extended magnitude) {
+// The first 19 significant digits of the exact decimal expansion of a
+// finite, positive value (fewer when it ends sooner), not rounded: the C
+// library writes every digit exactly when asked for at least as many as exist
+// (%Le, or the program's own for the software Extended).
+void ExactLeadingDigits(Extended magnitude, LeadingDigitBuffer& number) {
     const int count = ExactDigitCount(magnitude);
     const std::string text = ExtendedScientific(magnitude, count - 1);
 
-    DecimalDigits number;
     const std::size_t e = text.find('e');
-    number.digits.reserve(e);
-    for (std::size_t i = 0; i < e; ++i)
+    number.count = 0;
+    for (std::size_t i = 0; i < e && number.count < static_cast<int>(GuardedDigits); ++i)
         if (text[i] != '.')
-            number.digits.push_back(text[i]);
+            number.digits[static_cast<std::size_t>(number.count++)] = text[i];
     number.exponent = std::atoi(text.c_str() + e + 1);
-    const std::size_t last = number.digits.find_last_not_of('0');
-    number.digits.resize(last + 1);
-    return number;
+    number.dropTrailingZeros();
 }
 
 // A binary fraction of up to 128 bits, held as four 32-bit limbs (most
@@ -129,27 +143,53 @@ private:
     std::array<std::uint64_t, 4> m_limbs;
 };
 
+// "00", "01", ..., "99": two digits at a time.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The nine digits of a chunk below 10^9, leading zeros included.
+std::array<char, BinaryFraction::ChunkDigits> NineDigits(std::uint32_t chunk) {
+    std::array<char, BinaryFraction::ChunkDigits> text{};
+    constexpr std::uint32_t FirstDigitScale = 100000000;
+    const std::uint32_t first = chunk / FirstDigitScale;
+    chunk -= first * FirstDigitScale;
+    text[0] = static_cast<char>('0' + first);
+    // The pairs from the last: places 7-8, 5-6, 3-4, 1-2.
+    for (std::size_t pairs = 4; pairs > 0; --pairs) {
+        const std::size_t at = 2 * pairs - 1;
+        const std::uint32_t pair = chunk % 100;
+        chunk /= 100;
+        text[at] = DigitPairs[2 * pair];
+        text[at + 1] = DigitPairs[2 * pair + 1];
+    }
+    return text;
+}
+
 // Appends the nine digits of a chunk (leading zeros included), except that
 // zeros before the first significant digit only move the exponent down.
-void AppendChunk(std::uint32_t chunk, DecimalDigits& number) {
-    std::array<char, BinaryFraction::ChunkDigits> text{};
-    for (auto digit = text.rbegin(); digit != text.rend(); ++digit) {
-        *digit = static_cast<char>('0' + chunk % 10);
-        chunk /= 10;
-    }
-    for (char digit : text) {
-        if (number.digits.empty() && digit == '0')
-            --number.exponent;
-        else
-            number.digits.push_back(digit);
-    }
+void AppendChunk(std::uint32_t chunk, LeadingDigitBuffer& number) {
+    const std::array<char, BinaryFraction::ChunkDigits> text = NineDigits(chunk);
+    std::size_t first = 0;
+    if (number.count == 0)
+        while (first < text.size() && text[first] == '0')
+            ++first;
+    number.exponent -= static_cast<int>(first);
+    std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
+              number.digits.begin() + number.count);
+    number.count += static_cast<int>(text.size() - first);
 }
 
 // The quick road to the digits, for 2^-64 <= magnitude < 2^64, where the
 // whole part fits 64 bits and the fraction 128: the first 19 significant
 // digits of the exact expansion (fewer when it ends sooner), not rounded.
 // That is all the rounding to 18 digits looks at. False outside the window.
-bool LeadingDigits(Extended magnitude, DecimalDigits& number) {
+bool LeadingDigits(Extended magnitude, LeadingDigitBuffer& number) {
     const auto [significand, binaryExponent] = SplitBinary(magnitude);
     if (binaryExponent > ExtendedSignificandBits || binaryExponent < 1 - ExtendedSignificandBits)
         return false;
@@ -169,51 +209,92 @@ bool LeadingDigits(Extended magnitude, DecimalDigits& number) {
         low = significand << (128 - fractionBits);
     }
 
-    number.digits.clear();
-    number.digits.reserve(GuardedDigits + BinaryFraction::ChunkDigits);
+    number.count = 0;
     number.exponent = -1;
     if (whole != 0) {
-        std::array<char, 20> buffer{};
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), whole);
-        number.digits.assign(buffer.data(), result.ptr);
-        number.exponent = static_cast<int>(number.digits.size()) - 1;
+        const auto result =
+            std::to_chars(number.digits.data(), number.digits.data() + number.digits.size(), whole);
+        number.count = static_cast<int>(result.ptr - number.digits.data());
+        number.exponent = number.count - 1;
     }
     BinaryFraction rest(high, low);
-    while (number.digits.size() < GuardedDigits && !rest.isZero())
+    while (number.count < static_cast<int>(GuardedDigits) && !rest.isZero())
         AppendChunk(rest.nextChunk(), number);
-    number.digits.resize(std::min(number.digits.size(), GuardedDigits));
-    number.digits.resize(number.digits.find_last_not_of('0') + 1);
+    number.count = std::min(number.count, static_cast<int>(GuardedDigits));
+    number.dropTrailingZeros();
     return true;
 }
 
-std::string PadLeft(std::string text, int width) {
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
-}
-
-std::string NonFiniteText(Extended value) {
+const char* NonFiniteText(Extended value) {
     if (ExtendedIsNaN(value))
         return "nan";
     return value < 0 ? "-inf" : "inf";
 }
 
+// The digits of a finite value rounded to 18 significant digits (halves
+// away from zero); no digits for zero.
+LeadingDigitBuffer EighteenDigits(Extended value) {
+    LeadingDigitBuffer number;
+    if (value == 0)
+        return number;
+    const Extended magnitude = ExtendedAbs(value);
+    if (!LeadingDigits(magnitude, number))
+        ExactLeadingDigits(magnitude, number);
+    RoundSignificant(number, FirstRoundingDigits);
+    return number;
+}
+
 // The value times 10^decimals, rounded to a whole number (halves away from
-// zero), as a string of digits without leading zeros ("0" for zero).
-std::string ScaledWholeDigits(const DecimalDigits& number, int decimals) {
-    if (number.digits.empty())
-        return "0";
+// zero): the digits in head (no leading zeros; "0" for zero) followed by
+// `zeros` zeros.
+struct ScaledWhole {
+    std::array<char, 32> head{};
+    int headCount = 0;
+    int zeros = 0;
+
+    int length() const { return headCount + zeros; }
+    char at(int i) const { return i < headCount ? head[static_cast<std::size_t>(i)] : '0'; }
+    bool isZero() const { return headCount == 1 && head[0] == '0' && zeros == 0; }
+};
+
+ScaledWhole ScaleToWhole(const LeadingDigitBuffer& number, int decimals) {
+    ScaledWhole whole;
     // Number of leading digits that lie at or above the last decimal kept.
-    const int keep = number.exponent + decimals + 1;
-    const int available = static_cast<int>(number.digits.size());
-    if (keep >= available)
-        return number.digits + std::string(static_cast<std::size_t>(keep - available), '0');
-    if (keep < 0)
-        return "0";
-    std::string whole = number.digits.substr(0, static_cast<std::size_t>(keep));
-    if (number.digits[static_cast<std::size_t>(keep)] >= '5' && IncrementDigits(whole))
-        whole.insert(whole.begin(), '1');
-    return whole.empty() ? "0" : whole;
+    const long long keep = static_cast<long long>(number.exponent) + decimals + 1;
+    if (number.count == 0 || keep < 0) {
+        whole.head[0] = '0';
+        whole.headCount = 1;
+        return whole;
+    }
+    if (keep >= number.count) {
+        std::copy_n(number.digits.data(), number.count, whole.head.data());
+        whole.headCount = number.count;
+        whole.zeros = static_cast<int>(keep - number.count);
+        return whole;
+    }
+    const int kept = static_cast<int>(keep);
+    // The first place is for a carry out of the first digit kept.
+    char* const digits = whole.head.data() + 1;
+    std::copy_n(number.digits.data(), kept, digits);
+    const bool carriedOut =
+        number.digits[static_cast<std::size_t>(kept)] >= '5' && IncrementDigits(digits, kept);
+    if (carriedOut) {
+        whole.head[0] = '1';
+        whole.headCount = kept + 1;
+        return whole;
+    }
+    std::copy_n(digits, kept, whole.head.data());
+    whole.headCount = kept;
+    if (kept == 0) {
+        whole.head[0] = '0';
+        whole.headCount = 1;
+    }
+    return whole;
+}
+
+void AppendPadding(std::string& out, std::size_t length, int width) {
+    if (static_cast<long long>(length) < width)
+        out.append(static_cast<std::size_t>(width) - length, ' ');
 }
 
 } // namespace
@@ -222,39 +303,63 @@ DecimalDigits RoundedDigits(Extended value, int significant) {
     DecimalDigits number;
     if (value == 0 || !ExtendedIsFinite(value))
         return number;
-    const Extended magnitude = ExtendedAbs(value);
-    if (!LeadingDigits(magnitude, number))
-        number = ExactDigits(magnitude);
-    number.negative = value < 0;
-    RoundSignificantInPlace(number, FirstRoundingDigits);
+    LeadingDigitBuffer digits = EighteenDigits(value);
     if (significant < FirstRoundingDigits)
-        RoundSignificantInPlace(number, significant);
+        RoundSignificant(digits, significant);
+    number.negative = value < 0;
+    number.digits.assign(digits.digits.data(), static_cast<std::size_t>(digits.count));
+    number.exponent = digits.exponent;
     return number;
 }
 
-std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator) {
-    if (!ExtendedIsFinite(value))
-        return PadLeft(NonFiniteText(value), width);
-    decimals = std::max(decimals, 0);
-    std::string whole = ScaledWholeDigits(RoundedDigits(value, FirstRoundingDigits), decimals);
-    const bool isZero = whole.find_first_not_of('0') == std::string::npos;
-    if (static_cast<int>(whole.size()) <= decimals)
-        whole.insert(0, static_cast<std::size_t>(decimals) + 1 - whole.size(), '0');
-
-    std::string text;
-    if (value < 0 && !isZero)
-        text.push_back('-');
-    const std::size_t integerLength = whole.size() - static_cast<std::size_t>(decimals);
-    text.append(whole, 0, integerLength);
-    if (decimals > 0) {
-        text.push_back(decimalSeparator);
-        text.append(whole, integerLength, std::string::npos);
+void AppendFixed(std::string& out, Extended value, int width, int decimals, char decimalSeparator) {
+    if (!ExtendedIsFinite(value)) {
+        const std::string_view text = NonFiniteText(value);
+        AppendPadding(out, text.size(), width);
+        out.append(text);
+        return;
     }
-    return PadLeft(std::move(text), width);
+    decimals = std::max(decimals, 0);
+    const ScaledWhole whole = ScaleToWhole(EighteenDigits(value), decimals);
+    const bool negative = value < 0 && !whole.isZero();
+    // At least one digit before the separator: zeros in front where needed.
+    const int leadingZeros = std::max(decimals + 1 - whole.length(), 0);
+    const int shown = whole.length() + leadingZeros;
+    const int integerLength = shown - decimals;
+    const std::size_t length = static_cast<std::size_t>(negative) +
+                               static_cast<std::size_t>(shown) + (decimals > 0 ? 1u : 0u);
+    const std::size_t padding =
+        static_cast<long long>(length) < width ? static_cast<std::size_t>(width) - length : 0;
+    const std::size_t start = out.size();
+    out.resize(start + padding + length, ' ');
+    char* next = out.data() + start + padding;
+    if (negative)
+        *next++ = '-';
+    for (int i = 0; i < shown; ++i) {
+        if (i == integerLength)
+            *next++ = decimalSeparator;
+        *next++ = i < leadingZeros ? '0' : whole.at(i - leadingZeros);
+    }
+}
+
+std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator) {
+    std::string text;
+    AppendFixed(text, value, width, decimals, decimalSeparator);
+    return text;
+}
+
+void AppendInt(std::string& out, int value, int width) {
+    std::array<char, 16> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto length = static_cast<std::size_t>(written.ptr - digits.data());
+    AppendPadding(out, length, width);
+    out.append(digits.data(), length);
 }
 
 std::string FormatInt(int value, int width) {
-    return PadLeft(std::to_string(value), width);
+    std::string text;
+    AppendInt(text, value, width);
+    return text;
 }
 
 } // namespace korvessa

@@ -11,8 +11,11 @@ namespace korvessa {
 
 // Like printf's %W.Df with the rules above.
 std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator);
+// FormatFixed's text appended to out, building no string of its own.
+void AppendFixed(std::string& out, Extended value, int width, int decimals, char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
 std::string FormatInt(int value, int width);
+void AppendInt(std::string& out, int value, int width);
 
 // A value's significant decimal digits: value = 0.d1d2d3... x 10^(exponent+1)
 // with the sign in front, i.e. the first digit stands for 10^exponent.

@@ -137,6 +137,22 @@ constexpr Extended HighestArgument =
 constexpr Extended LowestArgument =
     -0xB21DFE7F09E2BAA9p-50_ext; // -11399.4985314888605581, ln of half the smallest subnormal
 
+// x times 2^k, for 1 <= x < 2 (from just below 1 as the exponential gives it).
+// Where x 2^k is a normal number, multiplying by 2^k is exact, as scaling
+// is; 2^k is then built from its bits (the 64-bit significand with its
+// leading bit set, then the exponent biased by 16383), which costs far less
+// than the library's ldexp. Results near or below the smallest normal
+// number go through ExtendedScale.
+Extended TimesPowerOfTwo(Extended x, int k) {
+    constexpr int ExponentBias = 16383;
+    if (k >= 2 - ExponentBias && k <= ExponentBias) {
+        const ExtendedBits power{static_cast<std::uint16_t>(k + ExponentBias),
+                                 std::uint64_t{1} << 63};
+        return x * ExtendedFromBits(power);
+    }
+    return ExtendedScale(x, k);
+}
+
 } // namespace
 
 Extended ExtendedExp(Extended x) {
@@ -174,7 +190,7 @@ Extended ExtendedExp(Extended x) {
     const Extended productLow = product.lo + (t.hi * expMinusOne.lo + t.lo * expMinusOne.hi);
     const Double2 sum = TwoSum(t.hi, product.hi);
     const Extended rounded = sum.hi + (sum.lo + (t.lo + productLow));
-    return ExtendedScale(rounded, k);
+    return TimesPowerOfTwo(rounded, k);
 }
 
 } // namespace korvessa

@@ -14,7 +14,9 @@
 // Extendeds (exact sums and products by error-free transformations), the
 // small remainder in one. Every step is a basic operation of Extended; the
 // only library functions called are exact ones (lrint for the multiple of
-// ln2/64, ldexp for the power of two), which give the same on every platform.
+// ln2/64, ldexp for the power of two where the result is near or below the
+// smallest normal Extended; elsewhere a multiplication by the power of two,
+// which is exact), which give the same on every platform.
 //
 // Accuracy: the value before the last rounding is within about 2^-85 of e^x
 // (relative), so the result is e^x correctly rounded unless e^x lies within

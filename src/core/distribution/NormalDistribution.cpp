@@ -3,9 +3,6 @@
 #include "core/distribution/ExtendedExp.h"
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <new>
 
 namespace korvessa {
 
@@ -16,55 +13,13 @@ constexpr Extended Half = 0x1p-1_ext;
 // 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
 constexpr Extended DensityConstant = 0xCC42299B2EF00287p-65_ext; // 0.39894228
 
-// The running trapezoid estimate and the number of new points the next stage
-// adds. Stage 1 sets both afresh, so nothing carries over between integrations.
-// Each thread integrates with its own.
-thread_local double trapezoidEstimate = 0;
-thread_local int trapezoidNewPoints = 0;
+// The density at 0, where every integration of NormalCdf starts: e^0 is 1
+// exactly, so it is the constant rounded to double (a test holds
+// NormalDensity(0) to it).
+constexpr double DensityAtZero = 0.39894228;
 
-} // namespace
-
-// NormalCdf's results by the exact bits of the argument, so that a repeated
-// argument costs a look-up: the same arguments recur (whole-number scores
-// give few distinct z values and differences). A fixed table in which each
-// argument has one place; a newer argument takes the place of an older one.
-// An integration that did not converge is not remembered, so that every call
-// reports it, as it would without the table.
-class RememberedNormalCdf::Table {
-public:
-    const double* find(std::uint64_t key) const {
-        const Entry& entry = m_entries[place(key)];
-        return entry.key == key && key != EmptyKey ? &entry.value : nullptr;
-    }
-    void remember(std::uint64_t key, double value) { m_entries[place(key)] = {key, value}; }
-
-private:
-    struct Entry {
-        std::uint64_t key;
-        double value;
-    };
-    static constexpr int PlaceBits = 16;
-    // The bits of +0, whose integration never converges: never remembered.
-    static constexpr std::uint64_t EmptyKey = 0;
-
-    // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.
-    static std::size_t place(std::uint64_t key) {
-        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - PlaceBits));
-    }
-
-    Entry m_entries[std::size_t{1} << PlaceBits];
-};
-
-namespace {
-
-// The table of the thread's innermost RememberedNormalCdf, if any. A plain
-// pointer: nothing to clean up when the thread ends.
-thread_local RememberedNormalCdf::Table* threadTable = nullptr;
-
-std::uint64_t bitsOf(double x) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
+double DensityAt(double x) {
+    return x == 0 ? DensityAtZero : NormalDensity(x);
 }
 
 double SimpsonEstimate(double trapezoid, double previousTrapezoid) {
@@ -81,12 +36,12 @@ bool SimpsonAgrees(double estimate, double previousEstimate) {
 // latest of them.
 class SimpsonStages {
 public:
-    SimpsonStages(double a, double b) : m_a(a), m_b(b) {}
+    SimpsonStages(double a, double b) : m_trapezoids(a, b) {}
 
     void advance() {
         ++m_stage;
         const double previousTrapezoid = m_trapezoid;
-        m_trapezoid = TrapezoidStage(m_stage, m_a, m_b);
+        m_trapezoid = m_trapezoids.next();
         if (m_stage >= 2)
             m_estimate = SimpsonEstimate(m_trapezoid, previousTrapezoid);
     }
@@ -94,8 +49,7 @@ public:
     double estimate() const { return m_estimate; }
 
 private:
-    double m_a;
-    double m_b;
+    TrapezoidStages m_trapezoids;
     int m_stage = 0;
     double m_trapezoid = 0;
     double m_estimate = 0;
@@ -108,26 +62,26 @@ double NormalDensity(double x) {
     return static_cast<double>(ExtendedExp(exponent) * DensityConstant);
 }
 
-double TrapezoidStage(int n, double a, double b) {
-    const Extended width = static_cast<Extended>(b) - a;
-    if (n == 1) {
-        trapezoidEstimate = static_cast<double>(
-            Half * width * (static_cast<Extended>(NormalDensity(a)) + NormalDensity(b)));
-        trapezoidNewPoints = 1;
-        return trapezoidEstimate;
+double TrapezoidStages::next() {
+    const Extended width = static_cast<Extended>(m_b) - m_a;
+    if (m_newPoints == 0) {
+        m_estimate = static_cast<double>(Half * width *
+                                         (static_cast<Extended>(DensityAt(m_a)) + DensityAt(m_b)));
+        m_newPoints = 1;
+        return m_estimate;
     }
-    const int k = trapezoidNewPoints;
+    const int k = m_newPoints;
     const double spacing = static_cast<double>(width / k);
-    double x = static_cast<double>(a + Half * spacing);
+    double x = static_cast<double>(m_a + Half * spacing);
     double sum = 0;
     for (int i = 0; i < k; ++i) {
         sum = static_cast<double>(static_cast<Extended>(sum) + NormalDensity(x));
         x = static_cast<double>(static_cast<Extended>(x) + spacing);
     }
-    trapezoidEstimate =
-        static_cast<double>(Half * (trapezoidEstimate + width * (static_cast<Extended>(sum) / k)));
-    trapezoidNewPoints = 2 * k;
-    return trapezoidEstimate;
+    m_estimate =
+        static_cast<double>(Half * (m_estimate + width * (static_cast<Extended>(sum) / k)));
+    m_newPoints = 2 * k;
+    return m_estimate;
 }
 
 // Simpson estimates S(j) from stage 2 on, until two in a row agree within the
@@ -156,28 +110,8 @@ Estimate SimpsonIntegral(double a, double b) {
 }
 
 Estimate NormalCdf(double x) {
-    const std::uint64_t key = bitsOf(x);
-    RememberedNormalCdf::Table* table = threadTable;
-    if (table)
-        if (const double* known = table->find(key))
-            return {*known, true};
     const Estimate integral = SimpsonIntegral(0, x);
-    const double p = static_cast<double>(integral.value + Half);
-    if (table && integral.converged)
-        table->remember(key, p);
-    return {p, integral.converged};
-}
-
-RememberedNormalCdf::RememberedNormalCdf() noexcept
-    : m_table(new (std::nothrow) Table()), m_previous(threadTable) {
-    if (m_table)
-        threadTable = m_table;
-}
-
-RememberedNormalCdf::~RememberedNormalCdf() {
-    if (m_table)
-        threadTable = m_previous;
-    delete m_table;
+    return {static_cast<double>(integral.value + Half), integral.converged};
 }
 
 } // namespace korvessa

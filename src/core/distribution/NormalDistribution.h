@@ -1,8 +1,9 @@
 // The standard normal distribution function by numerical integration of the
-// density (extended trapezoid stages combined into Simpson estimates).
-// Each thread keeps its own trapezoid state, so threads may integrate at the
-// same time; within a thread, one integration at a time. A thread that
-// integrates often keeps a RememberedNormalCdf for as long as it works.
+// density (extended trapezoid stages combined into Simpson estimates). Each
+// routine is a function of its arguments alone: the state of an integration
+// lives in objects its caller owns, so threads may integrate at the same
+// time. NormalCdfMemo (NormalCdfMemo.h) remembers results for callers that
+// ask for many.
 #pragma once
 
 #include "core/extended/Extended.h"
@@ -26,7 +27,23 @@ struct Estimate {
 };
 
 double NormalDensity(double x);
-double TrapezoidStage(int n, double a, double b);
+
+// The extended trapezoid rule's stages for the density over [a, b], each
+// refining the one before: stage n is the composite rule with 2^(n-1) equal
+// parts, the points new to it summed in order from a.
+class TrapezoidStages {
+public:
+    TrapezoidStages(double a, double b) : m_a(a), m_b(b) {}
+    // The estimate of the next stage (stage 1 on the first call).
+    double next();
+
+private:
+    double m_a;
+    double m_b;
+    double m_estimate = 0;
+    int m_newPoints = 0; // that the next stage adds; 0 before stage 1
+};
+
 Estimate SimpsonIntegral(double a, double b);
 
 // NormalCdf(x): the probability that a standard normal variable is at most x.
@@ -44,30 +61,5 @@ Estimate SimpsonIntegral(double a, double b);
 // estimate with converged false, and the caller shows TooManyStepsText. No
 // argument the range checks let through reaches that stage.
 Estimate NormalCdf(double x);
-
-// While an object of this class lives, NormalCdf on the thread that made it
-// remembers its results by the argument's exact bits (a table of 65,536,
-// 1 MB, made here), so that a repeated argument gives the same double
-// without integrating again; a result that warned is not kept. For a thread
-// that scores many cases; without one, NormalCdf integrates every time.
-//
-// The table belongs to the object, not to the thread: a thread's end has
-// nothing to clean up, so the C library never has to note a clean-up (which
-// it cannot do, and aborts, when memory has run out). With no memory for
-// the table, nothing is remembered. Objects on one thread nest: the
-// innermost is used, and the one before it again once it is gone.
-class RememberedNormalCdf {
-public:
-    RememberedNormalCdf() noexcept;
-    ~RememberedNormalCdf();
-    RememberedNormalCdf(const RememberedNormalCdf&) = delete;
-    RememberedNormalCdf& operator=(const RememberedNormalCdf&) = delete;
-
-    class Table;
-
-private:
-    Table* m_table;
-    Table* m_previous;
-};
 
 } // namespace korvessa

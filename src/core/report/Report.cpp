@@ -72,9 +72,9 @@ private:
         }
         const Extended value = *next++;
         if (format[pos] == 'd')
-            m_out.append(FormatInt(static_cast<int>(value), width));
+            AppendInt(m_out, static_cast<int>(value), width);
         else
-            m_out.append(FormatFixed(value, width, decimals, m_decimalSeparator));
+            AppendFixed(m_out, value, width, decimals, m_decimalSeparator);
         return pos + 1;
     }
 

@@ -1,4 +1,5 @@
 #include "core/analysis/Analysis.h"
+#include "core/distribution/NormalCdfMemo.h"
 #include "support/AnalysisOptionsOf.h"
 #include "support/ReferenceCdf.h"
 
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -441,6 +444,69 @@ TEST(AnalyseScores, QuotientsWithinAnUlpOfTheCriterionConstant) {
         EXPECT_EQ(r.deviationCount, row.deviationCount);
         EXPECT_EQ(r.pairwiseCount, row.pairwiseCount);
     }
+}
+
+bool sameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// With a memo, and leaving out the basis not chosen, every figure is the
+// full analysis's to the bit, but for the left-out percentages (NaN); the
+// flags, counts and messages are the same. Scores in tenths and hundredths,
+// near the mean (the smallest deviations and differences) and at the ends.
+TEST(AnalyseScores, ShortcutsChangeNoFigureThatIsShown) {
+    NormalCdfMemo memo;
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> hundredths(4500, 15500);
+    std::uniform_int_distribution<int> nearMean(-3, 3);
+    for (int i = 0; i < 20000; ++i) {
+        Scores scores{};
+        for (double& score : scores)
+            score = i % 4 == 0 ? 100 + nearMean(random) * 1e-12 : hundredths(random) / 100.0;
+        const AnalysisOptions options = analysisOptions(i % CriterionCount, (i / 7) % 2);
+        const AnalysisResult full = AnalyseScores(scores, options);
+        const AnalysisResult quick = AnalyseScores(scores, options, {&memo, true});
+        const bool deviation = options.differenceBasis == DifferenceBasis::Deviation;
+        for (int k = 0; k < IndexCount; ++k) {
+            ASSERT_TRUE(sameBits(quick.percentLower[k], full.percentLower[k]));
+            if (deviation)
+                ASSERT_TRUE(sameBits(quick.deviationPercent[k], full.deviationPercent[k]));
+            else
+                ASSERT_TRUE(std::isnan(quick.deviationPercent[k]) ||
+                            full.deviationPercent[k] == 100); // a deviation of 0
+        }
+        for (int p = 0; p < PairCount; ++p) {
+            if (deviation)
+                ASSERT_TRUE(std::isnan(quick.pairwisePercent[p]) ||
+                            full.pairwisePercent[p] == 100); // a difference of 0
+            else
+                ASSERT_TRUE(sameBits(quick.pairwisePercent[p], full.pairwisePercent[p]));
+        }
+        ASSERT_EQ(quick.abnormallyLow, full.abnormallyLow);
+        ASSERT_EQ(quick.abnormalDeviation, full.abnormalDeviation);
+        ASSERT_EQ(quick.abnormalPair, full.abnormalPair);
+        ASSERT_EQ(quick.lowCount, full.lowCount);
+        ASSERT_EQ(quick.deviationCount, full.deviationCount);
+        ASSERT_EQ(quick.pairwiseCount, full.pairwiseCount);
+        ASSERT_EQ(quick.messages.size(), full.messages.size());
+        ASSERT_TRUE(full.messages.empty());
+    }
+    EXPECT_GT(memo.filledPlaces(), 1000u);
+}
+
+// What makes leaving a basis out safe: no integration of a difference can
+// warn. Its argument lies between 2^-105 and 10 (see Analysis.cpp); these
+// are the smallest, powers of two down to that bound, and the largest.
+TEST(AnalyseScores, NoIntegrationOfADifferenceCanWarn) {
+    for (int power = 0; power <= 105; ++power)
+        EXPECT_TRUE(NormalCdf(std::ldexp(1.0, -power)).converged) << power;
+    for (double x : {8.42, 9.96, 10.0})
+        EXPECT_TRUE(NormalCdf(x).converged) << x;
+    // The smallest deviation there is: one score a unit in the last place
+    // above 100, the others at 100.
+    const Scores scores = {std::nextafter(100.0, 101.0), 100, 100, 100};
+    for (int basis = 0; basis < 2; ++basis)
+        EXPECT_TRUE(AnalyseScores(scores, analysisOptions(4, basis)).messages.empty());
 }
 
 TEST(AnalyseScores, AcceptsWhatTheRangeChecksAccept) {

@@ -1,4 +1,5 @@
 #include "core/distribution/NormalDistribution.h"
+#include "core/distribution/NormalCdfMemo.h"
 #include "support/ReferenceCdf.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,13 @@ const double HalfToOneUlp = std::ldexp(1.0, -53);
 // method was first written down, built on the same trapezoid stages. Reports
 // the stage at which it stopped.
 double firstAgreementIntegral(double a, double b, int* stoppedAt) {
-    double previousT = TrapezoidStage(1, a, b);
-    double t = TrapezoidStage(2, a, b);
+    TrapezoidStages stages(a, b);
+    double previousT = stages.next();
+    double t = stages.next();
     double previousS = static_cast<double>((4.0L * t - previousT) / 3.0L);
     previousT = t;
     for (int j = 3;; ++j) {
-        t = TrapezoidStage(j, a, b);
+        t = stages.next();
         const double s = static_cast<double>((4.0L * t - previousT) / 3.0L);
         previousT = t;
         const long double change = static_cast<long double>(s) - previousS;
@@ -58,6 +60,9 @@ double firstAgreementCdf(double x, int* stoppedAt) {
 
 TEST(NormalDensity, IsTheDensityWithTheMethodsConstant) {
     EXPECT_EQ(NormalDensity(0), 0.39894228);
+    // The integrations take the density at 0 to be the constant rounded.
+    EXPECT_EQ(NormalDensity(0), static_cast<double>(0.39894228L));
+    EXPECT_EQ(NormalDensity(-0.0), static_cast<double>(0.39894228L));
     EXPECT_EQ(NormalDensity(-1.5), NormalDensity(1.5));
     for (double x : {0.25, 1.0, 2.5, 6.0, 10.0})
         EXPECT_NEAR(NormalDensity(x), static_cast<double>(0.39894228L * std::exp(-0.5L * x * x)),
@@ -66,13 +71,14 @@ TEST(NormalDensity, IsTheDensityWithTheMethodsConstant) {
 }
 
 // Stage n is the composite trapezoid rule with 2^(n-1) equal parts.
-TEST(TrapezoidStage, RefinesTheCompositeTrapezoidRule) {
+TEST(TrapezoidStages, RefineTheCompositeTrapezoidRule) {
     struct Limits {
         double a, b;
     };
-    for (Limits l : {Limits{0, 1.75}, Limits{-2, 3}, Limits{0, -6.5}}) {
+    for (Limits l : {Limits{0, 1.75}, Limits{-2, 3}, Limits{0, -6.5}, Limits{1.5, 0}}) {
+        TrapezoidStages stages(l.a, l.b);
         for (int n = 1; n <= 8; ++n) {
-            const double stage = TrapezoidStage(n, l.a, l.b);
+            const double stage = stages.next();
             const int parts = 1 << (n - 1);
             const long double h = (static_cast<long double>(l.b) - l.a) / parts;
             long double sum = 0.5L * (NormalDensity(l.a) + NormalDensity(l.b));
@@ -128,14 +134,18 @@ TEST(NormalCdf, IsSymmetricToTheLastUnit) {
     }
 }
 
-TEST(SimpsonIntegral, StageOneResetsTheTrapezoidState) {
-    const double alone = integral(0, 1.3);
-    integral(-4, 2.5);
-    EXPECT_EQ(integral(0, 1.3), alone);
-    // An abandoned sequence of stages with other limits leaves nothing behind.
-    for (int n = 1; n <= 6; ++n)
-        TrapezoidStage(n, -7, 0.1);
-    EXPECT_EQ(integral(0, 1.3), alone);
+// Stages of two integrals taken in turn are those of each taken alone.
+TEST(TrapezoidStages, OfTwoIntegralsInTurnAreThoseOfEachAlone) {
+    TrapezoidStages first(0, 1.3);
+    TrapezoidStages second(-7, 0.1);
+    TrapezoidStages firstAlone(0, 1.3);
+    std::vector<double> alone;
+    for (int n = 1; n <= 8; ++n)
+        alone.push_back(firstAlone.next());
+    for (int n = 1; n <= 8; ++n) {
+        second.next();
+        EXPECT_EQ(first.next(), alone[static_cast<std::size_t>(n - 1)]) << "stage " << n;
+    }
 }
 
 TEST(SimpsonIntegral, ReversedLimitsNegateTheIntegral) {
@@ -228,7 +238,7 @@ TEST(NormalCdf, ErrorStaysBelowThreeTenMillionthsAndEveryIntegrationConverges) {
     RecordProperty("largestError", figures);
 }
 
-// NormalCdf without the table of earlier results: a fresh integration.
+// NormalCdf integrated afresh, without a memo.
 double freshCdf(double x) {
     return static_cast<double>(integral(0, x) + 0.5L);
 }
@@ -237,53 +247,84 @@ bool sameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Far more distinct arguments than the table holds, each asked for twice,
-// the second time after many others: every answer is the fresh integration's.
-TEST(NormalCdf, RepeatedArgumentGivesTheFreshIntegrationsBits) {
-    const RememberedNormalCdf remembered;
+double memoCdf(NormalCdfMemo& memo, double x) {
+    const Estimate p = memo.NormalCdf(x);
+    EXPECT_TRUE(p.converged) << x;
+    return p.value;
+}
+
+// Each answer is the fresh integration's, the first time and when repeated
+// after many others.
+TEST(NormalCdfMemo, RepeatedArgumentGivesTheFreshIntegrationsBits) {
+    NormalCdfMemo memo;
     std::vector<double> arguments;
     for (int i = 1; i <= 80000; ++i)
         arguments.push_back((i % 2 ? 1 : -1) * i * 0.000109);
     for (int round = 0; round < 2; ++round)
         for (double x : arguments)
-            ASSERT_TRUE(sameBits(cdf(x), freshCdf(x))) << x << " round " << round;
+            ASSERT_TRUE(sameBits(memoCdf(memo, x), freshCdf(x))) << x << " round " << round;
+    EXPECT_EQ(memo.filledPlaces(), arguments.size());
 }
 
-// The table never remembers an integration that did not converge, so that
-// each call reports it.
-TEST(NormalCdf, AnIntegrationThatDoesNotConvergeIsReportedOnEveryCall) {
-    const RememberedNormalCdf remembered;
-    for (double x : {0.0, -0.0, 0.0, std::nan("")})
-        EXPECT_FALSE(NormalCdf(x).converged) << x;
+// A table far smaller than the arguments fills up and then keeps nothing
+// more; every answer stays the fresh integration's.
+TEST(NormalCdfMemo, AFullTableStillGivesTheFreshIntegrationsBits) {
+    NormalCdfMemo memo(6); // 64 places
+    for (int round = 0; round < 2; ++round)
+        for (int i = 1; i <= 3000; ++i) {
+            const double x = i * 0.00311 - 4;
+            ASSERT_TRUE(sameBits(memoCdf(memo, x), freshCdf(x))) << x << " round " << round;
+        }
+    EXPECT_LE(memo.filledPlaces(), std::size_t{64});
+    EXPECT_GT(memo.filledPlaces(), std::size_t{32});
 }
 
-// Tables on one thread nest, and each answers as a fresh integration would:
-// while the inner one lives, after it has gone, and with none at all.
-TEST(NormalCdf, NestedTablesAndNoneGiveTheFreshIntegrationsBits) {
-    const std::vector<double> arguments = {-1.96, -0.5, 0.25, 1.0, 1.96, 3.3};
-    const auto allFresh = [&](const char* when) {
-        for (int round = 0; round < 2; ++round)
-            for (double x : arguments)
-                EXPECT_TRUE(sameBits(cdf(x), freshCdf(x))) << x << " " << when;
-    };
-    allFresh("with no table");
-    const RememberedNormalCdf outer;
-    allFresh("with one table");
-    {
-        const RememberedNormalCdf inner;
-        allFresh("with a table inside another");
+// The memo never keeps an integration that did not converge, so that each
+// call reports it.
+TEST(NormalCdfMemo, AnIntegrationThatDoesNotConvergeIsReportedOnEveryCall) {
+    NormalCdfMemo memo;
+    for (double x : {0.0, -0.0, 0.0, std::nan(""), -0.0, std::nan("")})
+        EXPECT_FALSE(memo.NormalCdf(x).converged) << x;
+    EXPECT_EQ(memo.filledPlaces(), std::size_t{0});
+}
+
+// Threads sharing one memo, asking for the same arguments at the same time
+// and for their own, each get the results of integrating alone.
+TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
+    constexpr int Threads = 4;
+    std::vector<double> arguments;
+    std::vector<double> expected;
+    for (int i = 1; i <= 6000; ++i) {
+        const double x = i * 0.00137 - 4.1;
+        arguments.push_back(x);
+        expected.push_back(freshCdf(x));
     }
-    allFresh("once the inner table has gone");
+    NormalCdfMemo memo(12); // small, so that places fill while others read them
+    std::vector<int> mismatches(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (std::size_t k = 0; k < arguments.size(); ++k) {
+                    // Every thread in its own order, half of them backwards.
+                    const std::size_t i = t % 2 ? arguments.size() - 1 - k : k;
+                    const Estimate p = memo.NormalCdf(arguments[i]);
+                    mismatches[static_cast<std::size_t>(t)] +=
+                        !p.converged || !sameBits(p.value, expected[i]);
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(Threads, 0));
 }
 
-// Threads integrating at the same time each get the results of integrating
-// alone: the trapezoid state and the table are per thread.
-TEST(NormalCdf, ThreadsIntegrateWithTheirOwnState) {
+// Plain NormalCdf keeps nothing between calls: the same bits on every thread.
+TEST(NormalCdf, ThreadsIntegratingAtOnceGetTheResultsOfIntegratingAlone) {
     constexpr int Threads = 4;
     std::vector<std::vector<double>> arguments(Threads);
     std::vector<std::vector<double>> expected(Threads);
     for (int t = 0; t < Threads; ++t)
-        for (int i = 1; i <= 3000; ++i) {
+        for (int i = 1; i <= 2000; ++i) {
             const double x = (t + 1) * 0.37 - i * 0.00271 * (t % 2 ? 1 : -1);
             arguments[t].push_back(x);
             expected[t].push_back(freshCdf(x));
@@ -292,13 +333,8 @@ TEST(NormalCdf, ThreadsIntegrateWithTheirOwnState) {
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {
-            const RememberedNormalCdf remembered;
-            for (int round = 0; round < 2; ++round)
-                for (std::size_t i = 0; i < arguments[t].size(); ++i) {
-                    const double x = arguments[t][i];
-                    const double p = round == 0 ? freshCdf(x) : cdf(x);
-                    mismatches[t] += !sameBits(p, expected[t][i]);
-                }
+            for (std::size_t i = 0; i < arguments[t].size(); ++i)
+                mismatches[t] += !sameBits(NormalCdf(arguments[t][i]).value, expected[t][i]);
         });
     for (std::thread& thread : threads)
         thread.join();

@@ -3,6 +3,7 @@
 #include "core/worksheet/Compute.h"
 
 #include "core/input/NumericInput.h"
+#include "core/layout/WorksheetLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,14 @@ TEST(SelectedOptions, AreTheItemsOfTheTwoGroups) {
     EXPECT_EQ(options.criterion, Criterion(6));
     EXPECT_EQ(options.differenceBasis, DifferenceBasis::Pairwise);
     EXPECT_EQ(SelectedOptions(0, 1).differenceBasis, DifferenceBasis::Deviation);
+}
+
+// The batch command's empty option cells take AnalysisOptions' defaults,
+// which are what the worksheet's groups select at first.
+TEST(SelectedOptions, OfTheDefaultItemsAreTheDefaultOptions) {
+    const AnalysisOptions selected = SelectedOptions(CriterionDefault, DifferenceBasisDefault);
+    EXPECT_EQ(selected.criterion, AnalysisOptions{}.criterion);
+    EXPECT_EQ(selected.differenceBasis, AnalysisOptions{}.differenceBasis);
 }
 
 } // namespace

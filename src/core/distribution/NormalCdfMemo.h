@@ -1,0 +1,56 @@
+// A memo of NormalCdf's results for a caller that asks for many, such as a
+// batch run: one table that every thread of the run shares, of a fixed size
+// chosen when it is made.
+//
+// Each argument, by its exact bits, has a few places in the table, tried in
+// turn; a place is filled once, with the argument and its result, and never
+// changed after, so that a thread that finds an argument finds its result:
+// no lock is taken and nothing waits. Once an argument's places are all
+// taken by others, its result is integrated afresh each time. An integration
+// that did not converge is never kept, so that every call reports it, as it
+// would without the memo. With no memory for the table, nothing is kept.
+#pragma once
+
+#include "core/distribution/NormalDistribution.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace korvessa {
+
+class NormalCdfMemo {
+public:
+    // 2^20 places of 16 bytes, 16 MB at most (the system provides the
+    // pages as they are filled): room for the distinct arguments of about
+    // 10^6 cases with scores in tenths.
+    static constexpr int DefaultPlaceBits = 20;
+
+    explicit NormalCdfMemo(int placeBits = DefaultPlaceBits) noexcept;
+    ~NormalCdfMemo();
+    NormalCdfMemo(const NormalCdfMemo&) = delete;
+    NormalCdfMemo& operator=(const NormalCdfMemo&) = delete;
+
+    // NormalCdf(x), the same bits, from the table when it holds x. Any
+    // number of threads may call it at once.
+    Estimate NormalCdf(double x);
+
+    // How many places hold a result (a count over the whole table).
+    std::size_t filledPlaces() const;
+
+private:
+    struct Place {
+        std::atomic<std::uint64_t> key;
+        std::atomic<std::uint64_t> value; // the result's bits
+    };
+
+    bool find(std::uint64_t key, double& value) const;
+    void remember(std::uint64_t key, double value);
+    std::size_t placeOf(std::uint64_t key) const;
+
+    Place* m_places;
+    int m_placeBits;
+    std::size_t m_placeMask;
+};
+
+} // namespace korvessa
