@@ -249,11 +249,14 @@
     async function run() {
       const url = await workerScript();
       if (cancelled) return;
-      for (let i = 0; i < workerCount; i += 1) {
+      const addWorker = () => {
         const worker = new Worker(url);
         worker.onerror = (event) => { event.preventDefault(); fail(new Error(event.message)); };
         workers.push(worker);
-      }
+      };
+      // One worker plans the run; the others start once it is known how
+      // many parts there are to share out.
+      addWorker();
       byId("batchStatus").textContent = texts.CheckingText;
       const plan = await new Promise((resolve) => {
         workers[0].onmessage = (event) => {
@@ -273,7 +276,8 @@
       progress(0);
       await sink.write(new Blob([plan.prologue]));
       const parts = plan.parts;
-      const limit = PartsAheadPerWorker * workerCount;
+      while (workers.length < Math.min(workerCount, parts.length)) addWorker();
+      const limit = PartsAheadPerWorker * workers.length;
       /** @type {Map<number, any>} */
       const arrived = new Map();
       let next = 0;
