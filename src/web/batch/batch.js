@@ -142,15 +142,35 @@
    * @typedef {{ write(blob: Blob): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
    */
 
+  // Blobs gathered into one, a few at a time: one Blob made of a run's
+  // thousands of parts at its end would hold up the page.
+  const BlobsGathered = 64;
+  function blobGatherer() {
+    /** @type {Blob[]} */
+    let gathered = [];
+    /** @type {Blob[]} */
+    let recent = [];
+    return {
+      /** @param {Blob} blob */
+      add(blob) {
+        recent.push(blob);
+        if (recent.length < BlobsGathered) return;
+        gathered.push(new Blob(recent));
+        recent = [];
+      },
+      clear() { gathered = []; recent = []; },
+      whole() { return new Blob([...gathered, ...recent]); },
+    };
+  }
+
   /** @returns {Sink} */
   function blobSink() {
-    /** @type {Blob[]} */
-    let parts = [];
+    const parts = blobGatherer();
     return {
-      async write(blob) { parts.push(blob); },
+      async write(blob) { parts.add(blob); },
       async close() {},
-      async abort() { parts = []; },
-      blob() { return new Blob(parts); },
+      async abort() { parts.clear(); },
+      blob() { return parts.whole(); },
     };
   }
 
@@ -213,8 +233,7 @@
     /** @type {Worker[]} */
     const workers = [];
     const decoder = new TextDecoder();
-    /** @type {Blob[]} */
-    const messageParts = [];
+    const messageParts = blobGatherer();
     let listed = 0;
     let cancelled = false;
     let scored = 0;
@@ -228,7 +247,7 @@
     /** @param {Uint8Array<ArrayBuffer>} bytes */
     function addMessages(bytes) {
       if (bytes.length === 0) return;
-      messageParts.push(new Blob([bytes]));
+      messageParts.add(new Blob([bytes]));
       const list = byId("batchMessages");
       const lines = decoder.decode(bytes).split("\n");
       lines.pop();
@@ -351,7 +370,7 @@
         await sink.abort();
         finish({ ok: false, cancelled: true });
       },
-      messages: () => new Blob(messageParts),
+      messages: () => messageParts.whole(),
     };
   }
 
