@@ -115,8 +115,9 @@ std::string notesFitting(const std::string& kept, const std::string& inserted) {
 }
 
 // The four score texts checked in order (VC, PR, WM, PS): the scores, or the
-// first rejection with the index of its field.
-val checkScores(const val& texts) {
+// first rejection with the index of its field, its numbers written with
+// decimalSeparator.
+val checkScores(const val& texts, const std::string& decimalSeparator) {
     const std::vector<std::string> given = stringsOf(texts);
     std::array<std::string, IndexCount> fields;
     std::array<std::string, IndexCount> fieldNames;
@@ -125,6 +126,8 @@ val checkScores(const val& texts) {
             fields[i] = given[i];
         fieldNames[i] = ScoreFields[i].caption;
     }
+    FixedRegionalSettings settings(separatorOf(decimalSeparator));
+    const Installed<RegionalSettings> installed(settings);
     const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(fields, fieldNames);
     if (!scores.ok()) {
         val out = failureValue(scores.failure().failure);

@@ -211,3 +211,55 @@ test("the profile chart follows each Compute and saves as SVG and PNG", async ()
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test("with a save-file picker, Save Output offers results.txt first and then the file chosen last", async () => {
+  const context = await w.newContext(browser);
+  // A picker that records what it is offered and hands back a file that
+  // keeps what is written to it.
+  await context.addInitScript(() => {
+    const page = /** @type {any} */ (window);
+    page.korvessaOffers = [];
+    page.korvessaWritten = [];
+    page.showSaveFilePicker = async (/** @type {any} */ options) => {
+      page.korvessaOffers.push({ name: options.suggestedName, startIn: options.startIn ? options.startIn.name : null });
+      const handle = {
+        name: page.korvessaOffers.length === 1 ? "case-17.txt" : options.suggestedName,
+        createWritable: async () => {
+          /** @type {BlobPart[]} */
+          const parts = [];
+          return {
+            write: async (/** @type {Blob} */ blob) => parts.push(await blob.arrayBuffer()),
+            close: async () => page.korvessaWritten.push(await new Blob(parts).text()),
+          };
+        },
+      };
+      return handle;
+    };
+  });
+  const { page } = await w.openPage(context);
+  await w.compute(page, ["100", "95", "110", "87"]);
+  await page.click("#cmdSaveOutput");
+  await page.waitForFunction(() => /** @type {any} */ (window).korvessaWritten.length === 1);
+  await page.click("#cmdSaveOutput");
+  await page.waitForFunction(() => /** @type {any} */ (window).korvessaWritten.length === 2);
+  const seen = await page.evaluate(() => {
+    const p = /** @type {any} */ (window);
+    return { offers: p.korvessaOffers, written: p.korvessaWritten };
+  });
+  assert.deepEqual(seen.offers, [{ name: "results.txt", startIn: null }, { name: "case-17.txt", startIn: "case-17.txt" }]);
+  assert.equal(seen.written[0], w.golden("report_100_95_110_87_deviation.txt"));
+  assert.equal(seen.written[1], seen.written[0]);
+  await context.close();
+});
+
+test("numbers follow the browser's language: a German page writes a decimal comma", async () => {
+  const context = await w.newContext(browser, { locale: "de-DE" });
+  const { page } = await w.openPage(context);
+  await w.compute(page, ["44.5", "95", "110", "87"]);
+  assert.equal((await w.messageBox(page)).text,
+    "INPUT ERROR\n(  Verbal Comprehension Index score:  44,500  )\nThe valid range for this WISC-IV Index score is 45 to 155  ");
+  await w.answer(page);
+  await w.compute(page, ["100", "95", "110", "87"]);
+  assert.ok((await page.inputValue("#memoResults")).includes("  Verbal Comprehension Index   :    100                50,00%"));
+  await context.close();
+});

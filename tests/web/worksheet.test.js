@@ -234,6 +234,26 @@ test("restoring follows the file's rules and reports what cannot be read", async
   }
 });
 
+test("a restored text longer than six characters is cut when a key is released in its field", async () => {
+  const context = await w.newContext(browser);
+  await context.addInitScript(() => {
+    if (!sessionStorage.getItem("seeded")) localStorage.setItem("wisc4_index.txt", "100 123.4567 110 87 ");
+    sessionStorage.setItem("seeded", "1");
+  });
+  const { page } = await w.openPage(context);
+  assert.equal(await page.inputValue("#txtInput2"), "123.457");
+  // A key released in another field leaves it alone.
+  await page.focus("#txtInput1");
+  await page.keyboard.press("Shift");
+  assert.equal(await page.isVisible("#messageBox"), false);
+  await page.focus("#txtInput2");
+  await page.keyboard.press("ArrowLeft");
+  assert.equal((await w.messageBox(page)).text, "Maximum length of input is 6 characters.");
+  await w.answer(page);
+  assert.equal(await page.inputValue("#txtInput2"), "123.45");
+  await context.close();
+});
+
 test("Clear Data empties the fields and the notes, keeps the options and forgets the saved worksheet", async () => {
   const { context, page } = await freshPage();
   await w.compute(page, ["100", "95", "110", "87"], { criterion: 2, notes: "note" });

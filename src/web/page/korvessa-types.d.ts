@@ -75,7 +75,7 @@ interface KorvessaCore {
   truncateInput(text: string): Failure & { text: string };
   maxInputLength(): number;
   notesFitting(kept: string, inserted: string): string;
-  checkScores(texts: string[]): ScoreCheck;
+  checkScores(texts: string[], decimalSeparator: string): ScoreCheck;
   savedWorksheet(texts: string[]): string;
   restoreSavedWorksheet(bytes: string): { texts: string[]; failure: Failure | null };
   ResultsText: new () => CoreResultsText;

@@ -240,7 +240,7 @@
   }
 
   async function cmdComputeClick() {
-    const checked = core.checkScores(scoreInputs.map((input) => input.value));
+    const checked = core.checkScores(scoreInputs.map((input) => input.value), decimalSeparator());
     if (!checked.scores) {
       await KorvessaDialogs.show(checked);
       focusAndSelect(scoreInputs[checked.field]);
