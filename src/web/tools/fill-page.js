@@ -2,8 +2,9 @@
 // Fills the page's templates with the core's texts: @@Name@@ becomes the
 // text, escaped for HTML; @@json:Name@@, or in a script /* @@json:Name@@ */
 // and the placeholder value after it, the text as JSON. The names
-// the build itself supplies: ServedFiles (JSON), CacheName, BatchScript and
-// BatchHidden. An unknown name stops the build.
+// the build itself supplies: ServedFiles (JSON), CacheName, BatchScript,
+// BatchHidden, InlineStyle (korvessa.css in a style element) and StyleHash
+// (its hash for the policy). An unknown name stops the build.
 //
 //   node fill-page.js --core korvessa-core.js --out DIR --served a,b --batch x,y TEMPLATE...
 "use strict";
@@ -55,8 +56,13 @@ async function main() {
   const batchScript = batch.includes("batch/batch.js");
   texts.BatchScript = batchScript ? '<script src="batch/batch.js" defer></script>' : "";
   texts.BatchHidden = batchScript ? "" : "hidden";
+  // The page's styles inline, which spares the first paint a request; the
+  // policy allows exactly them by their hash.
+  const style = fs.readFileSync(path.join(options.out, "korvessa.css"), "utf8");
+  texts.InlineStyle = `<style>${style}</style>`;
+  texts.StyleHash = `'sha256-${crypto.createHash("sha256").update(style).digest("base64")}'`;
   // Raw entries: markup the build writes itself.
-  const raw = new Set(["BatchScript", "BatchHidden"]);
+  const raw = new Set(["BatchScript", "BatchHidden", "InlineStyle", "StyleHash"]);
   const filled = new Map();
   const hash = crypto.createHash("sha256");
   const order = [...templates].sort((a, b) => Number(path.basename(a) === "sw.js") - Number(path.basename(b) === "sw.js"));
