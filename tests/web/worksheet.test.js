@@ -188,6 +188,17 @@ test("the notes take 250 characters, a line end counting as two, and grow while 
     notes.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertFromPaste", dataTransfer: data, cancelable: true, bubbles: true }));
   });
   assert.equal(await page.inputValue("#memoComments"), `${"z".repeat(248)}12`);
+  // Its line breaks become the field's; a line end that does not fit is left out whole.
+  await page.fill("#memoComments", "z".repeat(240));
+  await page.focus("#memoComments");
+  await page.keyboard.press("End");
+  await page.evaluate(() => {
+    const notes = /** @type {HTMLTextAreaElement} */ (document.getElementById("memoComments"));
+    const data = new DataTransfer();
+    data.setData("text/plain", "ab\r\ncd\u2028efgh\r\n");
+    notes.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertFromPaste", dataTransfer: data, cancelable: true, bubbles: true }));
+  });
+  assert.equal(await page.inputValue("#memoComments"), `${"z".repeat(240)}ab\ncd\nef`);
   await context.close();
 });
 

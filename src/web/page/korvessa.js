@@ -202,8 +202,7 @@
         : event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : null);
       if (inserted === null || !event.inputType.startsWith("insert")) return;
       const kept = notes.value.slice(0, notes.selectionStart) + notes.value.slice(notes.selectionEnd);
-      const text = inserted.replace(/\r\n?|\u2028|\u2029/g, "\n");
-      const fitting = core.notesFitting(kept, text);
+      const fitting = core.notesFitting(kept, inserted);
       if (fitting === inserted) return;
       event.preventDefault();
       if (fitting !== "") notes.setRangeText(fitting, notes.selectionStart, notes.selectionEnd, "end");
