@@ -108,10 +108,11 @@ int maxInputLength() {
     return MaxInputLength;
 }
 
-// What of inserted fits in the notes beside kept (the text without the
-// selection that it replaces).
+// What of inserted, its line breaks as the field's (LF), fits in the notes
+// beside kept (the text without the selection that it replaces).
 std::string notesFitting(const std::string& kept, const std::string& inserted) {
-    return inserted.substr(0, NotesFittingPrefix(inserted, NotesRoom(kept)));
+    const std::string text = NotesWithLineEnds(inserted, "\n");
+    return text.substr(0, NotesFittingPrefix(text, NotesRoom(kept)));
 }
 
 // The four score texts checked in order (VC, PR, WM, PS): the scores, or the

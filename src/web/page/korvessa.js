@@ -142,9 +142,15 @@
         focusAndSelect(input);
       });
     });
+    // The field selects its text when the keyboard or the program gives it
+    // the focus, not when a click does.
+    let clicked = false;
+    input.addEventListener("pointerdown", () => {
+      clicked = true;
+    });
     input.addEventListener("focus", () => {
-      if (!input.matches(":focus-visible")) return;
-      input.select();
+      if (!clicked) input.select();
+      clicked = false;
     });
   }
 
@@ -202,8 +208,7 @@
         : event.data ?? (event.dataTransfer ? event.dataTransfer.getData("text/plain") : null);
       if (inserted === null || !event.inputType.startsWith("insert")) return;
       const kept = notes.value.slice(0, notes.selectionStart) + notes.value.slice(notes.selectionEnd);
-      const text = inserted.replace(/\r\n?|\u2028|\u2029/g, "\n");
-      const fitting = core.notesFitting(kept, text);
+      const fitting = core.notesFitting(kept, inserted);
       if (fitting === inserted) return;
       event.preventDefault();
       if (fitting !== "") notes.setRangeText(fitting, notes.selectionStart, notes.selectionEnd, "end");
