@@ -247,4 +247,10 @@ std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& re
     return out;
 }
 
+void AppendReportAfter(std::string& out, ResultsTextEnd existing, const AnalysisResult& result,
+                       const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                       const std::string& notesCaption, char decimalSeparator) {
+    WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
+}
+
 } // namespace korvessa
