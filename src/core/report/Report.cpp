@@ -8,6 +8,7 @@
 #include "core/report/ReportLines.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace korvessa {
@@ -22,10 +23,10 @@ public:
 
     void line(std::string_view text) {
         m_out.append(text);
-        m_out.append(ReportLineEnd);
+        endLine();
     }
 
-    void emptyLine() { m_out.append(ReportLineEnd); }
+    void emptyLine() { endLine(); }
 
     void emptyLines(int count) {
         for (int i = 0; i < count; ++i)
@@ -46,10 +47,18 @@ public:
             m_out.append(format.substr(pos, percent - pos));
             pos = appendConversion(format, percent + 1, next);
         }
-        m_out.append(ReportLineEnd);
+        endLine();
     }
 
 private:
+    // The line end's two characters one by one: appending them as a text
+    // would measure it and call the C library's copy, twice for every line.
+    void endLine() {
+        static_assert(std::char_traits<char>::length(ReportLineEnd) == 2);
+        m_out.push_back(ReportLineEnd[0]);
+        m_out.push_back(ReportLineEnd[1]);
+    }
+
     static int readNumber(std::string_view format, std::size_t& pos) {
         int number = 0;
         while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
