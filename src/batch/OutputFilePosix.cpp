@@ -83,11 +83,10 @@ void keepOwner(int fd, const struct stat& replaced) {
 Result<void> ReplacementFile::open() {
     struct stat existing {};
     const bool exists = ::stat(m_path.c_str(), &existing) == 0;
-    if (!exists && errno != ENOENT)
-        return describe("cannot write", m_path, errno);
+    const bool missing = !exists && errno == ENOENT;
     if (exists && S_ISDIR(existing.st_mode))
         return describe("cannot write", m_path, EISDIR);
-    m_target = exists ? followLinks(m_path) : danglingLinkTarget(m_path);
+    m_target = exists ? followLinks(m_path) : missing ? danglingLinkTarget(m_path) : m_path;
     if (exists && !S_ISREG(existing.st_mode))
         return openInPlace();
     if (exists && ::faccessat(AT_FDCWD, m_target.c_str(), W_OK, AT_EACCESS) != 0)

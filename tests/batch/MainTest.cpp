@@ -157,6 +157,10 @@ TEST_F(InterruptedRun, LackOfMemoryLeavesNoTemporaryFile) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
 #endif
+#if KORVESSA_BATCH_EMULATED
+    GTEST_SKIP()
+        << "the emulator that runs the command needs more address space than the limit leaves";
+#endif
     const std::string results = (m_folder / "results.txt").string();
     for (const char* limit : {"150000", "300000"}) {
         std::ofstream(results, std::ios::binary) << "old results";

@@ -4,7 +4,6 @@
 #include "core/batch/CsvOutput.h"
 #include "core/batch/Rows.h"
 #include "core/common/RegionalSettings.h"
-#include "core/distribution/NormalCdfMemo.h"
 
 namespace korvessa {
 
@@ -12,8 +11,6 @@ namespace {
 
 // How often the plan tells how far it has read.
 constexpr std::int64_t RowsBetweenProgress = 4096;
-// 2^16 places of the memo of a part: 1 MB.
-constexpr int PartMemoPlaceBits = 16;
 
 // Notes where each part starts while the whole input is checked. Until a
 // row gives a case to score, each row's scores are checked too, so that each
@@ -112,8 +109,8 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
     return plan;
 }
 
-Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const RunChoices& choices,
-                              const RunPart& part) {
+Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
+                                      const RunChoices& choices, const RunPart& part) {
     FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
     const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     const Result<Columns> columns = mapColumns(plan.header);
@@ -135,12 +132,8 @@ Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const Run
             return row.failure();
         block.rows.push_back(std::move(row).value());
     }
-    // The part's rows share NormalCdf's results, as the threads of the
-    // command share them; a part is scored on its own, in a worker with a
-    // memory of its own, so its memo is small (1 MB).
-    NormalCdfMemo memo(PartMemoPlaceBits);
     scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator},
-               &memo);
+               &m_memo);
     block.rows.clear();
     return block;
 }

@@ -10,6 +10,7 @@
 #include "core/batch/InputSource.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
+#include "core/distribution/NormalCdfMemo.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,11 +52,22 @@ using PlanProgress = std::function<void(std::int64_t rows, std::uint64_t bytesRe
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int64_t rowsPerPart,
                         const PlanProgress& progress);
 
-// Scores one part of the plan. input holds the run's input from the part's
-// start on. The results and messages are those of its rows in the whole
-// run; a failure (the input could not be read, or changed since the plan)
-// stops the run.
-Result<RowBlock> scoreRunPart(InputSource& input, const RunPlan& plan, const RunChoices& choices,
-                              const RunPart& part);
+// Scores parts of plans one after another, as a worker does: the parts share
+// a memo of NormalCdf's results, as the threads of the command share one.
+class RunPartScorer {
+public:
+    // Scores one part of the plan. input holds the run's input from the
+    // part's start on. The results and messages are those of its rows in the
+    // whole run; a failure (the input could not be read) stops the run.
+    Result<RowBlock> score(InputSource& input, const RunPlan& plan, const RunChoices& choices,
+                           const RunPart& part);
+
+private:
+    // 2^18 places, 4 MB: a worker has a memory of its own, and several
+    // workers share out a run.
+    static constexpr int MemoPlaceBits = 18;
+
+    NormalCdfMemo m_memo{MemoPlaceBits};
+};
 
 } // namespace korvessa

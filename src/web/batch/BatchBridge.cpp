@@ -131,36 +131,41 @@ val planBatch(const std::string& name, double fileSize, const val& choices, doub
     return out;
 }
 
-// One part of the plan scored: {ok, out, err, scored, skipped} (out and err
-// as bytes), or {ok: false, message}.
-val scoreBatchPart(const std::string& name, double fileSize, const val& choices,
-                   const std::string& delimiter, const val& part) {
-    const auto size = static_cast<std::uint64_t>(fileSize);
-    RunChoices run = choicesOf(choices);
-    RunPlan plan;
-    plan.delimiter = delimiter.empty() ? ',' : delimiter[0];
-    FileSliceInput whole(name, size, 0);
-    const Result<std::vector<std::string>> header = readHeader(whole, plan.delimiter);
-    if (!header.ok())
-        return failed(header.error());
-    plan.header = header.value();
-    RunPart runPart;
-    runPart.start.offset = static_cast<std::uint64_t>(part["offset"].as<double>());
-    runPart.start.line = static_cast<std::int64_t>(part["line"].as<double>());
-    runPart.rows = static_cast<std::int64_t>(part["rows"].as<double>());
-    runPart.anyScoredBefore = part["anyScoredBefore"].as<bool>();
-    FileSliceInput rest(name, size, runPart.start.offset);
-    const Result<RowBlock> block = scoreRunPart(rest, plan, run, runPart);
-    if (!block.ok())
-        return failed(block.error());
-    val out = val::object();
-    out.set("ok", true);
-    out.set("out", bytesOf(block.value().out));
-    out.set("err", bytesOf(block.value().err));
-    out.set("scored", static_cast<double>(block.value().scored));
-    out.set("skipped", static_cast<double>(block.value().skipped));
-    return out;
-}
+// A worker's scorer: one part of a plan after another, {ok, out, err,
+// scored, skipped} (out and err as bytes) or {ok: false, message}.
+class BatchPartScorer {
+public:
+    val scorePart(const std::string& name, double fileSize, const val& choices,
+                  const std::string& delimiter, const val& part) {
+        const auto size = static_cast<std::uint64_t>(fileSize);
+        RunPlan plan;
+        plan.delimiter = delimiter.empty() ? ',' : delimiter[0];
+        FileSliceInput whole(name, size, 0);
+        const Result<std::vector<std::string>> header = readHeader(whole, plan.delimiter);
+        if (!header.ok())
+            return failed(header.error());
+        plan.header = header.value();
+        RunPart runPart;
+        runPart.start.offset = static_cast<std::uint64_t>(part["offset"].as<double>());
+        runPart.start.line = static_cast<std::int64_t>(part["line"].as<double>());
+        runPart.rows = static_cast<std::int64_t>(part["rows"].as<double>());
+        runPart.anyScoredBefore = part["anyScoredBefore"].as<bool>();
+        FileSliceInput rest(name, size, runPart.start.offset);
+        const Result<RowBlock> block = m_scorer.score(rest, plan, choicesOf(choices), runPart);
+        if (!block.ok())
+            return failed(block.error());
+        val out = val::object();
+        out.set("ok", true);
+        out.set("out", bytesOf(block.value().out));
+        out.set("err", bytesOf(block.value().err));
+        out.set("scored", static_cast<double>(block.value().scored));
+        out.set("skipped", static_cast<double>(block.value().skipped));
+        return out;
+    }
+
+private:
+    RunPartScorer m_scorer;
+};
 
 // The section's texts, by name.
 val batchPageTexts() {
@@ -207,7 +212,9 @@ std::string batchSummary(double scored, double skipped) {
 
 EMSCRIPTEN_BINDINGS(korvessa_batch) {
     emscripten::function("planBatch", &planBatch);
-    emscripten::function("scoreBatchPart", &scoreBatchPart);
+    emscripten::class_<BatchPartScorer>("BatchPartScorer")
+        .constructor<>()
+        .function("scorePart", &BatchPartScorer::scorePart);
     emscripten::function("batchSummary", &batchSummary);
     emscripten::function("batchPageTexts", &batchPageTexts);
 }

@@ -28,6 +28,9 @@
     },
   });
 
+  /** @type {any} */
+  let scorer = null;
+
   scope.onmessage = async (/** @type {MessageEvent} */ event) => {
     const core = await ready;
     const job = event.data;
@@ -39,7 +42,9 @@
     } else if (job.kind === "score") {
       file = job.file;
       const f = /** @type {File} */ (file);
-      const scored = core.scoreBatchPart(f.name, f.size, job.choices, job.delimiter, job.part);
+      // One scorer for all the worker's parts, which share what it remembers.
+      if (!scorer) scorer = new core.BatchPartScorer();
+      const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, job.part);
       if (!scored.ok) {
         scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
         return;

@@ -405,7 +405,13 @@ const EdgeRow edgeRows[] = {
      0},
 };
 
+// Quadruple precision: long double where it is IEEE quad (64-bit ARM Linux),
+// GCC's __float128 elsewhere.
+#if __LDBL_MANT_DIG__ == 113
+using Quad = long double;
+#else
 using Quad = __float128;
+#endif
 
 Quad quadAbs(Quad x) {
     return x < 0 ? -x : x;

@@ -45,11 +45,12 @@ BatchOutcome runInParts(const std::string& text, const RunChoices& choices,
         return {BatchFailed, "", commandMessage(plan.error())};
     BatchOutcome outcome{BatchSucceeded, plan.value().prologue, ""};
     std::int64_t rows = 0;
+    RunPartScorer scorer;
     for (const RunPart& part : plan.value().parts) {
         EXPECT_LE(part.rows, rowsPerPart);
         rows += part.rows;
         TextInput rest(std::string_view(text).substr(part.start.offset), 5);
-        const Result<RowBlock> block = scoreRunPart(rest, plan.value(), choices, part);
+        const Result<RowBlock> block = scorer.score(rest, plan.value(), choices, part);
         if (!block.ok())
             return {BatchFailed, "", commandMessage(block.error())};
         outcome.out += block.value().out;

@@ -54,7 +54,6 @@ function native(file, args) {
 }
 
 /**
- * @param {import("playwright-core").Page} page
  * @param {{ outcome: any, messagesListed: string[] }} run
  * @param {{ out: Buffer, err: Buffer, status: number | null }} expected
  * @param {string} what
