@@ -14,7 +14,7 @@
 # batch command uses; wasi-libc has none of the first three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-debian.sh cmake ninja-build emscripten
+bash scripts/setup-debian.sh cmake ninja-build emscripten librsvg2-bin
 build_dir=${BUILD_DIR:-build-web}
 werror=()
 if [ -n "${KORVESSA_WERROR:-}" ]; then

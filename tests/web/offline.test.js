@@ -103,5 +103,10 @@ test("the page is installable: its manifest names it and its icon", async () => 
   assert.ok(manifest.icons.some((/** @type {{ src: string }} */ icon) => icon.src === "korvessa.svg"));
   const icon = await page.evaluate(async () => (await fetch("korvessa.svg")).status);
   assert.equal(icon, 200);
+  // Chromium's own judgement, as its install button makes it.
+  const cdp = await context.newCDPSession(page);
+  // (The test's context is a private one, which Chromium never installs from.)
+  const { installabilityErrors } = await cdp.send("Page.getInstallabilityErrors");
+  assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== "in-incognito"), []);
   await context.close();
 });

@@ -183,7 +183,7 @@ test("the profile chart follows each Compute and saves as SVG and PNG", async ()
   assert.equal(first.label, "chartTitle chartDesc");
   assert.ok(first.desc && first.desc.length > 0);
   assert.ok(first.markers >= 4);
-  await page.screenshot({ path: `${process.env.KORVESSA_WEB_SHOTS || "/tmp"}/korvessa-web-chart.png` });
+  if (process.env.KORVESSA_WEB_SHOTS) await page.screenshot({ path: `${process.env.KORVESSA_WEB_SHOTS}/chart.png` });
 
   const svg = await w.download(page, async () => {
     await page.click("#cmdSaveImage");

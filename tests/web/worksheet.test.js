@@ -58,6 +58,20 @@ test("Tab and Shift+Tab go round the worksheet in its order, each option group o
   await context.close();
 });
 
+test("a field selects its text when Tab gives it the focus, not when a click does", async () => {
+  const { context, page } = await freshPage();
+  await w.setScores(page, ["100", "95", "", ""]);
+  const selection = () => page.evaluate(() => {
+    const input = /** @type {HTMLInputElement} */ (document.activeElement);
+    return [input.id, input.selectionStart, input.selectionEnd];
+  });
+  await page.keyboard.press("Tab");
+  assert.deepEqual(await selection(), ["txtInput2", 0, 2]);
+  await page.click("#txtInput1", { position: { x: 40, y: 12 } });
+  assert.deepEqual(await selection(), ["txtInput1", 3, 3]);
+  await context.close();
+});
+
 test("arrow keys move each option group's selection", async () => {
   const { context, page } = await freshPage();
   await page.focus("input[name=RadioGroup1][value='4']");

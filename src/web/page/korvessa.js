@@ -142,9 +142,15 @@
         focusAndSelect(input);
       });
     });
+    // The field selects its text when the keyboard or the program gives it
+    // the focus, not when a click does.
+    let clicked = false;
+    input.addEventListener("pointerdown", () => {
+      clicked = true;
+    });
     input.addEventListener("focus", () => {
-      if (!input.matches(":focus-visible")) return;
-      input.select();
+      if (!clicked) input.select();
+      clicked = false;
     });
   }
 

@@ -2,8 +2,9 @@
 // Fills the page's templates with the core's texts: @@Name@@ becomes the
 // text, escaped for HTML; @@json:Name@@, or in a script /* @@json:Name@@ */
 // and the placeholder value after it, the text as JSON. The names
-// the build itself supplies: ServedFiles (JSON), CacheName, BatchScript and
-// BatchHidden. An unknown name stops the build.
+// the build itself supplies: ServedFiles (JSON), CacheName, BatchScript,
+// BatchHidden, InlineStyle (korvessa.css in a style element), StyleHash
+// (its hash for the policy) and Icons (the manifest's). An unknown name stops the build.
 //
 //   node fill-page.js --core korvessa-core.js --out DIR --served a,b --batch x,y TEMPLATE...
 "use strict";
@@ -52,11 +53,24 @@ async function main() {
   const batch = list(options.batch);
   /** @type {Record<string, string>} */
   const texts = { ...core.pageTexts() };
+  // The manifest's icons: the drawing, and its renderings as PNG where the
+  // build made them.
+  const icons = [{ src: "korvessa.svg", sizes: "any", type: "image/svg+xml", purpose: "any" }];
+  for (const file of list(options.icons)) {
+    const size = /-(\d+)\.png$/.exec(file);
+    if (size) icons.push({ src: file, sizes: `${size[1]}x${size[1]}`, type: "image/png", purpose: "any" });
+  }
+  texts.Icons = JSON.stringify(icons);
   const batchScript = batch.includes("batch/batch.js");
   texts.BatchScript = batchScript ? '<script src="batch/batch.js" defer></script>' : "";
   texts.BatchHidden = batchScript ? "" : "hidden";
+  // The page's styles inline, which spares the first paint a request; the
+  // policy allows exactly them by their hash.
+  const style = fs.readFileSync(path.join(options.out, "korvessa.css"), "utf8");
+  texts.InlineStyle = `<style>${style}</style>`;
+  texts.StyleHash = `'sha256-${crypto.createHash("sha256").update(style).digest("base64")}'`;
   // Raw entries: markup the build writes itself.
-  const raw = new Set(["BatchScript", "BatchHidden"]);
+  const raw = new Set(["BatchScript", "BatchHidden", "InlineStyle", "StyleHash", "Icons"]);
   const filled = new Map();
   const hash = crypto.createHash("sha256");
   const order = [...templates].sort((a, b) => Number(path.basename(a) === "sw.js") - Number(path.basename(b) === "sw.js"));
