@@ -9,7 +9,11 @@
 // The longest task of the page's own thread during a run tells whether it
 // stayed responsive (0: none over 50 ms).
 //
-//   node bench/web/batch-speed.js [--rows N] [--jobs 1,4,...] [--rounds N] [--kinds report,csv]
+//   node bench/web/batch-speed.js [--rows N] [--jobs 1,4,...] [--rounds N] [--kinds report,csv] [--picker]
+//
+// --picker: the results go to a save-file picker's file, as in Chromium,
+// rather than into Blob parts (the file is a stand-in that keeps only its
+// size, as a file on disk would).
 //
 // KORVESSA_WEB_DIR and KORVESSA_BATCH name another build's page and command.
 // Run it on an otherwise idle machine.
@@ -32,6 +36,7 @@ const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().le
 const jobsList = option("--jobs", `1,${cores}`).split(",").map(Number);
 const rounds = Number(option("--rounds", "3"));
 const kinds = option("--kinds", "report,csv").split(",");
+const picker = process.argv.includes("--picker");
 
 /** @param {number[]} values */
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -71,9 +76,10 @@ async function main() {
   fs.writeFileSync(file, execFileSync("bash", [path.join(__dirname, "../../tests/windows/generate_cases.sh"),
     String(rows), "41"], { maxBuffer: 2 ** 31 }));
   const fileSize = fs.statSync(file).size;
-  console.log(`${rows} generated rows (${(fileSize / 1e6).toFixed(1)} MB), ${cores} cores, ${rounds} rounds`);
+  console.log(`${rows} generated rows (${(fileSize / 1e6).toFixed(1)} MB), ${cores} cores, ${rounds} rounds, `
+    + `results ${picker ? "to a save-file picker's file" : "in Blob parts"}`);
   const browser = await batch.launch();
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser, picker ? { picker: "count" } : {});
   const page = await batch.openBatch(context);
   try {
     for (const kind of kinds) {
