@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building for WebAssembly needs (Debian's emscripten, with its
 # clang, node and libc++) and builds the core and korvessa-batch into
-# build-web/ (or the folder named by BUILD_DIR). Arguments go to CMake.
+# build-web/ (or the folder named by BUILD_DIR), and the browser page into
+# its web/ folder: open web/index.html, or serve web/ from any static web
+# server. Arguments go to CMake.
 #
 # Then: node build-web/src/batch/korvessa-batch.js ARGS runs the batch
 # command under node with the real files, standard input and output; it
@@ -12,7 +14,7 @@
 # batch command uses; wasi-libc has none of the first three.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-debian.sh cmake ninja-build emscripten
+bash scripts/setup-debian.sh cmake ninja-build emscripten librsvg2-bin
 build_dir=${BUILD_DIR:-build-web}
 werror=()
 if [ -n "${KORVESSA_WERROR:-}" ]; then
@@ -22,10 +24,15 @@ fi
 # NODE_PATH.
 export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 # The core and the batch command: no desktop program, no tests of the native
-# kind, no benchmarks. (The browser page, src/web, joins this build by itself
-# once it exists: src/CMakeLists.txt adds it under emscripten.)
-emcmake cmake -S . -B "$build_dir" -G Ninja \
-  -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  ${werror[@]+"${werror[@]}"} "$@" >/dev/null
+# kind, no benchmarks.
+configure=(-G Ninja -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" ${werror[@]+"${werror[@]}"})
+emcmake cmake -S . -B "$build_dir" "${configure[@]}" "$@" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
+# The browser page, in DIR/web: a build of its own without threads (a page
+# from a folder or a plain static server cannot share memory between
+# workers), in DIR/page.
+page_build=$build_dir/page
+emcmake cmake -S . -B "$page_build" "${configure[@]}" "$@" -DKORVESSA_WEB_THREADS=1 \
+  "-DKORVESSA_WEB_DIR=$(realpath -m "$build_dir")/web" >/dev/null
+cmake --build "$page_build" -j "$(nproc)" --target korvessa_web

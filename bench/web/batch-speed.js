@@ -6,8 +6,14 @@
 // rounds) and the page's share of the command's. With --rows 1000000 it is
 // also the check that a file of a million rows goes through: the page's
 // processes' peak memory is printed beside the file's and the results' size.
+// The longest task of the page's own thread during a run tells whether it
+// stayed responsive (0: none over 50 ms).
 //
-//   node bench/web/batch-speed.js [--rows N] [--jobs 1,4,...] [--rounds N] [--kinds report,csv]
+//   node bench/web/batch-speed.js [--rows N] [--jobs 1,4,...] [--rounds N] [--kinds report,csv] [--picker]
+//
+// --picker: the results go to a save-file picker's file, as in Chromium,
+// rather than into Blob parts (the file is a stand-in that keeps only its
+// size, as a file on disk would).
 //
 // KORVESSA_WEB_DIR and KORVESSA_BATCH name another build's page and command.
 // Run it on an otherwise idle machine.
@@ -30,6 +36,7 @@ const cores = os.availableParallelism ? os.availableParallelism() : os.cpus().le
 const jobsList = option("--jobs", `1,${cores}`).split(",").map(Number);
 const rounds = Number(option("--rounds", "3"));
 const kinds = option("--kinds", "report,csv").split(",");
+const picker = process.argv.includes("--picker");
 
 /** @param {number[]} values */
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -69,9 +76,10 @@ async function main() {
   fs.writeFileSync(file, execFileSync("bash", [path.join(__dirname, "../../tests/windows/generate_cases.sh"),
     String(rows), "41"], { maxBuffer: 2 ** 31 }));
   const fileSize = fs.statSync(file).size;
-  console.log(`${rows} generated rows (${(fileSize / 1e6).toFixed(1)} MB), ${cores} cores, ${rounds} rounds`);
+  console.log(`${rows} generated rows (${(fileSize / 1e6).toFixed(1)} MB), ${cores} cores, ${rounds} rounds, `
+    + `results ${picker ? "to a save-file picker's file" : "in Blob parts"}`);
   const browser = await batch.launch();
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser, picker ? { picker: "count" } : {});
   const page = await batch.openBatch(context);
   try {
     for (const kind of kinds) {
@@ -81,6 +89,7 @@ async function main() {
         const pageTimes = [];
         let peak = 0;
         let resultsSize = 0;
+        let longest = 0;
         for (let round = 0; round < rounds; round += 1) {
           let start = process.hrtime.bigint();
           const messages = fs.openSync(path.join(scratch, "native.err"), "w");
@@ -94,11 +103,21 @@ async function main() {
           await page.setInputFiles("#batchFile", file);
           await page.check(`#batchOutput_${kind}`);
           await page.locator("#batchWorkers").fill(String(jobs));
+          // Tasks of the page's own thread over 50 ms while it runs: what
+          // would keep it from answering the keyboard and the mouse.
+          await page.evaluate(() => {
+            const w = /** @type {any} */ (window);
+            w.korvessaLongTasks = [];
+            new PerformanceObserver((list) => {
+              for (const entry of list.getEntries()) w.korvessaLongTasks.push(entry.duration);
+            }).observe({ type: "longtask" });
+          });
           const sampler = setInterval(() => { peak = Math.max(peak, chromiumMemory()); }, 250);
           start = process.hrtime.bigint();
           await batch.runToTheEnd(page, () => page.click("#batchScore"));
           pageTimes.push(Number(process.hrtime.bigint() - start) / 1e9);
           clearInterval(sampler);
+          longest = Math.max(longest, ...await page.evaluate(() => /** @type {any} */ (window).korvessaLongTasks));
           const status = await page.textContent("#batchStatus");
           if (!status || !/scored/.test(status)) throw new Error(`the page did not finish: ${status}`);
         }
@@ -107,7 +126,7 @@ async function main() {
         console.log(`${kind.padEnd(6)} jobs ${String(jobs).padStart(3)}: korvessa-batch ${Math.round(nativeRate)} rows/s `
           + `(${median(nativeTimes).toFixed(2)} s), page ${Math.round(pageRate)} rows/s (${median(pageTimes).toFixed(2)} s), `
           + `page/command ${(pageRate / nativeRate).toFixed(3)}; results ${(resultsSize / 1e6).toFixed(1)} MB, `
-          + `Chromium's peak memory ${(peak / 1e6).toFixed(0)} MB`);
+          + `Chromium's peak memory ${(peak / 1e6).toFixed(0)} MB, the page's longest task ${Math.round(longest)} ms`);
       }
     }
   } finally {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -197,6 +198,18 @@ TEST_F(InputTest, FileThatChangesWhileItIsScoredStopsTheRun) {
          [&] { fs::resize_file(casesPath, header.size() + rows.size() / 2); }},
         {"rows appended", append(rows)},
         {"a bad row appended", append("100,100,12a,100\n")},
+        // The file's time moved on explicitly: the system keeps it only to
+        // a few milliseconds, a rewrite may come sooner.
+        {"a row rewritten in place",
+         [&] {
+             {
+                 std::fstream file(casesPath, std::ios::binary | std::ios::in | std::ios::out);
+                 file.seekp(static_cast<std::streamoff>(header.size() + rows.size() - 16));
+                 file << "150,100,100,100\n";
+             }
+             fs::last_write_time(casesPath,
+                                 fs::last_write_time(casesPath) + std::chrono::minutes(1));
+         }},
     };
     for (const auto& c : cases) {
         std::ofstream(casesPath, std::ios::binary | std::ios::trunc) << header << rows;

@@ -9,8 +9,11 @@ set -euo pipefail
 command=$1 loader=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/korvessa-progress.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-awk 'BEGIN { print "vc,pr,wm,ps"; for (i = 0; i < 150000; ++i) print 50 + i % 100 ",100,100,100" }' \
-  >"$work/cases.csv"
+# Decimal scores that seldom repeat, so that remembered results do not make
+# the run shorter than the second it takes for the progress line to appear.
+awk 'BEGIN { print "vc,pr,wm,ps"; for (i = 0; i < 600000; ++i)
+  printf "%.1f,%.1f,%.1f,%.1f\n", 45 + (i * 37 % 1101) / 10, 45 + (i * 91 % 1101) / 10,
+    50 + (i * 53 % 1001) / 10, 50 + (i * 17 % 1001) / 10 }' >"$work/cases.csv"
 cd "$work"
 # Through cmd, which owns the console and outlives the program: Wine shows
 # the console's last lines in the terminal only while the console is there.
@@ -26,7 +29,7 @@ if ! grep -q '^korvessa-batch: [0-9]* rows, [0-9]*% read, [0-9]* rows/s' <<<"$se
   echo "no progress line in the console"
   failed=1
 fi
-if ! grep -q '^korvessa-batch: 150000 cases scored, 0 rows skipped' <<<"$seen"; then
+if ! grep -q '^korvessa-batch: 600000 cases scored, 0 rows skipped' <<<"$seen"; then
   echo "no summary in the console"
   failed=1
 fi

@@ -65,4 +65,29 @@ std::size_t NotesFittingPrefix(std::string_view inserted, int room) {
     return position;
 }
 
+std::string NotesWithLineEnds(std::string_view text, std::string_view lineEnd) {
+    // U+2028 and U+2029 in UTF-8.
+    constexpr std::string_view LineSeparator = "\xe2\x80\xa8";
+    constexpr std::string_view ParagraphSeparator = "\xe2\x80\xa9";
+    std::string result;
+    for (std::size_t position = 0; position < text.size();) {
+        const std::string_view rest = text.substr(position);
+        std::size_t lineBreak = 0;
+        if (rest.substr(0, 2) == "\r\n")
+            lineBreak = 2;
+        else if (rest[0] == '\r' || rest[0] == '\n')
+            lineBreak = 1;
+        else if (rest.substr(0, 3) == LineSeparator || rest.substr(0, 3) == ParagraphSeparator)
+            lineBreak = 3;
+        if (lineBreak) {
+            result += lineEnd;
+            position += lineBreak;
+        } else {
+            result += rest[0];
+            ++position;
+        }
+    }
+    return result;
+}
+
 } // namespace korvessa

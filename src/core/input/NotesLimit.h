@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvessa {
@@ -23,5 +24,9 @@ int NotesRoom(std::string_view kept);
 // How many bytes at the start of inserted (UTF-8) fit in room characters as
 // NotesLength counts them; a character or a line end is never cut in two.
 std::size_t NotesFittingPrefix(std::string_view inserted, int room);
+
+// Text put into the notes (pasted or dropped) with each of its line breaks
+// (CR LF, a lone CR or LF, U+2028, U+2029) as the face's own line end.
+std::string NotesWithLineEnds(std::string_view text, std::string_view lineEnd);
 
 } // namespace korvessa

@@ -13,10 +13,6 @@ using namespace korvessa;
 
 namespace {
 
-// Characters that break a line in pasted or dropped text, each taken as a
-// line end of its own: carriage return, line and paragraph separator.
-constexpr char16_t OtherLineBreaks[] = {u'\r', u'\u2028', u'\u2029'};
-
 // Focus changes that the window sees as entering or leaving the field; a
 // popup menu or another window taking the focus for a while is neither.
 bool movesFocusWithinWindow(Qt::FocusReason reason) {
@@ -133,10 +129,9 @@ void NotesEdit::inputMethodEvent(QInputMethodEvent* e) {
 void NotesEdit::insertFromMimeData(const QMimeData* source) {
     if (!source || !source->hasText())
         return;
-    QString text = source->text();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    for (const char16_t lineBreak : OtherLineBreaks)
-        text.replace(QChar(lineBreak), QLatin1Char('\n'));
+    const QByteArray pasted = source->text().toUtf8();
+    const QString text = QString::fromStdString(NotesWithLineEnds(
+        std::string_view(pasted.constData(), static_cast<std::size_t>(pasted.size())), "\n"));
     const QString fitting = fittingStart(text);
     if (fitting.isEmpty())
         return;

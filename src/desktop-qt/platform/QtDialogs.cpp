@@ -1,13 +1,13 @@
 #include "desktop-qt/platform/QtDialogs.h"
 
+#include "core/layout/MessageBoxTexts.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
 namespace {
 
-constexpr const char* WarningCaption = "Warning";
-constexpr const char* ConfirmCaption = "Confirm";
-constexpr const char* ErrorCaption = "Error";
+using namespace korvessa::MessageBoxTexts;
 
 QMessageBox::StandardButton showBox(QMessageBox::Icon icon, const char* caption,
                                     const std::string& text, QMessageBox::StandardButtons buttons,

@@ -268,18 +268,7 @@ void TfrmTemplate::notesPaste() {
         }
     }
     CloseClipboard();
-    std::wstring lines;
-    for (std::size_t i = 0; i < pasted.size(); ++i) {
-        const wchar_t c = pasted[i];
-        if (c == L'\r' || c == L'\n' || c == 0x2028 || c == 0x2029) {
-            lines += L"\r\n";
-            if (c == L'\r' && i + 1 < pasted.size() && pasted[i + 1] == L'\n')
-                ++i;
-        } else {
-            lines += c;
-        }
-    }
-    const std::string inserted = narrow(lines);
+    const std::string inserted = NotesWithLineEnds(narrow(pasted), "\r\n");
     const std::size_t fitting =
         NotesFittingPrefix(inserted, NotesRoom(narrow(notesOutsideSelection())));
     if (fitting == 0)

@@ -1,14 +1,11 @@
 #include "desktop-win32/platform/Dialogs.h"
 
+#include "core/layout/MessageBoxTexts.h"
 #include "desktop-win32/platform/Text.h"
 
 using namespace korvessa;
 
 namespace {
-
-constexpr const wchar_t* WarningCaption = L"Warning";
-constexpr const wchar_t* ConfirmCaption = L"Confirm";
-constexpr const wchar_t* ErrorCaption = L"Error";
 
 // Line breaks as a message box wants them: CR LF.
 std::wstring boxText(const std::string& text) {
@@ -27,20 +24,22 @@ std::wstring boxText(const std::string& text) {
     return shown;
 }
 
-int showBox(HWND owner, const std::string& text, const wchar_t* caption, UINT type) {
-    return MessageBoxW(owner, boxText(text).c_str(), caption, type | MB_SETFOREGROUND);
+int showBox(HWND owner, const std::string& text, const char* caption, UINT type) {
+    return MessageBoxW(owner, boxText(text).c_str(), widen(caption).c_str(),
+                       type | MB_SETFOREGROUND);
 }
 
 class SystemDialogs : public Dialogs {
 public:
     void warning(HWND owner, const std::string& text) override {
-        showBox(owner, text, WarningCaption, MB_OK | MB_ICONWARNING);
+        showBox(owner, text, MessageBoxTexts::WarningCaption, MB_OK | MB_ICONWARNING);
     }
     bool confirm(HWND owner, const std::string& text) override {
-        return showBox(owner, text, ConfirmCaption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+        return showBox(owner, text, MessageBoxTexts::ConfirmCaption, MB_YESNO | MB_ICONQUESTION) ==
+               IDYES;
     }
     void errorReport(HWND owner, const std::string& text) override {
-        showBox(owner, text, ErrorCaption, MB_OK | MB_ICONERROR);
+        showBox(owner, text, MessageBoxTexts::ErrorCaption, MB_OK | MB_ICONERROR);
     }
     void beep() override { MessageBeep(MB_OK); }
 };

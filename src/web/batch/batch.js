@@ -142,15 +142,35 @@
    * @typedef {{ write(blob: Blob): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
    */
 
+  // Blobs gathered into one, a few at a time: one Blob made of a run's
+  // thousands of parts at its end would hold up the page.
+  const BlobsGathered = 64;
+  function blobGatherer() {
+    /** @type {Blob[]} */
+    let gathered = [];
+    /** @type {Blob[]} */
+    let recent = [];
+    return {
+      /** @param {Blob} blob */
+      add(blob) {
+        recent.push(blob);
+        if (recent.length < BlobsGathered) return;
+        gathered.push(new Blob(recent));
+        recent = [];
+      },
+      clear() { gathered = []; recent = []; },
+      whole() { return new Blob([...gathered, ...recent]); },
+    };
+  }
+
   /** @returns {Sink} */
   function blobSink() {
-    /** @type {Blob[]} */
-    let parts = [];
+    const parts = blobGatherer();
     return {
-      async write(blob) { parts.push(blob); },
+      async write(blob) { parts.add(blob); },
       async close() {},
-      async abort() { parts = []; },
-      blob() { return new Blob(parts); },
+      async abort() { parts.clear(); },
+      blob() { return parts.whole(); },
     };
   }
 
@@ -213,8 +233,7 @@
     /** @type {Worker[]} */
     const workers = [];
     const decoder = new TextDecoder();
-    /** @type {Blob[]} */
-    const messageParts = [];
+    const messageParts = blobGatherer();
     let listed = 0;
     let cancelled = false;
     let scored = 0;
@@ -228,7 +247,7 @@
     /** @param {Uint8Array<ArrayBuffer>} bytes */
     function addMessages(bytes) {
       if (bytes.length === 0) return;
-      messageParts.push(new Blob([bytes]));
+      messageParts.add(new Blob([bytes]));
       const list = byId("batchMessages");
       const lines = decoder.decode(bytes).split("\n");
       lines.pop();
@@ -249,11 +268,14 @@
     async function run() {
       const url = await workerScript();
       if (cancelled) return;
-      for (let i = 0; i < workerCount; i += 1) {
+      const addWorker = () => {
         const worker = new Worker(url);
         worker.onerror = (event) => { event.preventDefault(); fail(new Error(event.message)); };
         workers.push(worker);
-      }
+      };
+      // One worker plans the run; the others start once it is known how
+      // many parts there are to share out.
+      addWorker();
       byId("batchStatus").textContent = texts.CheckingText;
       const plan = await new Promise((resolve) => {
         workers[0].onmessage = (event) => {
@@ -273,7 +295,8 @@
       progress(0);
       await sink.write(new Blob([plan.prologue]));
       const parts = plan.parts;
-      const limit = PartsAheadPerWorker * workerCount;
+      while (workers.length < Math.min(workerCount, parts.length)) addWorker();
+      const limit = PartsAheadPerWorker * workers.length;
       /** @type {Map<number, any>} */
       const arrived = new Map();
       let next = 0;
@@ -347,7 +370,7 @@
         await sink.abort();
         finish({ ok: false, cancelled: true });
       },
-      messages: () => new Blob(messageParts),
+      messages: () => messageParts.whole(),
     };
   }
 

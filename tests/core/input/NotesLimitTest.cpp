@@ -71,3 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                       Fitting{"ab\r\ncd", 3, 2}, Fitting{"ab\r\ncd", 4, 4}, Fitting{"ab\ncd", 4, 3},
                       Fitting{"\xc3\xa9\xc3\xa9", 1, 2}, Fitting{"a\xf0\x9f\x98\x80", 2, 1},
                       Fitting{"a\xf0\x9f\x98\x80", 3, 5}, Fitting{"abc", -1, 0}));
+
+// Every form of line break becomes the face's own line end.
+TEST(NotesLimitTest, pastedLineBreaksBecomeTheFacesLineEnd) {
+    const std::string pasted = "a\r\nb\rc\nd\xe2\x80\xa8"
+                               "e\xe2\x80\xa9"
+                               "f\r\n\r\n";
+    EXPECT_EQ(NotesWithLineEnds(pasted, "\r\n"), "a\r\nb\r\nc\r\nd\r\ne\r\nf\r\n\r\n");
+    EXPECT_EQ(NotesWithLineEnds(pasted, "\n"), "a\nb\nc\nd\ne\nf\n\n");
+    EXPECT_EQ(NotesWithLineEnds("Caf\xc3\xa9 \xe2\x80\x94", "\n"), "Caf\xc3\xa9 \xe2\x80\x94");
+}

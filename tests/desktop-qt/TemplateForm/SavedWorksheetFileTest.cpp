@@ -214,9 +214,8 @@ void SavedWorksheetFileTest::saveNeverWritesThroughALink() {
     QVERIFY(QFile::setPermissions(elsewhere.path(), everyone));
     QVERIFY(QFile::setPermissions(other, everyone));
     QVERIFY(QFile::link(other, f.m_folder.filePath(QString::fromStdString(DataFileName))));
-    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                          QFileDevice::ExeOther;
+    const auto readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
     QVERIFY(QFile::setPermissions(f.m_folder.path(), readOnly));
     f.m_dialogs.clear();
     for (NumericEdit* input : w.scoreInputs())
@@ -226,6 +225,7 @@ void SavedWorksheetFileTest::saveNeverWritesThroughALink() {
         const OrdinaryUserFiles asUser;
         saved = w.SaveCurrentData();
     }
+    QVERIFY(QFile::setPermissions(f.m_folder.path(), readOnly | QFileDevice::WriteOwner));
     QVERIFY(!saved);
     QCOMPARE(f.m_dialogs.texts(FakeDialogs::Kind::Error),
              std::vector<std::string>{"Permission denied."});

@@ -54,7 +54,6 @@ function native(file, args) {
 }
 
 /**
- * @param {import("playwright-core").Page} page
  * @param {{ outcome: any, messagesListed: string[] }} run
  * @param {{ out: Buffer, err: Buffer, status: number | null }} expected
  * @param {string} what
@@ -95,14 +94,16 @@ test("the example file gives korvessa-batch's bytes with every option", async ()
   await context.close();
 });
 
+// More messages than the page lists: the first are listed, all are saved.
 test("generated cases give korvessa-batch's bytes, by any number of workers", async () => {
-  const file = generatedCases("generated.csv", 3000, 29);
+  const file = generatedCases("generated.csv", 10000, 29);
   const context = await batch.newContext(browser);
   const page = await batch.openBatch(context);
   for (const [choices, args] of [[{ workers: "3" }, []], [{ output: "csv", workers: "1" }, ["--csv"]],
     [{ output: "csv" }, ["--csv"]], [{ decimalSeparator: "," }, ["--decimal-separator", ","]]]) {
     const run = await batch.score(page, { file, ...choices });
     assertSame(run, native(file, /** @type {string[]} */ (args)), `generated ${JSON.stringify(choices)}`);
+    assert.strictEqual(run.messagesListed.length, batch.MessagesListed, "as many messages listed as the page lists");
   }
   assert.deepStrictEqual(page.errors, []);
   await context.close();

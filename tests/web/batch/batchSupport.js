@@ -66,10 +66,11 @@ async function serve() {
 
 /**
  * A context in which the page saves through downloads or, with picker, into
- * a save-file picker's file kept in the page (window.korvessaPicked); live
- * workers are counted (window.korvessaBatchWorkers).
+ * a save-file picker's file kept in the page (window.korvessaPicked; with
+ * picker "count", only its size is kept, as a file on disk would hold it);
+ * live workers are counted (window.korvessaBatchWorkers).
  * @param {import("playwright-core").Browser} browser
- * @param {{ picker?: boolean }} [options]
+ * @param {{ picker?: boolean | "count" }} [options]
  */
 async function newContext(browser, options = {}) {
   const context = await browser.newContext({ acceptDownloads: true, locale: "en-US" });
@@ -78,11 +79,15 @@ async function newContext(browser, options = {}) {
     delete w.showSaveFilePicker;
     if (picker) {
       w.showSaveFilePicker = async (/** @type {any} */ options) => {
-        const picked = { suggestedName: options.suggestedName, chunks: /** @type {Blob[]} */ ([]), writes: 0, closed: false, aborted: false };
+        const picked = { suggestedName: options.suggestedName, chunks: /** @type {Blob[]} */ ([]), size: 0, writes: 0, closed: false, aborted: false };
         w.korvessaPicked = picked;
         return {
           createWritable: async () => ({
-            write: async (/** @type {Blob} */ blob) => { picked.chunks.push(blob); picked.writes += 1; },
+            write: async (/** @type {Blob} */ blob) => {
+              if (picker !== "count") picked.chunks.push(blob);
+              picked.size += blob.size;
+              picked.writes += 1;
+            },
             close: async () => { picked.closed = true; },
             abort: async () => { picked.aborted = true; },
           }),
@@ -102,7 +107,7 @@ async function newContext(browser, options = {}) {
         super.terminate();
       }
     };
-  }, Boolean(options.picker));
+  }, options.picker || false);
   return context;
 }
 

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The browser page's checks: its scripts type-checked and linted, then its
+# tests (tests/web/*.test.js and tests/web/batch/*.test.js) in headless
+# Chromium, Debian's, driven by playwright-core. The page must be built:
+# BUILD_DIR (default build-web) holds it in web/.
+#
+#   bash tests/web/run.sh [node --test options...]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build_dir=$(realpath -m "${BUILD_DIR:-build-web}")
+[ -f "$build_dir/web/index.html" ] || {
+  echo "run.sh: no page in $build_dir/web: build it with scripts/build-web.sh" >&2
+  exit 1
+}
+
+# Debian's Chromium and the fonts the page names; playwright's own browser
+# download is neither wanted nor reachable.
+packages=()
+command -v chromium >/dev/null || packages+=(chromium)
+[ -d /usr/share/fonts/truetype/liberation ] || packages+=(fonts-liberation)
+if [ ${#packages[@]} -gt 0 ]; then
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}" >/dev/null ||
+    { "${sudo[@]}" apt-get update -q && "${sudo[@]}" apt-get install -y -q --no-install-recommends "${packages[@]}"; }
+fi
+
+# The packages of package-lock.json, installed again only when it changed.
+lock_sum=$(sha256sum package-lock.json | cut -d' ' -f1)
+if [ "$(cat node_modules/.korvessa-lock 2>/dev/null)" != "$lock_sum" ]; then
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  echo "$lock_sum" >node_modules/.korvessa-lock
+fi
+
+echo "== The page's scripts: type check and lint =="
+npx --no-install tsc -p src/web/tsconfig.json
+npx --no-install tsc -p tests/web/tsconfig.json
+npx --no-install eslint --max-warnings 0 .
+
+echo "== The page in headless Chromium =="
+tests=(tests/web/*.test.js)
+shopt -s nullglob
+tests+=(tests/web/batch/*.test.js)
+KORVESSA_WEB_DIR="$build_dir/web" node --test --test-concurrency="$(nproc)" "$@" "${tests[@]}"
