@@ -334,8 +334,10 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
         Bits a = randomOperand(random);
         Bits b = randomOperand(random);
         if (i % 2 == 0) { // near 1, where ExtendedExp multiplies
-            a.signExponent = static_cast<std::uint16_t>((a.signExponent & 0x8000) | (16383 - i % 100));
-            b.signExponent = static_cast<std::uint16_t>((b.signExponent & 0x8000) | (16383 - i % 7));
+            a.signExponent =
+                static_cast<std::uint16_t>((a.signExponent & 0x8000) | (16383 - i % 100));
+            b.signExponent =
+                static_cast<std::uint16_t>((b.signExponent & 0x8000) | (16383 - i % 7));
             a.significand |= Top;
             b.significand |= Top;
         }
@@ -350,7 +352,8 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
         split(y, yh, yl);
         const volatile long double product = x * y;
         const long double error = ((xh * yh - product) + xh * yl + xl * yh) + xl * yl;
-        ASSERT_EQ(bitsOf(high), bitsOf(static_cast<long double>(product))) << shown(a) << " " << shown(b);
+        ASSERT_EQ(bitsOf(high), bitsOf(static_cast<long double>(product)))
+            << shown(a) << " " << shown(b);
         ASSERT_EQ(bitsOf(low), bitsOf(error)) << shown(a) << " " << shown(b);
     }
 }
