@@ -106,7 +106,8 @@
         element("button", { type: "button", id: "batchSaveMessages", disabled: "" }, [texts.SaveMessagesButton]),
       ]),
       element("h3", { id: "batchMessagesTitle" }, [texts.MessagesLabel]),
-      element("ul", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
+      // Focusable, so that the keyboard can scroll through the messages.
+      element("ul", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle", tabindex: "0" }),
     );
     /** @type {HTMLSelectElement} */ (section.querySelector("#batchDecimalSeparator")).value = localeDecimalSeparator();
   }

@@ -70,10 +70,10 @@ async function serve() {
  * picker "count", only its size is kept, as a file on disk would hold it);
  * live workers are counted (window.korvessaBatchWorkers).
  * @param {import("playwright-core").Browser} browser
- * @param {{ picker?: boolean | "count" }} [options]
+ * @param {{ picker?: boolean | "count", bypassCSP?: boolean }} [options]
  */
 async function newContext(browser, options = {}) {
-  const context = await browser.newContext({ acceptDownloads: true, locale: "en-US" });
+  const context = await browser.newContext({ acceptDownloads: true, locale: "en-US", bypassCSP: Boolean(options.bypassCSP) });
   await context.addInitScript((picker) => {
     const w = /** @type {any} */ (window);
     delete w.showSaveFilePicker;
