@@ -83,7 +83,8 @@ async function newContext(browser, options = {}) {
         w.korvessaPicked = picked;
         return {
           createWritable: async () => ({
-            write: async (/** @type {Blob} */ blob) => {
+            write: async (/** @type {Blob | Uint8Array} */ data) => {
+              const blob = data instanceof Blob ? data : new Blob([/** @type {Uint8Array<ArrayBuffer>} */ (data)]);
               if (picker !== "count") picked.chunks.push(blob);
               picked.size += blob.size;
               picked.writes += 1;
