@@ -15,6 +15,7 @@
 #include "core/report/Report.h"
 #include "core/worksheet/Compute.h"
 #include "core/worksheet/ResultsText.h"
+#include "web/PageLayoutStyle.h"
 #include "web/PageTextTable.h"
 
 #include <emscripten.h>
@@ -345,4 +346,5 @@ EMSCRIPTEN_BINDINGS(korvessa) {
         .function("hasCase", &PageResultsText::hasCase)
         .function("chart", &PageResultsText::chart);
     emscripten::function("pageTexts", &pageTexts);
+    emscripten::function("pageLayoutStyle", &pageLayoutStyle);
 }

@@ -39,6 +39,36 @@ test("the caption is the page's title and the first field has the focus", async 
   await context.close();
 });
 
+// Places in the client area (parents' offsets added) and sizes, in CSS pixels.
+/** @type {[string, number, number, number, number][]} */
+const places = [
+  ["DescripFld", 12, 7, 768, 94],
+  ["memoComments", 112, 110, 666, 25],
+  ["Panel1", 12, 143, 768, 346],
+  ["txtInput1", 12 + 696, 143 + 8, 56, 24],
+  ["txtInput4", 12 + 696, 143 + 128, 56, 24],
+  ["RadioGroup3", 12 + 16, 143 + 8, 329, 97],
+  ["RadioGroup1", 12 + 16, 143 + 160, 737, 177],
+  ["cmdCompute", 28, 506, 165, 37],
+  ["btnclearData", 220, 506, 161, 37],
+  ["ExitBtn", 603, 506, 161, 37],
+];
+
+test("the worksheet's controls lie at the layout's places, 792 x 573 pixels in all", async () => {
+  const { context, page } = await freshPage();
+  const measured = await page.evaluate((ids) => {
+    const client = /** @type {HTMLElement} */ (document.querySelector("#frmTemplate .client")).getBoundingClientRect();
+    const of = (/** @type {string} */ id) => {
+      const r = /** @type {HTMLElement} */ (document.getElementById(id)).getBoundingClientRect();
+      return [id, r.left - client.left, r.top - client.top, r.width, r.height];
+    };
+    return { client: [client.width, client.height], controls: ids.map(of) };
+  }, places.map(([id]) => id));
+  assert.deepEqual(measured.client, [792, 573]);
+  assert.deepEqual(measured.controls, places);
+  await context.close();
+});
+
 test("Tab and Shift+Tab go round the worksheet in its order, each option group one stop", async () => {
   const { context, page } = await freshPage();
   const order = ["txtInput1", "txtInput2", "txtInput3", "txtInput4", "RadioGroup1:4", "RadioGroup3:1",

@@ -3,7 +3,8 @@
 // text, escaped for HTML; @@json:Name@@, or in a script /* @@json:Name@@ */
 // and the placeholder value after it, the text as JSON. The names
 // the build itself supplies: ServedFiles (JSON), CacheName, BatchScript,
-// BatchHidden, InlineStyle (korvessa.css in a style element), StyleHash
+// BatchHidden, InlineStyle (korvessa.css and the core's layout in a style
+// element), StyleHash
 // (its hash for the policy) and Icons (the manifest's). An unknown name stops the build.
 //
 //   node fill-page.js --core korvessa-core.js --out DIR --served a,b --batch x,y TEMPLATE...
@@ -66,7 +67,8 @@ async function main() {
   texts.BatchHidden = batchScript ? "" : "hidden";
   // The page's styles inline, which spares the first paint a request; the
   // policy allows exactly them by their hash.
-  const style = fs.readFileSync(path.join(options.out, "korvessa.css"), "utf8");
+  // The core's layout of the windows follows the page's own looks.
+  const style = `${fs.readFileSync(path.join(options.out, "korvessa.css"), "utf8")}\n${core.pageLayoutStyle()}`;
   texts.InlineStyle = `<style>${style}</style>`;
   texts.StyleHash = `'sha256-${crypto.createHash("sha256").update(style).digest("base64")}'`;
   // Raw entries: markup the build writes itself.

@@ -1,0 +1,101 @@
+#include "web/PageLayoutStyle.h"
+
+#include "core/layout/ChartWindowLayout.h"
+#include "core/layout/ControlRect.h"
+#include "core/layout/ResultsLayout.h"
+#include "core/layout/WorksheetLayout.h"
+
+#include <vector>
+
+using namespace korvessa;
+
+namespace {
+
+struct PlacedControl {
+    const char* id;
+    ControlRect rect;
+};
+
+// The page's elements by the ids of the design's controls (the results
+// window's panels are ResultsPanel1 and ResultsPanel2, apart from the
+// worksheet's Panel1).
+std::vector<PlacedControl> placedControls() {
+    using namespace ResultsLayout;
+    const auto button = [](int left) {
+        return ControlRect{left, ButtonTop, ButtonWidth, ButtonHeight};
+    };
+    return {
+        {"DescripFld", DescripFldRect},
+        {"Panel3", Panel3Rect},
+        {"lblComments", lblCommentsRect},
+        {"memoComments", memoCommentsRect},
+        {"Panel1", Panel1Rect},
+        {"RadioGroup3", RadioGroup3Rect},
+        {"Label1", Label1Rect},
+        {"txtInput1", txtInput1Rect},
+        {"Label2", Label2Rect},
+        {"txtInput2", txtInput2Rect},
+        {"Label3", Label3Rect},
+        {"txtInput3", txtInput3Rect},
+        {"Label4", Label4Rect},
+        {"txtInput4", txtInput4Rect},
+        {"RadioGroup1", RadioGroup1Rect},
+        {"pan1", pan1Rect},
+        {"cmdCompute", cmdComputeRect},
+        {"btnclearData", btnclearDataRect},
+        {"ExitBtn", ExitBtnRect},
+        {"ResultsPanel1", Panel1Geometry},
+        {"memoResults", MemoGeometry},
+        {"ResultsPanel2", Panel2Geometry},
+        {"cmdSaveOutput", button(SaveOutputLeft)},
+        {"cmdClearResults", button(ClearResultsLeft)},
+        {"cmdReturn", button(ReturnLeft)},
+        {"cmdExit", button(ExitLeft)},
+    };
+}
+
+std::string px(int pixels) {
+    return std::to_string(pixels) + "px";
+}
+
+std::string rule(const std::string& selector, const std::string& declarations) {
+    return selector + " { " + declarations + " }\n";
+}
+
+std::string placement(const ControlRect& rect) {
+    return "left: " + px(rect.left) + "; top: " + px(rect.top) + "; width: " + px(rect.width) +
+           "; height: " + px(rect.height) + ";";
+}
+
+} // namespace
+
+std::string pageLayoutStyle() {
+    std::string style;
+    for (const PlacedControl& control : placedControls())
+        style += rule(std::string("#") + control.id, placement(control.rect));
+    style += rule(".worksheet", "width: " + px(WorksheetClientWidth) +
+                                    "; height: " + px(WorksheetClientHeight) +
+                                    "; font-size: " + px(DefaultFontPixels) + ";");
+    style += rule("#memoComments.expanded", "height: " + px(NotesExpandedHeight) + ";");
+    style += rule("#memoComments, #notesMirror", "font-size: " + px(NotesFontPixels) + ";");
+    style += rule(".results", "width: " + px(ResultsLayout::ClientWidth) +
+                                  "; height: " + px(ResultsLayout::ClientHeight) +
+                                  "; font-size: " + px(ResultsLayout::WindowFontPixels) + ";");
+    style += rule(".results button", "font-size: " + px(ResultsLayout::ButtonFontPixels) + ";");
+    style += rule("#memoResults", "font-size: " + px(ResultsLayout::MemoFontPixels) + ";");
+    style += rule("#chartView", "padding: " + px(ChartWindowLayout::Gap) + ";");
+    style += rule(".chart-buttons", "gap: " + px(ChartWindowLayout::ButtonGap) + "; padding: 0 " +
+                                        px(ChartWindowLayout::Gap) + " " +
+                                        px(ChartWindowLayout::Gap) + ";");
+    style += rule(".chart-buttons button",
+                  "width: " + px(ChartWindowLayout::ButtonWidth) +
+                      "; height: " + px(ChartWindowLayout::ButtonHeight) +
+                      "; font-size: " + px(ChartWindowLayout::ButtonFontPixels) + ";");
+    style += rule("@media print { #printArea",
+                  "font-size: " + std::to_string(ResultsLayout::PrintFontPoints) + "pt; }");
+    style +=
+        rule("@page",
+             "margin: " + std::to_string(static_cast<int>(ResultsLayout::PrintMarginMillimetres)) +
+                 "mm;");
+    return style;
+}
