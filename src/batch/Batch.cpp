@@ -20,6 +20,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 using namespace korvessa;
 
@@ -102,7 +103,7 @@ private:
         const Result<bool> header = m_reader.next(record); // checked before
         if (!header.ok())
             return header.failure();
-        auto block = std::make_unique<RowBlock>();
+        std::unique_ptr<RowBlock> block = emptyBlock();
         std::size_t blockBytes = 0;
         for (;;) {
             const Result<bool> read = m_reader.next(record);
@@ -120,7 +121,7 @@ private:
             const Result<void> written = submit(std::move(block), false);
             if (!written.ok())
                 return written;
-            block = std::make_unique<RowBlock>();
+            block = emptyBlock();
             blockBytes = 0;
         }
     }
@@ -139,7 +140,29 @@ private:
             const Result<void> written = write(*scored);
             if (!written.ok())
                 return written;
+            keepForReuse(std::move(scored));
         }
+    }
+
+    // A block to fill: one written before, emptied, with the room its rows
+    // and texts took (so that filling it again takes no fresh memory, which
+    // the Windows heap hands out page by page for blocks this large), or a
+    // new one. There are never more than the blocks in flight.
+    std::unique_ptr<RowBlock> emptyBlock() {
+        if (m_written.empty())
+            return std::make_unique<RowBlock>();
+        std::unique_ptr<RowBlock> block = std::move(m_written.back());
+        m_written.pop_back();
+        return block;
+    }
+
+    void keepForReuse(std::unique_ptr<RowBlock> block) {
+        block->rows.clear();
+        block->out.clear();
+        block->err.clear();
+        block->scored = 0;
+        block->skipped = 0;
+        m_written.push_back(std::move(block));
     }
 
     Result<void> write(const RowBlock& block) {
@@ -164,6 +187,8 @@ private:
     RowChecker m_rows;
     // NormalCdf's results, shared by the scoring threads.
     NormalCdfMemo m_memo;
+    // Blocks written, kept to be filled again.
+    std::vector<std::unique_ptr<RowBlock>> m_written;
     // After the members its threads use, so that they stop first.
     BlockPipeline m_pipeline;
     std::int64_t m_scored = 0;

@@ -1,10 +1,24 @@
 #include "batch/FileAccess.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+namespace {
+
+// A descriptor may be in non-blocking mode (node sets its pipes so, and a
+// shell may hand one on): when it is full, the write waits a little and is
+// tried again (node's file system has no poll to wait with).
+void waitUntilWritable() {
+    constexpr std::chrono::milliseconds Pause{1};
+    std::this_thread::sleep_for(Pause);
+}
+
+} // namespace
 
 int openForReading(const std::string& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -54,7 +68,11 @@ std::int64_t readAt(int fd, char* buffer, std::size_t size, std::uint64_t offset
 std::int64_t writeNext(int fd, const char* data, std::size_t size) {
     for (;;) {
         const ssize_t written = ::write(fd, data, size);
-        if (written >= 0 || errno != EINTR)
+        if (written >= 0)
+            return written;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            waitUntilWritable();
+        else if (errno != EINTR)
             return written;
     }
 }

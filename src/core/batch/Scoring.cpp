@@ -33,9 +33,8 @@ void scoreRow(RowBlock& block, const RowCase& row, const ScoringSettings& settin
     if (settings.csv) {
         appendCsvRow(block.out, settings.delimiter, row.line, row.carried, row.options, result);
     } else {
-        block.out +=
-            ComposeReportAfter(row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
-                               row.notesLines, NotesCaptionText, settings.decimalSeparator);
+        AppendReportAfter(block.out, row.firstReport ? NothingBefore : LineEndBefore, result,
+                          row.options, row.notesLines, NotesCaptionText, settings.decimalSeparator);
     }
     for (const Failure& warning : result.messages)
         appendMessage(block.err, rowName(row.line, row.id), ": " + failureOnOneLine(warning));

@@ -7,25 +7,54 @@
 #include "core/extended/Extended.h"
 #include "core/report/ReportLines.h"
 
+#include <array>
+#include <cstring>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace korvessa {
 
 namespace {
 
-// Appends report lines, each followed by CR LF, to one text.
+constexpr std::string_view LineEnd = ReportLineEnd;
+
+// Copies a short text: sixteen bytes at a time, the last piece overlapping
+// the one before, so that no C library call is made for the many short
+// pieces of a report (on Windows that call costs far more than the copy).
+void CopyText(char* to, std::string_view text) {
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    constexpr std::size_t Piece = 16;
+    constexpr std::size_t Half = Piece / 2;
+    if (n >= Piece) {
+        for (std::size_t at = 0; at + Piece < n; at += Piece)
+            std::memcpy(to + at, from + at, Piece);
+        std::memcpy(to + n - Piece, from + n - Piece, Piece);
+    } else if (n >= Half) {
+        std::memcpy(to, from, Half);
+        std::memcpy(to + n - Half, from + n - Half, Half);
+    } else {
+        for (std::size_t at = 0; at < n; ++at)
+            to[at] = from[at];
+    }
+}
+
+// Appends report lines, each followed by CR LF, to one text. The text of the
+// lines gathers in a buffer of the writer's own and goes to the text a few
+// kilobytes at a time; the numbers are appended to the text directly.
+// finish() appends what remains.
 class ReportWriter {
 public:
     ReportWriter(std::string& out, char decimalSeparator)
         : m_out(out), m_decimalSeparator(decimalSeparator) {}
 
     void line(std::string_view text) {
-        m_out.append(text);
-        m_out.append(ReportLineEnd);
+        put(text);
+        endLine();
     }
 
-    void emptyLine() { m_out.append(ReportLineEnd); }
+    void emptyLine() { endLine(); }
 
     void emptyLines(int count) {
         for (int i = 0; i < count; ++i)
@@ -40,16 +69,35 @@ public:
         while (pos < format.size()) {
             const std::size_t percent = format.find('%', pos);
             if (percent == std::string_view::npos) {
-                m_out.append(format.substr(pos));
+                put(format.substr(pos));
                 break;
             }
-            m_out.append(format.substr(pos, percent - pos));
+            put(format.substr(pos, percent - pos));
             pos = appendConversion(format, percent + 1, next);
         }
-        m_out.append(ReportLineEnd);
+        endLine();
+    }
+
+    void finish() {
+        m_out.append(m_pending.data(), m_pendingCount);
+        m_pendingCount = 0;
     }
 
 private:
+    void put(std::string_view text) {
+        if (text.size() > m_pending.size() - m_pendingCount) {
+            finish();
+            if (text.size() > m_pending.size()) {
+                m_out.append(text);
+                return;
+            }
+        }
+        CopyText(m_pending.data() + m_pendingCount, text);
+        m_pendingCount += text.size();
+    }
+
+    void endLine() { put(LineEnd); }
+
     static int readNumber(std::string_view format, std::size_t& pos) {
         int number = 0;
         while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
@@ -61,7 +109,7 @@ private:
     // returns the position after it.
     std::size_t appendConversion(std::string_view format, std::size_t pos, const Extended*& next) {
         if (format[pos] == '%') {
-            m_out.push_back('%');
+            put("%");
             return pos + 1;
         }
         const int width = readNumber(format, pos);
@@ -71,6 +119,7 @@ private:
             decimals = readNumber(format, pos);
         }
         const Extended value = *next++;
+        finish();
         if (format[pos] == 'd')
             AppendInt(m_out, static_cast<int>(value), width);
         else
@@ -80,6 +129,8 @@ private:
 
     std::string& m_out;
     char m_decimalSeparator;
+    std::array<char, 2048> m_pending;
+    std::size_t m_pendingCount = 0;
 };
 
 void WriteSeparator(ReportWriter& w) {
@@ -233,6 +284,7 @@ void WriteReport(std::string& out, ResultsTextEnd existing, const AnalysisResult
         WriteDeviationSection(w, result);
     else
         WritePairwiseSection(w, result);
+    w.finish();
 }
 
 } // namespace
@@ -245,6 +297,12 @@ std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& re
     out.reserve(TypicalReportSize);
     WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
     return out;
+}
+
+void AppendReportAfter(std::string& out, ResultsTextEnd existing, const AnalysisResult& result,
+                       const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                       const std::string& notesCaption, char decimalSeparator) {
+    WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
 }
 
 } // namespace korvessa

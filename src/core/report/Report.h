@@ -29,5 +29,9 @@ std::string ComposeReportAfter(ResultsTextEnd existing, const AnalysisResult& re
                                const AnalysisOptions& options,
                                const std::vector<std::string>& notesLines,
                                const std::string& notesCaption, char decimalSeparator);
+// The same text appended to out, for a caller that gathers many reports.
+void AppendReportAfter(std::string& out, ResultsTextEnd existing, const AnalysisResult& result,
+                       const AnalysisOptions& options, const std::vector<std::string>& notesLines,
+                       const std::string& notesCaption, char decimalSeparator);
 
 } // namespace korvessa

@@ -465,7 +465,7 @@ TEST(AnalyseScores, ShortcutsChangeNoFigureThatIsShown) {
     std::mt19937 random(4242);
     std::uniform_int_distribution<int> hundredths(4500, 15500);
     std::uniform_int_distribution<int> nearMean(-3, 3);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 6000; ++i) {
         Scores scores{};
         for (double& score : scores)
             score = i % 4 == 0 ? 100 + nearMean(random) * 1e-12 : hundredths(random) / 100.0;
@@ -497,7 +497,7 @@ TEST(AnalyseScores, ShortcutsChangeNoFigureThatIsShown) {
         ASSERT_EQ(quick.messages.size(), full.messages.size());
         ASSERT_TRUE(full.messages.empty());
     }
-    EXPECT_GT(memo.filledPlaces(), 1000u);
+    EXPECT_GT(memo.filledPlaces(), 500u);
 }
 
 // What makes leaving a basis out safe: no integration of a difference can

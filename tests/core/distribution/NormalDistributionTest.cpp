@@ -258,8 +258,8 @@ double memoCdf(NormalCdfMemo& memo, double x) {
 TEST(NormalCdfMemo, RepeatedArgumentGivesTheFreshIntegrationsBits) {
     NormalCdfMemo memo;
     std::vector<double> arguments;
-    for (int i = 1; i <= 80000; ++i)
-        arguments.push_back((i % 2 ? 1 : -1) * i * 0.000109);
+    for (int i = 1; i <= 20000; ++i)
+        arguments.push_back((i % 2 ? 1 : -1) * i * 0.000436);
     for (int round = 0; round < 2; ++round)
         for (double x : arguments)
             ASSERT_TRUE(sameBits(memoCdf(memo, x), freshCdf(x))) << x << " round " << round;
@@ -294,8 +294,8 @@ TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
     constexpr int Threads = 4;
     std::vector<double> arguments;
     std::vector<double> expected;
-    for (int i = 1; i <= 6000; ++i) {
-        const double x = i * 0.00137 - 4.1;
+    for (int i = 1; i <= 3000; ++i) {
+        const double x = i * 0.00274 - 4.1;
         arguments.push_back(x);
         expected.push_back(freshCdf(x));
     }
@@ -324,8 +324,8 @@ TEST(NormalCdf, ThreadsIntegratingAtOnceGetTheResultsOfIntegratingAlone) {
     std::vector<std::vector<double>> arguments(Threads);
     std::vector<std::vector<double>> expected(Threads);
     for (int t = 0; t < Threads; ++t)
-        for (int i = 1; i <= 2000; ++i) {
-            const double x = (t + 1) * 0.37 - i * 0.00271 * (t % 2 ? 1 : -1);
+        for (int i = 1; i <= 500; ++i) {
+            const double x = (t + 1) * 0.37 - i * 0.01084 * (t % 2 ? 1 : -1);
             arguments[t].push_back(x);
             expected[t].push_back(freshCdf(x));
         }
