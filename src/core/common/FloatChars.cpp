@@ -1,12 +1,15 @@
 #include "core/common/FloatChars.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace korvessa {
 
@@ -20,22 +23,149 @@ struct Digits {
     int exponent = 0;
 };
 
-// value (positive, finite) correctly rounded to `count` significant digits.
-Digits RoundedTo(double value, int count) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*e", count - 1, value);
+// A whole number in base 10^9, least significant limb first.
+class DecimalNumber {
+public:
+    explicit DecimalNumber(std::uint64_t value) {
+        do {
+            m_limbs.push_back(static_cast<std::uint32_t>(value % LimbBase));
+            value /= LimbBase;
+        } while (value != 0);
+    }
+
+    // Times base^count, in steps of base^step (at most 2^32, so that a limb
+    // times it plus the carry stays below 2^63).
+    void multiplyByPower(std::uint64_t base, int step, int count) {
+        std::uint64_t stepFactor = 1;
+        for (int i = 0; i < step; ++i)
+            stepFactor *= base;
+        for (; count >= step; count -= step)
+            multiply(stepFactor);
+        for (; count > 0; --count)
+            multiply(base);
+    }
+
+    std::string digits() const {
+        std::string text = std::to_string(m_limbs.back());
+        for (auto limb = m_limbs.rbegin() + 1; limb != m_limbs.rend(); ++limb) {
+            const std::string chunk = std::to_string(*limb);
+            text.append(9 - chunk.size(), '0');
+            text += chunk;
+        }
+        return text;
+    }
+
+private:
+    void multiply(std::uint64_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : m_limbs) {
+            const std::uint64_t product = limb * factor + carry;
+            limb = static_cast<std::uint32_t>(product % LimbBase);
+            carry = product / LimbBase;
+        }
+        for (; carry != 0; carry /= LimbBase)
+            m_limbs.push_back(static_cast<std::uint32_t>(carry % LimbBase));
+    }
+
+    static constexpr std::uint64_t LimbBase = 1000000000;
+    std::vector<std::uint32_t> m_limbs;
+};
+
+// A positive, finite double and the bounds of the numbers that read back as
+// it (halfway to its neighbours; the bounds themselves read back as it when
+// its significand is even), exactly: whole numbers of units of
+// 10^unitExponent, written with the same number of digits.
+struct ExactInterval {
+    std::string value;
+    std::string low;
+    std::string high;
+    int unitExponent = 0;
+    bool inclusive = false;
+};
+
+ExactInterval IntervalOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int power = (biased == 0 ? 1 : biased) - 1075; // value = significand * 2^power
+    // In quarters of the last place: the gap below a power of two is half
+    // the gap above it.
+    const bool narrowBelow = fraction == 0 && biased > 1;
+    const std::uint64_t scaled[3] = {4 * significand, 4 * significand - (narrowBelow ? 1 : 2),
+                                     4 * significand + 2};
+    const int scaledPower = power - 2;
+    ExactInterval interval;
+    interval.inclusive = (significand & 1) == 0;
+    std::string* texts[3] = {&interval.value, &interval.low, &interval.high};
+    for (int i = 0; i < 3; ++i) {
+        DecimalNumber number(scaled[i]);
+        if (scaledPower >= 0)
+            number.multiplyByPower(2, 29, scaledPower);
+        else
+            number.multiplyByPower(5, 13, -scaledPower);
+        *texts[i] = number.digits();
+    }
+    interval.unitExponent = scaledPower >= 0 ? 0 : scaledPower;
+    const std::size_t length =
+        std::max({interval.value.size(), interval.low.size(), interval.high.size()});
+    for (std::string* text : texts)
+        text->insert(0, length - text->size(), '0');
+    return interval;
+}
+
+// The exact value's digits correctly rounded to `count` significant digits
+// (ties to even), as printf's %e rounds them.
+Digits RoundedTo(const ExactInterval& interval, int count) {
+    const std::string& exact = interval.value;
+    const std::size_t first = exact.find_first_not_of('0');
     Digits number;
-    const char* c = text;
-    for (; *c != 'e'; ++c)
-        if (*c != '.')
-            number.digits.push_back(*c);
-    number.exponent = std::atoi(c + 1);
+    number.exponent = static_cast<int>(exact.size() - 1 - first) + interval.unitExponent;
+    number.digits = exact.substr(first, static_cast<std::size_t>(count));
+    const std::size_t next = first + static_cast<std::size_t>(count);
+    if (next < exact.size()) {
+        const char digit = exact[next];
+        const bool beyond = exact.find_first_not_of('0', next + 1) != std::string::npos;
+        const bool odd = (number.digits.back() - '0') % 2 != 0;
+        if (digit > '5' || (digit == '5' && (beyond || odd))) {
+            auto d = number.digits.rbegin();
+            for (; d != number.digits.rend() && *d == '9'; ++d)
+                *d = '0';
+            if (d == number.digits.rend()) {
+                number.digits.insert(number.digits.begin(), '1');
+                number.digits.pop_back();
+                ++number.exponent;
+            } else {
+                ++*d;
+            }
+        }
+    }
+    number.digits.resize(static_cast<std::size_t>(count), '0');
     return number;
 }
 
-double ValueOf(const Digits& number) {
-    const std::string text = "0." + number.digits + "e" + std::to_string(number.exponent + 1);
-    return std::strtod(text.c_str(), nullptr);
+// Whether the number reads back as the double: within its interval.
+bool Within(const ExactInterval& interval, const Digits& number) {
+    const auto length = static_cast<long>(interval.value.size());
+    const long firstIndex = length - 1 - (number.exponent - interval.unitExponent);
+    if (firstIndex < 0)
+        return false; // above the high bound, which has `length` digits
+    std::string aligned(static_cast<std::size_t>(length), '0');
+    for (std::size_t i = 0; i < number.digits.size(); ++i) {
+        const long at = firstIndex + static_cast<long>(i);
+        if (at >= length) {
+            if (number.digits[i] != '0')
+                return false; // finer than the bounds: never, for a double's digits
+            continue;
+        }
+        aligned[static_cast<std::size_t>(at)] = number.digits[i];
+    }
+    const int belowHigh = aligned.compare(interval.high);
+    const int aboveLow = aligned.compare(interval.low);
+    if (interval.inclusive)
+        return belowHigh <= 0 && aboveLow >= 0;
+    return belowHigh < 0 && aboveLow > 0;
 }
 
 // The next number up with the same count of digits.
@@ -53,31 +183,37 @@ void StepUp(Digits& number) {
     ++number.exponent;
 }
 
-// The nearest number of `count` significant digits that reads back as value,
-// if any: the correctly rounded one, or, for a power of two (the doubles
-// below it lie closer together than those above), the next one up.
-bool ReadsBack(double value, int count, Digits& number) {
-    number = RoundedTo(value, count);
-    if (ValueOf(number) == value)
+// The nearest number of `count` significant digits that reads back as the
+// double, if any: the correctly rounded one, or, for a power of two (the
+// doubles below it lie closer together than those above), the next one up.
+bool ReadsBack(const ExactInterval& interval, int count, Digits& number) {
+    number = RoundedTo(interval, count);
+    if (Within(interval, number))
         return true;
-    int exponent = 0;
-    if (std::frexp(value, &exponent) != 0.5)
-        return false;
     StepUp(number);
-    return ValueOf(number) == value;
+    return Within(interval, number);
 }
 
 // The fewest significant digits that read back as value and, of those, the
-// nearest to it. Whether some number of n digits reads back only grows with
-// n, so the fewest are found by halving the range.
-Digits ShortestDigits(double value) {
-    int low = 1;
-    int high = MaxSignificantDigits;
-    Digits best = RoundedTo(value, high);
+// nearest to it, from the exact value and bounds. Whether some number of n
+// digits reads back only grows with n, so the fewest are found by halving
+// the range; computed figures mostly need 15 to 17 digits, which are tried
+// first.
+Digits ShortestDigits(const ExactInterval& interval) {
+    constexpr int Likely = 15;
     Digits number;
+    if (!ReadsBack(interval, Likely, number)) {
+        for (int count = Likely + 1; count < MaxSignificantDigits; ++count)
+            if (ReadsBack(interval, count, number))
+                return number;
+        return RoundedTo(interval, MaxSignificantDigits);
+    }
+    Digits best = number;
+    int low = 1;
+    int high = Likely;
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (ReadsBack(value, middle, number)) {
+        if (ReadsBack(interval, middle, number)) {
             best = number;
             high = middle;
         } else {
@@ -94,16 +230,16 @@ void TrimZeros(Digits& number) {
 
 // A whole number in fixed notation has all its digits exactly, as printf's
 // %.0f writes them (the same count as the shortest digits padded with zeros).
-std::string Fixed(const Digits& number, double value) {
+std::string Fixed(const Digits& number, const ExactInterval& interval) {
     const int n = static_cast<int>(number.digits.size());
     const int e = number.exponent;
     if (e < 0)
         return "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + number.digits;
     if (n <= e + 1) {
-        std::string text(static_cast<std::size_t>(e) + 8, '\0');
-        text.resize(
-            static_cast<std::size_t>(std::snprintf(text.data(), text.size(), "%.0f", value)));
-        return text;
+        // Whole: the exact value's digits (units of 1 or finer).
+        const std::string& exact = interval.value;
+        const std::size_t first = exact.find_first_not_of('0');
+        return exact.substr(first, static_cast<std::size_t>(e) + 1);
     }
     return number.digits.substr(0, static_cast<std::size_t>(e) + 1) + "." +
            number.digits.substr(static_cast<std::size_t>(e) + 1);
@@ -178,9 +314,10 @@ std::to_chars_result ShortestToChars(char* first, char* last, double value) {
     } else if (magnitude == 0) {
         text += "0";
     } else {
-        Digits number = ShortestDigits(magnitude);
+        const ExactInterval interval = IntervalOf(magnitude);
+        Digits number = ShortestDigits(interval);
         TrimZeros(number);
-        const std::string fixed = Fixed(number, magnitude);
+        const std::string fixed = Fixed(number, interval);
         const std::string scientific = Scientific(number);
         text += fixed.size() <= scientific.size() ? fixed : scientific;
     }

@@ -103,17 +103,16 @@ public:
     }
 
     KORVESSA_SOFT_INLINE friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
-        if (!a.isFinite() || !b.isFinite())
-            return addSpecial(a, b);
-        return addFinite(a, b);
+        if (isQuick(a) && isQuick(b))
+            return addQuick(a, b);
+        return addAny(a, b);
     }
     KORVESSA_SOFT_INLINE friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
-        if (!a.isFinite() || !b.isFinite()) {
-            if (a.isNaN() || b.isNaN())
-                return propagateNaN(a, b);
-            return addSpecial(a, -b);
-        }
-        return addFinite(a, -b);
+        if (isQuick(a) && isQuick(b))
+            return addQuick(a, -b);
+        if (a.isNaN() || b.isNaN())
+            return propagateNaN(a, b);
+        return addAny(a, -b);
     }
     friend SoftExtended operator*(SoftExtended a, SoftExtended b);
     friend SoftExtended operator/(SoftExtended a, SoftExtended b);
@@ -198,6 +197,29 @@ public:
 
     static SoftExtended propagateNaN(SoftExtended a, SoftExtended b);
 
+    // a * b as 128 bits: one instruction on 64-bit processors; four 32-bit
+    // products on WebAssembly, which would otherwise call a library routine.
+    KORVESSA_SOFT_INLINE static void multiplyWide(std::uint64_t a, std::uint64_t b,
+                                                  std::uint64_t& high, std::uint64_t& low) {
+#if defined(__x86_64__) || defined(__aarch64__)
+        const SoftExtendedWide product = static_cast<SoftExtendedWide>(a) * b;
+        high = static_cast<std::uint64_t>(product >> 64);
+        low = static_cast<std::uint64_t>(product);
+#else
+        constexpr std::uint64_t Half = 0xffffffffu;
+        const std::uint64_t aLow = a & Half;
+        const std::uint64_t aHigh = a >> 32;
+        const std::uint64_t bLow = b & Half;
+        const std::uint64_t bHigh = b >> 32;
+        const std::uint64_t lowLow = aLow * bLow;
+        const std::uint64_t lowHigh = aLow * bHigh;
+        const std::uint64_t highLow = aHigh * bLow;
+        const std::uint64_t middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
+        high = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+        low = (middle << 32) | (lowLow & Half);
+#endif
+    }
+
     // |a| < |b| for finite values.
     static constexpr bool magnitudeLess(SoftExtended a, SoftExtended b) {
         const int ea = a.biasedExponent();
@@ -258,10 +280,9 @@ public:
             biased < 2 * QuickLowest || biased > QuickHighest)
             return false;
         const bool negative = a.negative() != b.negative();
-        const SoftExtendedWide product =
-            static_cast<SoftExtendedWide>(a.m_significand) * b.m_significand;
-        auto kept = static_cast<std::uint64_t>(product >> 64);
-        auto rest = static_cast<std::uint64_t>(product);
+        std::uint64_t kept = 0;
+        std::uint64_t rest = 0;
+        multiplyWide(a.m_significand, b.m_significand, kept, rest);
         if ((kept & IntegerBit) != 0) {
             ++biased;
         } else {
@@ -282,7 +303,15 @@ public:
     }
 
 private:
-    KORVESSA_SOFT_INLINE static SoftExtended addFinite(SoftExtended a, SoftExtended b) {
+    // Finite, non-zero and far from both ends of the range: the quick paths.
+    static constexpr bool isQuick(SoftExtended x) {
+        return static_cast<unsigned>(x.biasedExponent() - QuickLowest) <=
+               static_cast<unsigned>(QuickHighest - QuickLowest);
+    }
+
+    static SoftExtended addAny(SoftExtended a, SoftExtended b) {
+        if (!a.isFinite() || !b.isFinite())
+            return addSpecial(a, b);
         if (b.m_significand == 0) {
             if (a.m_significand != 0)
                 return a;
@@ -295,9 +324,19 @@ private:
             b = a;
             a = larger;
         }
+        if (isQuick(a) && b.biasedExponent() != 0)
+            return addQuick(a, b);
+        return addWide(a, b);
+    }
+
+    // a and b normal, the larger of them (in magnitude) isQuick.
+    KORVESSA_SOFT_INLINE static SoftExtended addQuick(SoftExtended a, SoftExtended b) {
+        if (magnitudeLess(a, b)) {
+            const SoftExtended larger = b;
+            b = a;
+            a = larger;
+        }
         const int biased = a.biasedExponent();
-        if (biased < QuickLowest || biased > QuickHighest || b.biasedExponent() == 0)
-            return addWide(a, b);
         // b's significand shifted right by the distance: high word, and the
         // 64 bits below it with one bit standing for all that falls further.
         const int distance = biased - b.biasedExponent();
@@ -438,6 +477,18 @@ inline SoftExtended::operator double() const {
 
 KORVESSA_SOFT_INLINE SoftExtended operator*(SoftExtended a, SoftExtended b) {
     const bool negative = a.negative() != b.negative();
+    if (SoftExtended::isQuick(a) && SoftExtended::isQuick(b)) {
+        const int sum = a.biasedExponent() + b.biasedExponent() - SoftExtended::ExponentBias;
+        if (sum >= SoftExtended::QuickLowest && sum <= SoftExtended::QuickHighest) {
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            SoftExtended::multiplyWide(a.m_significand, b.m_significand, high, low);
+            if ((high & SoftExtended::IntegerBit) != 0)
+                return SoftExtended::roundQuick(negative, sum + 1, high, low);
+            high = (high << 1) | (low >> 63);
+            return SoftExtended::roundQuick(negative, sum, high, low << 1);
+        }
+    }
     if (!a.isFinite() || !b.isFinite()) {
         if (a.isNaN() || b.isNaN())
             return SoftExtended::propagateNaN(a, b);

@@ -1,8 +1,8 @@
 // The program's own shortest text of a double and its reading of decimal
 // numbers, against the C++ library's std::to_chars and std::from_chars. The
-// program's own rest on the C library's printf and strtod rounding correctly,
-// as glibc's and emscripten's do; Windows' do not, but there the program
-// uses the C++ library's (ToChars, FromChars), and these tests are skipped.
+// reading rests on the C library's strtod rounding correctly, as glibc's and
+// emscripten's do; Windows' does not, but there the program uses the C++
+// library's (FromChars), and that test is skipped.
 #include "core/common/FloatChars.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +32,7 @@ std::string library(double value) {
 }
 
 #ifdef _WIN32
-#define SKIP_WITHOUT_EXACT_C_LIBRARY()                                                             \
-    GTEST_SKIP() << "the C library's printf and strtod are not exact"
+#define SKIP_WITHOUT_EXACT_C_LIBRARY() GTEST_SKIP() << "the C library's strtod is not exact"
 #else
 #define SKIP_WITHOUT_EXACT_C_LIBRARY()
 #endif
@@ -43,7 +42,6 @@ void expectSameText(double value) {
 }
 
 TEST(ShortestToChars, WritesWhatTheLibraryWritesForDirectedValues) {
-    SKIP_WITHOUT_EXACT_C_LIBRARY();
     const double values[] = {0.0,
                              -0.0,
                              1.0,
@@ -78,13 +76,11 @@ TEST(ShortestToChars, WritesWhatTheLibraryWritesForDirectedValues) {
 // Powers of two have the doubles below them closer than those above: the
 // shortest text may lie above the correctly rounded one.
 TEST(ShortestToChars, WritesWhatTheLibraryWritesForPowersOfTwo) {
-    SKIP_WITHOUT_EXACT_C_LIBRARY();
     for (int power = -1074; power <= 1023; ++power)
         expectSameText(std::ldexp(1.0, power));
 }
 
 TEST(ShortestToChars, WritesWhatTheLibraryWritesForRandomDoubles) {
-    SKIP_WITHOUT_EXACT_C_LIBRARY();
     std::mt19937_64 random(26);
     std::uniform_real_distribution<double> percent(0.0, 100.0);
     std::uniform_int_distribution<int> score(400, 1600);
