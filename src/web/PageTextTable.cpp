@@ -54,6 +54,7 @@ std::vector<PageText> pageTextTable() {
         {"ResultsExitCaption", ResultsLayout::ExitCaption},
         {"NothingSelectedText", ResultsLayout::NothingSelectedText},
         {"FirstOutputName", ResultsLayout::FirstOutputName},
+        {"OutputFilePattern", ResultsLayout::OutputFilePattern},
         {"ChartCaption", std::string(ChartWindowLayout::CaptionPrefix) + ApplicationTitle},
         {"SaveImageCaption", ChartWindowLayout::SaveImageCaption},
         {"CloseCaption", ChartWindowLayout::CloseCaption},

@@ -309,6 +309,22 @@ test("a restored text longer than six characters is cut when a key is released i
   await context.close();
 });
 
+test("a saved worksheet the browser cannot store is reported, and Compute ends before any analysis", async () => {
+  const context = await w.newContext(browser);
+  await context.addInitScript(() => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("The quota has been exceeded", "QuotaExceededError");
+    };
+  });
+  const { page } = await w.openPage(context);
+  await w.compute(page, ["100", "95", "110", "87"]);
+  assert.deepEqual(await w.messageBox(page), { caption: "Error", text: "The quota has been exceeded." });
+  await w.answer(page);
+  assert.equal(await page.isVisible("#frmTemplate"), true);
+  assert.equal(await page.inputValue("#memoResults"), "");
+  await context.close();
+});
+
 test("Clear Data empties the fields and the notes, keeps the options and forgets the saved worksheet", async () => {
   const { context, page } = await freshPage();
   await w.compute(page, ["100", "95", "110", "87"], { criterion: 2, notes: "note" });

@@ -55,6 +55,8 @@ inline constexpr const char* PdfNotMadeText = "The PDF document could not be mad
 inline constexpr const char* ResultsTextName = "Results";
 // The name Save Output first offers.
 inline constexpr const char* FirstOutputName = "results.txt";
+// The files Save Output's dialog lists.
+inline constexpr const char* OutputFilePattern = "*.txt";
 
 } // namespace ResultsLayout
 

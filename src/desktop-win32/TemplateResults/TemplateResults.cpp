@@ -24,7 +24,8 @@ constexpr int MemoMargin = 1;
 
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults() : SaveDialog1(widen(FirstOutputName), L"*.txt") {}
+TfrmTemplateResults::TfrmTemplateResults()
+    : SaveDialog1(widen(FirstOutputName), widen(OutputFilePattern)) {}
 
 void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
     registerWindowClass(instance, ClassName,

@@ -43,6 +43,7 @@ type PageTextSet = Record<string, string> & {
   ExitQuestion: string;
   NothingSelectedText: string;
   FirstOutputName: string;
+  OutputFilePattern: string;
   FirstImageName: string;
   FirstSvgImageName: string;
   PngImageType: string;

@@ -600,7 +600,7 @@
     resultsText = new core.ResultsText();
     KorvessaDialogs.setCaptions(texts);
     outputPlace.first = texts.FirstOutputName;
-    outputPlace.types = [{ description: texts.FirstOutputName, accept: { "text/plain": [".txt"] } }];
+    outputPlace.types = [{ description: texts.OutputFilePattern, accept: { "text/plain": [".txt"] } }];
     const failure = restoreSavedWorksheet();
     attach();
     worksheetShow();

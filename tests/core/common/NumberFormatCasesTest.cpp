@@ -4,7 +4,7 @@
 // Linux and the Windows batch programs uses them): the report's fixed-point
 // numbers, each as the report formats it, and --csv's rows, whose shortest
 // round-trip numbers come from std::to_chars. The file of cases is the
-// test's first argument.
+// test's first argument, the number of rows generated its second.
 #include "core/analysis/Analysis.h"
 #include "core/batch/CsvOutput.h"
 #include "core/common/NumberFormat.h"
@@ -26,6 +26,7 @@ using namespace korvessa;
 namespace {
 
 std::string casesFile;
+std::size_t generatedRows = 0;
 
 struct Case {
     std::array<double, IndexCount> scores;
@@ -86,7 +87,8 @@ std::vector<Figure> reportFigures(const AnalysisResult& r) {
 
 TEST(NumberFormatCases, EveryFigureOfTheGeneratedCasesIsWrittenAsTheReferenceWritesIt) {
     const std::vector<Case> cases = readCases(casesFile);
-    ASSERT_GT(cases.size(), 150000u) << casesFile;
+    // Three in four generated rows are analysable whole-field cases.
+    ASSERT_GT(cases.size(), generatedRows / 4 * 3) << casesFile;
     NormalCdfMemo memo;
     std::size_t figures = 0;
     int mismatches = 0;
@@ -124,10 +126,11 @@ TEST(NumberFormatCases, EveryFigureOfTheGeneratedCasesIsWrittenAsTheReferenceWri
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CASES.csv\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s CASES.csv ROWS\n", argv[0]);
         return 2;
     }
     casesFile = argv[1];
+    generatedRows = std::stoul(argv[2]);
     return RUN_ALL_TESTS();
 }
