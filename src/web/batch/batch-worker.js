@@ -49,11 +49,14 @@
         scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
         return;
       }
-      // The results go back as a Blob, which the browser may keep on disk.
+      // The results go back as a Blob, which the browser may keep on disk,
+      // when they are to be kept; as bytes when they are written straight
+      // to a file, so that they are freed as soon as they are written.
+      const out = job.keep ? new Blob([scored.out]) : scored.out;
       scope.postMessage({
-        kind: "scored", index: job.index, out: new Blob([scored.out]), err: scored.err,
+        kind: "scored", index: job.index, out, err: scored.err,
         scored: scored.scored, skipped: scored.skipped,
-      }, [scored.err.buffer]);
+      }, job.keep ? [scored.err.buffer] : [scored.out.buffer, scored.err.buffer]);
     } else if (job.kind === "summary") {
       scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
     }

@@ -106,7 +106,8 @@
         element("button", { type: "button", id: "batchSaveMessages", disabled: "" }, [texts.SaveMessagesButton]),
       ]),
       element("h3", { id: "batchMessagesTitle" }, [texts.MessagesLabel]),
-      element("ul", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle" }),
+      // Focusable, so that the keyboard can scroll through the messages.
+      element("ul", { id: "batchMessages", "aria-labelledby": "batchMessagesTitle", tabindex: "0" }),
     );
     /** @type {HTMLSelectElement} */ (section.querySelector("#batchDecimalSeparator")).value = localeDecimalSeparator();
   }
@@ -139,7 +140,9 @@
 
   /**
    * Where the results go: the picker's writable file, or Blob parts.
-   * @typedef {{ write(blob: Blob): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
+   * keeps: the results are kept until they are saved (as Blobs), rather
+   * than written to a file (as bytes).
+   * @typedef {{ keeps: boolean, write(data: Blob | Uint8Array<ArrayBuffer>): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
    */
 
   // Blobs gathered into one, a few at a time: one Blob made of a run's
@@ -167,7 +170,8 @@
   function blobSink() {
     const parts = blobGatherer();
     return {
-      async write(blob) { parts.add(blob); },
+      keeps: true,
+      async write(data) { parts.add(data instanceof Blob ? data : new Blob([data])); },
       async close() {},
       async abort() { parts.clear(); },
       blob() { return parts.whole(); },
@@ -177,7 +181,8 @@
   /** @param {any} writable @returns {Sink} */
   function fileSink(writable) {
     return {
-      write: (blob) => writable.write(blob),
+      keeps: false,
+      write: (data) => writable.write(data),
       close: () => writable.close(),
       // The browser writes into a file of its own until close(): abort
       // leaves the chosen file as it was.
@@ -310,7 +315,7 @@
         const dispatch = () => {
           while (idle.length > 0 && next < parts.length && next - written < limit) {
             const worker = /** @type {Worker} */ (idle.pop());
-            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next });
+            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next, keep: sink.keeps });
             next += 1;
           }
         };

@@ -182,3 +182,22 @@ test("a file changed after it was chosen stops the run with the core's message",
   assert.ok(await page.isDisabled("#batchSaveResults"), "nothing to save");
   await context.close();
 });
+
+test("axe finds no violation in the section, before and after a run with messages", async () => {
+  const file = generatedCases("accessible.csv", 300, 23);
+  // axe is a script of the test's own, which the page's policy would refuse.
+  const context = await batch.newContext(browser, { bypassCSP: true });
+  const page = await batch.openBatch(context);
+  const violations = async () => {
+    await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
+    return page.evaluate(async () => {
+      const result = await /** @type {any} */ (window).axe.run("#batchSection", { resultTypes: ["violations"] });
+      return result.violations.map((/** @type {any} */ v) => `${v.id}: ${v.nodes.map((/** @type {any} */ n) => n.target.join(" ")).join(", ")}`);
+    });
+  };
+  assert.deepStrictEqual(await violations(), [], "before a run");
+  await batch.score(page, { file });
+  assert.ok(await page.locator("#batchMessages li").count() > 0);
+  assert.deepStrictEqual(await violations(), [], "after a run");
+  await context.close();
+});

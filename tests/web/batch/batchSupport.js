@@ -70,10 +70,10 @@ async function serve() {
  * picker "count", only its size is kept, as a file on disk would hold it);
  * live workers are counted (window.korvessaBatchWorkers).
  * @param {import("playwright-core").Browser} browser
- * @param {{ picker?: boolean | "count" }} [options]
+ * @param {{ picker?: boolean | "count", bypassCSP?: boolean }} [options]
  */
 async function newContext(browser, options = {}) {
-  const context = await browser.newContext({ acceptDownloads: true, locale: "en-US" });
+  const context = await browser.newContext({ acceptDownloads: true, locale: "en-US", bypassCSP: Boolean(options.bypassCSP) });
   await context.addInitScript((picker) => {
     const w = /** @type {any} */ (window);
     delete w.showSaveFilePicker;
@@ -83,7 +83,8 @@ async function newContext(browser, options = {}) {
         w.korvessaPicked = picked;
         return {
           createWritable: async () => ({
-            write: async (/** @type {Blob} */ blob) => {
+            write: async (/** @type {Blob | Uint8Array} */ data) => {
+              const blob = data instanceof Blob ? data : new Blob([/** @type {Uint8Array<ArrayBuffer>} */ (data)]);
               if (picker !== "count") picked.chunks.push(blob);
               picked.size += blob.size;
               picked.writes += 1;
