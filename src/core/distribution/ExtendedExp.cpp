@@ -1,5 +1,7 @@
 #include "core/distribution/ExtendedExp.h"
 
+#include <utility>
+
 namespace korvessa {
 
 namespace {
@@ -13,12 +15,22 @@ struct Double2 {
     Extended lo;
 };
 
-// a + b exactly, for any a and b (Knuth).
+// a + b exactly, for any a and b (Knuth). SoftExtended takes the cheaper
+// road to the same two values: the larger first, then Dekker's three
+// operations; an error of zero is +0, as Knuth's is.
 Double2 TwoSum(Extended a, Extended b) {
+#if KORVESSA_NATIVE_EXTENDED
     const Extended sum = a + b;
     const Extended bPart = sum - a;
     const Extended aPart = sum - bPart;
     return {sum, (a - aPart) + (b - bPart)};
+#else
+    if (SoftExtended::magnitudeLess(a, b))
+        std::swap(a, b);
+    const Extended sum = a + b;
+    const Extended error = b - (sum - a);
+    return {sum, error.isZero() ? Extended() : error};
+#endif
 }
 
 // a + b exactly, for |a| >= |b| (Dekker).
@@ -36,8 +48,14 @@ Double2 Split(Extended a) {
     return {hi, a - hi};
 }
 
-// a * b exactly (Dekker), without fused multiply-add.
+// a * b exactly (Dekker), without fused multiply-add. SoftExtended has the
+// exact product at hand (the same two values, an error of zero +0 as here).
 Double2 TwoProduct(Extended a, Extended b) {
+#if !KORVESSA_NATIVE_EXTENDED
+    Double2 exact{};
+    if (SoftExtended::exactProduct(a, b, exact.hi, exact.lo))
+        return exact;
+#endif
     const Extended product = a * b;
     const Double2 x = Split(a);
     const Double2 y = Split(b);

@@ -20,6 +20,10 @@ namespace korvessa {
 
 __extension__ typedef unsigned __int128 SoftExtendedWide;
 
+// The basic operations are inlined where they are used: a call costs about
+// as much as a sum.
+#define KORVESSA_SOFT_INLINE inline __attribute__((always_inline))
+
 class SoftExtended {
 public:
     static constexpr int ExponentBias = 16383;
@@ -98,12 +102,12 @@ public:
                         x.m_significand);
     }
 
-    friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
+    KORVESSA_SOFT_INLINE friend SoftExtended operator+(SoftExtended a, SoftExtended b) {
         if (!a.isFinite() || !b.isFinite())
             return addSpecial(a, b);
         return addFinite(a, b);
     }
-    friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
+    KORVESSA_SOFT_INLINE friend SoftExtended operator-(SoftExtended a, SoftExtended b) {
         if (!a.isFinite() || !b.isFinite()) {
             if (a.isNaN() || b.isNaN())
                 return propagateNaN(a, b);
@@ -194,13 +198,14 @@ public:
 
     static SoftExtended propagateNaN(SoftExtended a, SoftExtended b);
 
-private:
+    // |a| < |b| for finite values.
     static constexpr bool magnitudeLess(SoftExtended a, SoftExtended b) {
         const int ea = a.biasedExponent();
         const int eb = b.biasedExponent();
         return ea != eb ? ea < eb : a.m_significand < b.m_significand;
     }
 
+private:
     static int leadingZeros(SoftExtendedWide wide) {
         const auto high = static_cast<std::uint64_t>(wide >> 64);
         return high != 0 ? __builtin_clzll(high)
@@ -215,7 +220,69 @@ private:
         return a.isInfinite() ? a : b;
     }
 
-    static SoftExtended addFinite(SoftExtended a, SoftExtended b) {
+    // Exponent fields between which sums and products need neither
+    // subnormal results nor overflow checked: the quick paths below.
+    static constexpr int QuickLowest = 130;
+    static constexpr int QuickHighest = ExponentMask - 3;
+
+    // Rounds significand and the 64 bits below it (the first of them the
+    // half, the others sticky) to nearest, ties to even, for an exponent
+    // field well inside the range.
+    KORVESSA_SOFT_INLINE static SoftExtended
+    roundQuick(bool negative, int biased, std::uint64_t significand, std::uint64_t below) {
+        const bool half = (below >> 63) != 0;
+        if (half && ((below << 1) != 0 || (significand & 1) != 0)) {
+            if (++significand == 0) {
+                significand = IntegerBit;
+                ++biased;
+            }
+        }
+        return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), significand);
+    }
+
+public:
+    // a * b exactly as high + low, high the product rounded (what a * b
+    // gives) and low what remains (+0 when nothing does), where Dekker's
+    // product is exact; false otherwise. Error-free transformations built
+    // of the basic operations give the same two values, at many times the
+    // cost.
+    static bool exactProduct(SoftExtended a, SoftExtended b, SoftExtended& high,
+                             SoftExtended& low) {
+        const int ea = a.biasedExponent();
+        const int eb = b.biasedExponent();
+        int biased = ea + eb - ExponentBias;
+        // Within the range where Dekker's split (times 2^32 + 1) cannot
+        // overflow and none of his partial products underflows.
+        constexpr int SplitHighest = ExponentMask - 40;
+        if (ea == 0 || eb == 0 || ea > SplitHighest || eb > SplitHighest ||
+            biased < 2 * QuickLowest || biased > QuickHighest)
+            return false;
+        const bool negative = a.negative() != b.negative();
+        const SoftExtendedWide product =
+            static_cast<SoftExtendedWide>(a.m_significand) * b.m_significand;
+        auto kept = static_cast<std::uint64_t>(product >> 64);
+        auto rest = static_cast<std::uint64_t>(product);
+        if ((kept & IntegerBit) != 0) {
+            ++biased;
+        } else {
+            kept = (kept << 1) | (rest >> 63);
+            rest <<= 1;
+        }
+        // The product is (kept * 2^64 + rest) units of 2^unit.
+        const int unit = biased - ExponentBias - 127;
+        const bool up = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+        const std::uint64_t remainder = up ? 0 - rest : rest;
+        if (up && ++kept == 0) {
+            kept = IntegerBit;
+            ++biased;
+        }
+        high = fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), kept);
+        low = remainder == 0 ? SoftExtended() : fromParts(negative != up, remainder, unit);
+        return true;
+    }
+
+private:
+    KORVESSA_SOFT_INLINE static SoftExtended addFinite(SoftExtended a, SoftExtended b) {
         if (b.m_significand == 0) {
             if (a.m_significand != 0)
                 return a;
@@ -223,13 +290,64 @@ private:
         }
         if (a.m_significand == 0)
             return b;
-        Unpacked x = a.unpack();
-        Unpacked y = b.unpack();
-        if (y.biased > x.biased || (y.biased == x.biased && y.significand > x.significand)) {
-            const Unpacked larger = y;
-            y = x;
-            x = larger;
+        if (magnitudeLess(a, b)) {
+            const SoftExtended larger = b;
+            b = a;
+            a = larger;
         }
+        const int biased = a.biasedExponent();
+        if (biased < QuickLowest || biased > QuickHighest || b.biasedExponent() == 0)
+            return addWide(a, b);
+        // b's significand shifted right by the distance: high word, and the
+        // 64 bits below it with one bit standing for all that falls further.
+        const int distance = biased - b.biasedExponent();
+        std::uint64_t high = b.m_significand;
+        std::uint64_t low = 0;
+        if (distance >= 128) {
+            high = 0;
+            low = 1;
+        } else if (distance > 64) {
+            low = (high >> (distance - 64)) | ((high << (128 - distance)) != 0 ? 1 : 0);
+            high = 0;
+        } else if (distance == 64) {
+            low = high;
+            high = 0;
+        } else if (distance > 0) {
+            low = high << (64 - distance);
+            high >>= distance;
+        }
+        if (a.negative() == b.negative()) {
+            std::uint64_t sum = a.m_significand + high;
+            if (sum >= a.m_significand)
+                return roundQuick(a.negative(), biased, sum, low);
+            // The carry: one place to the right, the bit that falls off kept.
+            low = (low >> 1) | (low & 1) | (sum << 63);
+            sum = (sum >> 1) | IntegerBit;
+            return roundQuick(a.negative(), biased + 1, sum, low);
+        }
+        std::uint64_t differenceLow = 0 - low;
+        std::uint64_t difference = a.m_significand - high - (low != 0 ? 1 : 0);
+        if (difference == 0 && differenceLow == 0)
+            return SoftExtended();
+        int shift = 0;
+        if (difference == 0) {
+            shift = 64;
+            difference = differenceLow;
+            differenceLow = 0;
+        }
+        const int more = __builtin_clzll(difference);
+        if (more != 0) {
+            difference = (difference << more) | (differenceLow >> (64 - more));
+            differenceLow <<= more;
+        }
+        return roundQuick(a.negative(), biased - shift - more, difference, differenceLow);
+    }
+
+    // Any two finite, non-zero values, the first of the larger magnitude: in
+    // 128 bits, through the general rounding.
+    static SoftExtended addWide(SoftExtended a, SoftExtended b) {
+        const Unpacked x = a.unpack();
+        const Unpacked y = b.unpack();
         const int distance = x.biased - y.biased;
         const SoftExtendedWide larger = static_cast<SoftExtendedWide>(x.significand) << 63;
         SoftExtendedWide smaller = static_cast<SoftExtendedWide>(y.significand) << 63;
@@ -318,7 +436,7 @@ inline SoftExtended::operator double() const {
     return value;
 }
 
-inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
+KORVESSA_SOFT_INLINE SoftExtended operator*(SoftExtended a, SoftExtended b) {
     const bool negative = a.negative() != b.negative();
     if (!a.isFinite() || !b.isFinite()) {
         if (a.isNaN() || b.isNaN())
@@ -329,6 +447,20 @@ inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
     }
     if (a.m_significand == 0 || b.m_significand == 0)
         return SoftExtended::fromBits(negative ? SoftExtended::SignBit : 0, 0);
+    const int ea = a.biasedExponent();
+    const int eb = b.biasedExponent();
+    const int sum = ea + eb - SoftExtended::ExponentBias;
+    if (ea != 0 && eb != 0 && sum >= SoftExtended::QuickLowest &&
+        sum <= SoftExtended::QuickHighest) {
+        const SoftExtendedWide product =
+            static_cast<SoftExtendedWide>(a.m_significand) * b.m_significand;
+        auto high = static_cast<std::uint64_t>(product >> 64);
+        auto low = static_cast<std::uint64_t>(product);
+        if ((high & SoftExtended::IntegerBit) != 0)
+            return SoftExtended::roundQuick(negative, sum + 1, high, low);
+        high = (high << 1) | (low >> 63);
+        return SoftExtended::roundQuick(negative, sum, high, low << 1);
+    }
     const SoftExtended::Unpacked x = a.unpack();
     const SoftExtended::Unpacked y = b.unpack();
     SoftExtendedWide product = static_cast<SoftExtendedWide>(x.significand) * y.significand;

@@ -321,4 +321,41 @@ TEST(SoftExtended, ExactScientificWritesWhatPrintfWrites) {
     }
 }
 
+// The exact product in two parts, as Dekker's products and sums give it on
+// the x87 (what ExtendedExp computes with the hardware's type).
+TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
+    const auto split = [](long double a, long double& hi, long double& lo) {
+        const volatile long double scaled = 4294967297.0L * a;
+        hi = scaled - (scaled - a);
+        lo = a - hi;
+    };
+    std::mt19937_64 random(64);
+    for (int i = 0; i < 200000; ++i) {
+        Bits a = randomOperand(random);
+        Bits b = randomOperand(random);
+        if (i % 2 == 0) { // near 1, where ExtendedExp multiplies
+            a.signExponent =
+                static_cast<std::uint16_t>((a.signExponent & 0x8000) | (16383 - i % 100));
+            b.signExponent =
+                static_cast<std::uint16_t>((b.signExponent & 0x8000) | (16383 - i % 7));
+            a.significand |= Top;
+            b.significand |= Top;
+        }
+        SoftExtended high;
+        SoftExtended low;
+        if (!SoftExtended::exactProduct(software(a), software(b), high, low))
+            continue;
+        const long double x = hardware(a);
+        const long double y = hardware(b);
+        long double xh = 0, xl = 0, yh = 0, yl = 0;
+        split(x, xh, xl);
+        split(y, yh, yl);
+        const volatile long double product = x * y;
+        const long double error = ((xh * yh - product) + xh * yl + xl * yh) + xl * yl;
+        ASSERT_EQ(bitsOf(high), bitsOf(static_cast<long double>(product)))
+            << shown(a) << " " << shown(b);
+        ASSERT_EQ(bitsOf(low), bitsOf(error)) << shown(a) << " " << shown(b);
+    }
+}
+
 } // namespace
