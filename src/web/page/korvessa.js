@@ -576,13 +576,17 @@
     navigator.serviceWorker.register("sw.js").catch(() => undefined);
   }
 
-  // The core's module (its WebAssembly compiled as it loads) after the
-  // worksheet's first paint, which it need not hold up.
-  function loadCore() {
+  /**
+   * A classic script of the page's own, loaded after the worksheet's first
+   * paint, which it need not hold up.
+   * @param {string} src
+   * @returns {Promise<unknown>}
+   */
+  function loadLater(src) {
     return new Promise((resolve, reject) => {
       requestAnimationFrame(() => setTimeout(() => {
         const script = document.createElement("script");
-        script.src = "korvessa-core.js";
+        script.src = src;
         script.onload = resolve;
         script.onerror = reject;
         document.head.append(script);
@@ -591,7 +595,11 @@
   }
 
   async function start() {
-    await loadCore();
+    // The core's module (its WebAssembly compiled as it loads), and batch
+    // scoring's section where the build has it.
+    const batch = byId("batchPlace").hidden ? Promise.resolve()
+      : loadLater("batch/batch.js").catch(() => undefined);
+    await loadLater("korvessa-core.js");
     core = await createKorvessaCore({
       chartTextWidth: KorvessaChart.textWidth,
       chartFontMetric: KorvessaChart.fontMetric,
@@ -604,6 +612,7 @@
     const failure = restoreSavedWorksheet();
     attach();
     worksheetShow();
+    await batch;
     document.documentElement.dataset.ready = "true";
     if (failure) {
       await KorvessaDialogs.show(failure);

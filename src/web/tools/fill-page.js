@@ -1,11 +1,12 @@
 // @ts-check
 // Fills the page's templates with the core's texts: @@Name@@ becomes the
 // text, escaped for HTML; @@json:Name@@, or in a script /* @@json:Name@@ */
-// and the placeholder value after it, the text as JSON. The names
-// the build itself supplies: ServedFiles (JSON), CacheName, BatchScript,
-// BatchHidden, InlineStyle (korvessa.css and the core's layout in a style
-// element), StyleHash
-// (its hash for the policy) and Icons (the manifest's). An unknown name stops the build.
+// and the placeholder value after it, the text as JSON. The names the build
+// itself supplies: ServedFiles (JSON), CacheName, BatchHidden ("hidden" where
+// the build has no batch/batch.js, which the page loads itself), InlineStyle
+// (korvessa.css and the core's layout in a style element), StyleHash (its
+// hash for the policy) and Icons (the manifest's). An unknown name stops the
+// build.
 //
 //   node fill-page.js --core korvessa-core.js --out DIR --served a,b --batch x,y TEMPLATE...
 "use strict";
@@ -63,7 +64,6 @@ async function main() {
   }
   texts.Icons = JSON.stringify(icons);
   const batchScript = batch.includes("batch/batch.js");
-  texts.BatchScript = batchScript ? '<script src="batch/batch.js" defer></script>' : "";
   texts.BatchHidden = batchScript ? "" : "hidden";
   // The page's styles inline, which spares the first paint a request; the
   // policy allows exactly them by their hash.
@@ -72,7 +72,7 @@ async function main() {
   texts.InlineStyle = `<style>${style}</style>`;
   texts.StyleHash = `'sha256-${crypto.createHash("sha256").update(style).digest("base64")}'`;
   // Raw entries: markup the build writes itself.
-  const raw = new Set(["BatchScript", "BatchHidden", "InlineStyle", "StyleHash", "Icons"]);
+  const raw = new Set(["BatchHidden", "InlineStyle", "StyleHash", "Icons"]);
   const filled = new Map();
   const hash = crypto.createHash("sha256");
   const order = [...templates].sort((a, b) => Number(path.basename(a) === "sw.js") - Number(path.basename(b) === "sw.js"));

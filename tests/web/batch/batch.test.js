@@ -172,7 +172,8 @@ test("a file changed after it was chosen stops the run with the core's message",
   const file = generatedCases("changing.csv", 100, 17);
   const context = await batch.newContext(browser);
   const page = await batch.openBatch(context);
-  await page.setInputFiles("#batchFile", file);
+  // Scored once, the file as it was chosen is known to the browser.
+  await batch.score(page, { file, wait: true });
   fs.appendFileSync(file, "P-x,100,100,100,100,,,\n");
   const future = new Date(Date.now() + 5000);
   fs.utimesSync(file, future, future);
