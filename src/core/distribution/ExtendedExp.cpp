@@ -27,14 +27,23 @@ Double2 TwoSum(Extended a, Extended b) {
 #else
     if (SoftExtended::magnitudeLess(a, b))
         std::swap(a, b);
+    Double2 exact{};
+    if (SoftExtended::exactSum(a, b, exact.hi, exact.lo))
+        return exact;
     const Extended sum = a + b;
     const Extended error = b - (sum - a);
     return {sum, error.isZero() ? Extended() : error};
 #endif
 }
 
-// a + b exactly, for |a| >= |b| (Dekker).
+// a + b exactly, for |a| >= |b| (Dekker). SoftExtended's exact sum gives
+// the same two values, where |a| >= |b| holds.
 Double2 FastTwoSum(Extended a, Extended b) {
+#if !KORVESSA_NATIVE_EXTENDED
+    Double2 exact{};
+    if (!SoftExtended::magnitudeLess(a, b) && SoftExtended::exactSum(a, b, exact.hi, exact.lo))
+        return exact;
+#endif
     const Extended sum = a + b;
     return {sum, b - (sum - a)};
 }

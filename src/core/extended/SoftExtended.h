@@ -302,6 +302,45 @@ public:
         return true;
     }
 
+    // a + b exactly as high + low, high the sum rounded (what a + b gives)
+    // and low what remains (+0 when nothing does), for |a| >= |b|, both far
+    // inside the range and at most 62 places apart; false otherwise.
+    // Knuth's and Dekker's sums of the basic operations give the same two
+    // values.
+    static bool exactSum(SoftExtended a, SoftExtended b, SoftExtended& high, SoftExtended& low) {
+        const int ea = a.biasedExponent();
+        const int distance = ea - b.biasedExponent();
+        if (!isQuick(a) || !isQuick(b) || ea < QuickLowest + 128 || distance < 0 || distance > 62)
+            return false;
+        // a is (significand << 63) units of 2^(ea - bias - 126); b's bits all
+        // fit above the lowest.
+        const SoftExtendedWide larger = static_cast<SoftExtendedWide>(a.m_significand) << 63;
+        const SoftExtendedWide smaller =
+            (static_cast<SoftExtendedWide>(b.m_significand) << 63) >> distance;
+        const bool negative = a.negative();
+        SoftExtendedWide sum = negative == b.negative() ? larger + smaller : larger - smaller;
+        if (sum == 0) {
+            high = SoftExtended();
+            low = SoftExtended();
+            return true;
+        }
+        const int shift = leadingZeros(sum);
+        sum <<= shift;
+        int biased = ea + 1 - shift;
+        auto kept = static_cast<std::uint64_t>(sum >> 64);
+        const auto rest = static_cast<std::uint64_t>(sum);
+        const int unit = biased - ExponentBias - 127;
+        const bool up = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+        const std::uint64_t remainder = up ? 0 - rest : rest;
+        if (up && ++kept == 0) {
+            kept = IntegerBit;
+            ++biased;
+        }
+        high = fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), kept);
+        low = remainder == 0 ? SoftExtended() : fromParts(negative != up, remainder, unit);
+        return true;
+    }
+
 private:
     // Finite, non-zero and far from both ends of the range: the quick paths.
     static constexpr bool isQuick(SoftExtended x) {

@@ -14,6 +14,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace korvessa;
@@ -356,6 +357,42 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
             << shown(a) << " " << shown(b);
         ASSERT_EQ(bitsOf(low), bitsOf(error)) << shown(a) << " " << shown(b);
     }
+}
+
+// The exact sum in two parts, as Knuth's sums and differences give it on the
+// x87.
+TEST(SoftExtended, ExactSumIsKnuthsOnTheX87) {
+    std::mt19937_64 random(65);
+    int compared = 0;
+    for (int i = 0; i < 300000; ++i) {
+        const Bits a = randomOperand(random);
+        Bits b = randomOperand(random);
+        if (i % 2 == 0) { // near one another: carries, cancellation, ties
+            b.signExponent = static_cast<std::uint16_t>(
+                (b.signExponent & 0x8000) |
+                ((a.signExponent & 0x7fff) - static_cast<int>(random() % 70)));
+            b.significand |= Top;
+        }
+        SoftExtended p = software(a);
+        SoftExtended q = software(b);
+        if (SoftExtended::magnitudeLess(p, q))
+            std::swap(p, q);
+        SoftExtended high;
+        SoftExtended low;
+        if (!SoftExtended::exactSum(p, q, high, low))
+            continue;
+        ++compared;
+        const volatile long double x = hardware(bitsOf(p));
+        const volatile long double y = hardware(bitsOf(q));
+        const volatile long double sum = x + y;
+        const long double bPart = sum - x;
+        const long double aPart = sum - bPart;
+        const long double error = (x - aPart) + (y - bPart);
+        ASSERT_EQ(bitsOf(high), bitsOf(static_cast<long double>(sum)))
+            << shown(a) << " " << shown(b);
+        ASSERT_EQ(bitsOf(low), bitsOf(error)) << shown(a) << " " << shown(b);
+    }
+    EXPECT_GT(compared, 100000);
 }
 
 } // namespace
