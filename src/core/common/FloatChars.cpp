@@ -23,12 +23,13 @@ struct Digits {
     int exponent = 0;
 };
 
-// A whole number in base 10^9, least significant limb first.
+// A whole number in base 10^9, least significant limb first, with room for
+// a double's significand times 2^971 or 5^1077.
 class DecimalNumber {
 public:
     explicit DecimalNumber(std::uint64_t value) {
         do {
-            m_limbs.push_back(static_cast<std::uint32_t>(value % LimbBase));
+            m_limbs[m_count++] = static_cast<std::uint32_t>(value % LimbBase);
             value /= LimbBase;
         } while (value != 0);
     }
@@ -46,29 +47,36 @@ public:
     }
 
     std::string digits() const {
-        std::string text = std::to_string(m_limbs.back());
-        for (auto limb = m_limbs.rbegin() + 1; limb != m_limbs.rend(); ++limb) {
-            const std::string chunk = std::to_string(*limb);
-            text.append(9 - chunk.size(), '0');
-            text += chunk;
+        char text[MaxLimbs * 9 + 1];
+        char* end = text + sizeof text;
+        char* at = end;
+        for (std::size_t i = 0; i < m_count; ++i) {
+            std::uint32_t limb = m_limbs[i];
+            const bool last = i + 1 == m_count;
+            for (int d = 0; d < 9 && (!last || limb != 0); ++d) {
+                *--at = static_cast<char>('0' + limb % 10);
+                limb /= 10;
+            }
         }
-        return text;
+        return std::string(at, end);
     }
 
 private:
     void multiply(std::uint64_t factor) {
         std::uint64_t carry = 0;
-        for (std::uint32_t& limb : m_limbs) {
-            const std::uint64_t product = limb * factor + carry;
-            limb = static_cast<std::uint32_t>(product % LimbBase);
+        for (std::size_t i = 0; i < m_count; ++i) {
+            const std::uint64_t product = m_limbs[i] * factor + carry;
+            m_limbs[i] = static_cast<std::uint32_t>(product % LimbBase);
             carry = product / LimbBase;
         }
         for (; carry != 0; carry /= LimbBase)
-            m_limbs.push_back(static_cast<std::uint32_t>(carry % LimbBase));
+            m_limbs[m_count++] = static_cast<std::uint32_t>(carry % LimbBase);
     }
 
     static constexpr std::uint64_t LimbBase = 1000000000;
-    std::vector<std::uint32_t> m_limbs;
+    static constexpr std::size_t MaxLimbs = 300; // 5^1077 * 2^55 < 10^(9 * 300)
+    std::uint32_t m_limbs[MaxLimbs];             // the first m_count in use
+    std::size_t m_count = 0;
 };
 
 // A positive, finite double and the bounds of the numbers that read back as
