@@ -6,8 +6,6 @@ namespace korvessa {
 
 namespace {
 
-constexpr Extended Half = 0x1p-1_ext;
-
 // A value held as the unevaluated sum of two Extendeds, |lo| at most half
 // a unit in the last place of hi.
 struct Double2 {
@@ -171,6 +169,11 @@ constexpr Extended LowestArgument =
 // than the library's ldexp. Results near or below the smallest normal
 // number go through ExtendedScale.
 Extended TimesPowerOfTwo(Extended x, int k) {
+#if !KORVESSA_NATIVE_EXTENDED
+    Extended scaled;
+    if (SoftExtended::scaleNormal(x, k, scaled))
+        return scaled;
+#endif
     constexpr int ExponentBias = 16383;
     if (k >= 2 - ExponentBias && k <= ExponentBias) {
         const ExtendedBits power{static_cast<std::uint16_t>(k + ExponentBias),
@@ -205,8 +208,8 @@ Extended ExtendedExp(Extended x) {
     for (int i = 5; i >= 0; --i)
         polynomial = InverseFactorials[i] + r.hi * polynomial;
     const Extended small =
-        square.hi * r.hi * polynomial + (r.lo + (r.lo * r.hi + Half * square.lo));
-    const Double2 firstTerms = TwoSum(r.hi, Half * square.hi);
+        square.hi * r.hi * polynomial + (r.lo + (r.lo * r.hi + ExtendedHalf(square.lo)));
+    const Double2 firstTerms = TwoSum(r.hi, ExtendedHalf(square.hi));
     const Double2 expMinusOne = FastTwoSum(firstTerms.hi, firstTerms.lo + small);
 
     // 2^(j/64) e^r = t + t (e^r - 1), n = 64 k + j.

@@ -55,11 +55,22 @@ private:
     double m_estimate = 0;
 };
 
+// -x^2/2. SoftExtended takes -x/2 by the exponent alone, which is exact, as
+// the product with -1/2 is.
+Extended MinusHalfSquare(double x) {
+    const Extended value = x;
+#if !KORVESSA_NATIVE_EXTENDED
+    Extended minusHalf;
+    if (SoftExtended::scaleNormal(-value, -1, minusHalf))
+        return minusHalf * value;
+#endif
+    return -Half * value * value;
+}
+
 } // namespace
 
 double NormalDensity(double x) {
-    const Extended exponent = -Half * x * x;
-    return static_cast<double>(ExtendedExp(exponent) * DensityConstant);
+    return static_cast<double>(ExtendedExp(MinusHalfSquare(x)) * DensityConstant);
 }
 
 double TrapezoidStages::next() {

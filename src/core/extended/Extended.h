@@ -167,6 +167,18 @@ inline Extended ExtendedInfinity() {
 }
 #endif
 
+// x / 2, the bits 0.5 * x gives. SoftExtended halves a normal number whose
+// half is normal by its exponent alone, far cheaper than a product.
+inline Extended ExtendedHalf(Extended x) {
+#if !KORVESSA_NATIVE_EXTENDED
+    Extended half;
+    if (SoftExtended::scaleNormal(x, -1, half))
+        return half;
+#endif
+    constexpr Extended Half = 0x1p-1_ext;
+    return Half * x;
+}
+
 // The value's bits as the x87 holds them: the 64-bit significand, then sign
 // and biased exponent.
 struct ExtendedBits {

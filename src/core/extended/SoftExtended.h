@@ -220,6 +220,21 @@ public:
 #endif
     }
 
+    // x * 2^exponent where both x and the result are normal numbers: the
+    // exponent field alone moves, exactly as the product with the power of
+    // two would give it; false otherwise (zeros, subnormals, infinities, NaNs,
+    // and results beyond the normal range).
+    KORVESSA_SOFT_INLINE static bool scaleNormal(SoftExtended x, int exponent,
+                                                 SoftExtended& scaled) {
+        const int biased = x.biasedExponent();
+        const int moved = biased + exponent;
+        if (biased == 0 || biased == ExponentMask || moved < 1 || moved >= ExponentMask)
+            return false;
+        scaled = fromBits(static_cast<std::uint16_t>((x.m_signExponent & SignBit) | moved),
+                          x.m_significand);
+        return true;
+    }
+
     // |a| < |b| for finite values.
     static constexpr bool magnitudeLess(SoftExtended a, SoftExtended b) {
         const int ea = a.biasedExponent();
