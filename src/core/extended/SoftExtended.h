@@ -470,12 +470,12 @@ inline SoftExtended::SoftExtended(double value) {
     const auto sign = static_cast<std::uint16_t>((bits >> 63) != 0 ? SignBit : 0);
     const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (exponent == 0x7ff) {
-        m_signExponent = static_cast<std::uint16_t>(sign | ExponentMask);
-        m_significand = IntegerBit | (fraction << 11) | (fraction != 0 ? QuietBit : 0);
-    } else if (exponent != 0) {
+    if (static_cast<unsigned>(exponent - 1) < 0x7fe) { // a normal number, the usual case
         m_signExponent = static_cast<std::uint16_t>(sign | (exponent - 1023 + ExponentBias));
         m_significand = IntegerBit | (fraction << 11);
+    } else if (exponent == 0x7ff) {
+        m_signExponent = static_cast<std::uint16_t>(sign | ExponentMask);
+        m_significand = IntegerBit | (fraction << 11) | (fraction != 0 ? QuietBit : 0);
     } else if (fraction != 0) {
         const int shift = __builtin_clzll(fraction);
         m_signExponent = static_cast<std::uint16_t>(sign | (ExponentBias + 63 - 1074 - shift));
