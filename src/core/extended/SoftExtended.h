@@ -396,7 +396,10 @@ private:
         const int distance = biased - b.biasedExponent();
         std::uint64_t high = b.m_significand;
         std::uint64_t low = 0;
-        if (distance >= 128) {
+        if (static_cast<unsigned>(distance - 1) < 63) { // the usual case first
+            low = high << (64 - distance);
+            high >>= distance;
+        } else if (distance >= 128) {
             high = 0;
             low = 1;
         } else if (distance > 64) {
@@ -405,9 +408,6 @@ private:
         } else if (distance == 64) {
             low = high;
             high = 0;
-        } else if (distance > 0) {
-            low = high << (64 - distance);
-            high >>= distance;
         }
         if (a.negative() == b.negative()) {
             std::uint64_t sum = a.m_significand + high;
@@ -470,12 +470,12 @@ inline SoftExtended::SoftExtended(double value) {
     const auto sign = static_cast<std::uint16_t>((bits >> 63) != 0 ? SignBit : 0);
     const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    if (exponent == 0x7ff) {
-        m_signExponent = static_cast<std::uint16_t>(sign | ExponentMask);
-        m_significand = IntegerBit | (fraction << 11) | (fraction != 0 ? QuietBit : 0);
-    } else if (exponent != 0) {
+    if (static_cast<unsigned>(exponent - 1) < 0x7fe) { // a normal number, the usual case
         m_signExponent = static_cast<std::uint16_t>(sign | (exponent - 1023 + ExponentBias));
         m_significand = IntegerBit | (fraction << 11);
+    } else if (exponent == 0x7ff) {
+        m_signExponent = static_cast<std::uint16_t>(sign | ExponentMask);
+        m_significand = IntegerBit | (fraction << 11) | (fraction != 0 ? QuietBit : 0);
     } else if (fraction != 0) {
         const int shift = __builtin_clzll(fraction);
         m_signExponent = static_cast<std::uint16_t>(sign | (ExponentBias + 63 - 1074 - shift));
@@ -488,7 +488,20 @@ inline SoftExtended::SoftExtended(double value) {
 inline SoftExtended::operator double() const {
     const std::uint64_t sign = negative() ? std::uint64_t{1} << 63 : 0;
     std::uint64_t bits = sign;
-    if (!isFinite()) {
+    const int normalExponent = biasedExponent() - ExponentBias + 1023;
+    if (normalExponent >= 1 && normalExponent < 0x7ff) {
+        // A normal double, or the largest rounded up to infinity: the usual
+        // case, first.
+        std::uint64_t kept = m_significand >> 11;
+        const bool half = ((m_significand >> 10) & 1) != 0;
+        const bool rest = (m_significand & 0x3ff) != 0;
+        if (half && (rest || (kept & 1) != 0))
+            ++kept;
+        kept += static_cast<std::uint64_t>(normalExponent - 1) << 52;
+        if (kept >= std::uint64_t{0x7ff} << 52)
+            kept = std::uint64_t{0x7ff} << 52;
+        bits |= kept;
+    } else if (!isFinite()) {
         bits |= std::uint64_t{0x7ff} << 52;
         if (isNaN())
             bits |=

@@ -395,4 +395,29 @@ TEST(SoftExtended, ExactSumIsKnuthsOnTheX87) {
     EXPECT_GT(compared, 100000);
 }
 
+// Scaling by the exponent alone, where it applies, as the x87 multiplies by
+// the power of two; it declines zeros, subnormals, infinities, NaNs and
+// results beyond the normal range.
+TEST(SoftExtended, ScalingANormalNumberIsTheX87sProductWithThePower) {
+    std::mt19937_64 random(66);
+    int compared = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const Bits a = randomOperand(random);
+        const int exponent = static_cast<int>(random() % 32766) - 16382; // 2^exponent normal
+        SoftExtended scaled;
+        const bool applies = SoftExtended::scaleNormal(software(a), exponent, scaled);
+        const int field = a.signExponent & 0x7fff;
+        const int moved = field + exponent;
+        ASSERT_EQ(applies, field != 0 && field != 0x7fff && moved >= 1 && moved < 0x7fff)
+            << shown(a) << " " << exponent;
+        if (!applies)
+            continue;
+        ++compared;
+        const volatile long double x = hardware(a);
+        const long double product = x * std::ldexp(1.0L, exponent);
+        ASSERT_EQ(bitsOf(scaled), bitsOf(product)) << shown(a) << " " << exponent;
+    }
+    EXPECT_GT(compared, 50000);
+}
+
 } // namespace
