@@ -70,12 +70,24 @@ std::optional<ColumnKind> meantColumn(std::string_view normalName) {
 
 } // namespace
 
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+// A loop of its own: find_first_not_of would search the set of two for each
+// character (a C library call apiece on some platforms), for every cell.
 std::string_view trimBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && IsBlank(text[first]))
+        ++first;
+    while (end > first && IsBlank(text[end - 1]))
+        --end;
+    return text.substr(first, end - first);
 }
 
 std::string normalColumnName(std::string_view name) {

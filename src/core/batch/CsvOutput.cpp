@@ -3,6 +3,7 @@
 #include "core/analysis/BaseRates.h"
 #include "core/common/FloatChars.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -65,17 +66,28 @@ public:
         *m_end++ = m_delimiter;
         m_end = ToChars(m_end, m_text.data() + m_text.size(), value).ptr;
     }
+    // The row's number, first, with no delimiter before it.
+    void addRow(std::int64_t row) {
+        m_end = std::to_chars(m_end, m_text.data() + m_text.size(), row).ptr;
+    }
+    void endLine() {
+        for (const char c : CsvLineEnd)
+            *m_end++ = c;
+    }
+    // Appends what the fields hold and starts again.
+    void appendTo(std::string& out) {
+        out.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()));
+        m_end = m_text.data();
+    }
     void add(const double* values, int count) {
         for (int i = 0; i < count; ++i)
             add(values[i]);
     }
-    std::string_view text() const {
-        return {m_text.data(), static_cast<std::size_t>(m_end - m_text.data())};
-    }
 
 private:
     static constexpr std::size_t MostFieldLength = 25;
-    std::array<char, CsvFigureColumns * MostFieldLength> m_text;
+    // The fields, the row's number (at most 20 characters) and the line end.
+    std::array<char, (CsvFigureColumns + 1) * MostFieldLength> m_text;
     char* m_end = m_text.data();
     char m_delimiter;
 };
@@ -83,9 +95,12 @@ private:
 } // namespace
 
 void appendCsvField(std::string& out, std::string_view field, char delimiter) {
-    const char needsQuotes[] = {delimiter, '"', '\r', '\n'};
-    if (field.find_first_of(std::string_view(needsQuotes, sizeof needsQuotes)) ==
-        std::string_view::npos) {
+    // A loop of its own: find_first_of would search the set of four for each
+    // character (a C library call apiece on some platforms).
+    const bool needsQuotes = std::any_of(field.begin(), field.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    });
+    if (!needsQuotes) {
         out.append(field);
         return;
     }
@@ -114,15 +129,17 @@ void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::st
 void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
                   const std::vector<std::string>& carried, const AnalysisOptions& options,
                   const AnalysisResult& result) {
-    std::array<char, 24> line{};
-    out.append(line.data(),
-               static_cast<std::size_t>(
-                   std::to_chars(line.data(), line.data() + line.size(), row).ptr - line.data()));
-    for (const std::string_view cell : carried) {
-        out.push_back(delimiter);
-        appendCsvField(out, cell, delimiter);
-    }
+    // One append for the row's own text where nothing is carried, two more
+    // around what is.
     FigureFields fields(delimiter);
+    fields.addRow(row);
+    if (!carried.empty()) {
+        fields.appendTo(out);
+        for (const std::string_view cell : carried) {
+            out.push_back(delimiter);
+            appendCsvField(out, cell, delimiter);
+        }
+    }
     fields.add(options.criterion.row());
     fields.add(static_cast<int>(options.differenceBasis));
     fields.add(result.scores.data(), IndexCount);
@@ -140,8 +157,8 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
     fields.add(result.lowBaseRate);
     fields.add(result.deviationBaseRate);
     fields.add(result.pairwiseBaseRate);
-    out.append(fields.text());
-    out.append(CsvLineEnd);
+    fields.endLine();
+    fields.appendTo(out);
 }
 
 } // namespace korvessa

@@ -4,6 +4,7 @@
 #include "core/input/WorksheetFields.h"
 #include "core/worksheet/Compute.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string_view>
 
@@ -40,8 +41,9 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
     const std::string_view text = trimBlanks(cell(record, columns.field[option.column]));
     if (text.empty())
         return option.defaultValue;
-    const bool digitsOnly =
-        text.size() <= 2 && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const bool digitsOnly = text.size() <= 2 && std::all_of(text.begin(), text.end(), [](char c) {
+                                return c >= '0' && c <= '9';
+                            });
     int value = -1;
     if (digitsOnly)
         std::from_chars(text.data(), text.data() + text.size(), value);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace korvessa {
@@ -153,9 +154,12 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return pairs;
 }();
 
-// The nine digits of a chunk below 10^9, leading zeros included.
-std::array<char, BinaryFraction::ChunkDigits> NineDigits(std::uint32_t chunk) {
-    std::array<char, BinaryFraction::ChunkDigits> text{};
+// The nine digits of a chunk below 10^9, leading zeros included, then as
+// many zeros again: nine characters may be copied from any of the first ten
+// places.
+using ChunkText = std::array<char, 2 * BinaryFraction::ChunkDigits>;
+ChunkText NineDigits(std::uint32_t chunk) {
+    ChunkText text{};
     constexpr std::uint32_t FirstDigitScale = 100000000;
     const std::uint32_t first = chunk / FirstDigitScale;
     chunk -= first * FirstDigitScale;
@@ -173,16 +177,19 @@ std::array<char, BinaryFraction::ChunkDigits> NineDigits(std::uint32_t chunk) {
 
 // Appends the nine digits of a chunk (leading zeros included), except that
 // zeros before the first significant digit only move the exponent down.
+// The copy is of a fixed nine characters, which the compiler makes a few
+// moves (a copy of a varying length would be a C library call); what it
+// writes beyond the new count lies within the buffer (count < 19 before).
 void AppendChunk(std::uint32_t chunk, LeadingDigitBuffer& number) {
-    const std::array<char, BinaryFraction::ChunkDigits> text = NineDigits(chunk);
+    constexpr std::size_t Digits = BinaryFraction::ChunkDigits;
+    const ChunkText text = NineDigits(chunk);
     std::size_t first = 0;
     if (number.count == 0)
-        while (first < text.size() && text[first] == '0')
+        while (first < Digits && text[first] == '0')
             ++first;
     number.exponent -= static_cast<int>(first);
-    std::copy(text.begin() + static_cast<std::ptrdiff_t>(first), text.end(),
-              number.digits.begin() + number.count);
-    number.count += static_cast<int>(text.size() - first);
+    std::memcpy(number.digits.data() + number.count, text.data() + first, Digits);
+    number.count += static_cast<int>(Digits - first);
 }
 
 // The quick road to the digits, for 2^-64 <= magnitude < 2^64, where the
@@ -266,24 +273,23 @@ ScaledWhole ScaleToWhole(const LeadingDigitBuffer& number, int decimals) {
         whole.headCount = 1;
         return whole;
     }
+    // Whole buffers are copied (a fixed size, a few moves, no library call).
+    whole.head = number.digits;
     if (keep >= number.count) {
-        std::copy_n(number.digits.data(), number.count, whole.head.data());
         whole.headCount = number.count;
         whole.zeros = static_cast<int>(keep - number.count);
         return whole;
     }
     const int kept = static_cast<int>(keep);
-    // The first place is for a carry out of the first digit kept.
-    char* const digits = whole.head.data() + 1;
-    std::copy_n(number.digits.data(), kept, digits);
-    const bool carriedOut =
-        number.digits[static_cast<std::size_t>(kept)] >= '5' && IncrementDigits(digits, kept);
+    const bool carriedOut = number.digits[static_cast<std::size_t>(kept)] >= '5' &&
+                            IncrementDigits(whole.head.data(), kept);
     if (carriedOut) {
+        // The kept digits (if any) all became '0': a 1 in front of as many zeros.
+        whole.head[static_cast<std::size_t>(kept)] = '0';
         whole.head[0] = '1';
         whole.headCount = kept + 1;
         return whole;
     }
-    std::copy_n(digits, kept, whole.head.data());
     whole.headCount = kept;
     if (kept == 0) {
         whole.head[0] = '0';
@@ -312,40 +318,125 @@ DecimalDigits RoundedDigits(Extended value, int significant) {
     return number;
 }
 
-void AppendFixed(std::string& out, Extended value, int width, int decimals, char decimalSeparator) {
+namespace {
+
+// Where FormatFixed's text puts its characters: the blanks in front, then
+// either the text of a value that is not finite or the sign, the digits and
+// the separator.
+struct FixedLayout {
+    std::string_view nonFinite; // empty for a finite value
+    ScaledWhole whole;
+    bool negative = false;
+    int leadingZeros = 0;  // zeros in front of the digits, one before the separator at least
+    int shown = 0;         // digits shown, leading zeros included
+    int integerLength = 0; // of them before the separator
+    int decimals = 0;
+    std::size_t padding = 0;
+    std::size_t length = 0; // without the padding
+
+    std::size_t size() const { return padding + length; }
+};
+
+FixedLayout LayOutFixed(Extended value, int width, int decimals) {
+    FixedLayout layout;
     if (!ExtendedIsFinite(value)) {
-        const std::string_view text = NonFiniteText(value);
-        AppendPadding(out, text.size(), width);
-        out.append(text);
-        return;
+        layout.nonFinite = NonFiniteText(value);
+        layout.length = layout.nonFinite.size();
+    } else {
+        layout.decimals = std::max(decimals, 0);
+        layout.whole = ScaleToWhole(EighteenDigits(value), layout.decimals);
+        layout.negative = value < 0 && !layout.whole.isZero();
+        layout.leadingZeros = std::max(layout.decimals + 1 - layout.whole.length(), 0);
+        layout.shown = layout.whole.length() + layout.leadingZeros;
+        layout.integerLength = layout.shown - layout.decimals;
+        layout.length = static_cast<std::size_t>(layout.negative) +
+                        static_cast<std::size_t>(layout.shown) + (layout.decimals > 0 ? 1u : 0u);
     }
-    decimals = std::max(decimals, 0);
-    const ScaledWhole whole = ScaleToWhole(EighteenDigits(value), decimals);
-    const bool negative = value < 0 && !whole.isZero();
-    // At least one digit before the separator: zeros in front where needed.
-    const int leadingZeros = std::max(decimals + 1 - whole.length(), 0);
-    const int shown = whole.length() + leadingZeros;
-    const int integerLength = shown - decimals;
-    const std::size_t length = static_cast<std::size_t>(negative) +
-                               static_cast<std::size_t>(shown) + (decimals > 0 ? 1u : 0u);
-    const std::size_t padding =
-        static_cast<long long>(length) < width ? static_cast<std::size_t>(width) - length : 0;
-    const std::size_t start = out.size();
-    out.resize(start + padding + length, ' ');
-    char* next = out.data() + start + padding;
-    if (negative)
+    if (static_cast<long long>(layout.length) < width)
+        layout.padding = static_cast<std::size_t>(width) - layout.length;
+    return layout;
+}
+
+// Writes count blanks: sixteen at a time, the last piece overlapping the one
+// before, in moves of a fixed size that need no C library call (a loop of
+// stores could become one).
+void WriteBlanks(char* to, std::size_t count) {
+    constexpr std::array<char, 16> Blanks = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                             ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    constexpr std::size_t Piece = Blanks.size();
+    if (count >= Piece) {
+        for (std::size_t at = 0; at + Piece < count; at += Piece)
+            std::memcpy(to + at, Blanks.data(), Piece);
+        std::memcpy(to + count - Piece, Blanks.data(), Piece);
+    } else if (count >= 8) {
+        std::memcpy(to, Blanks.data(), 8);
+        std::memcpy(to + count - 8, Blanks.data(), 8);
+    } else if (count >= 4) {
+        std::memcpy(to, Blanks.data(), 4);
+        std::memcpy(to + count - 4, Blanks.data(), 4);
+    } else {
+        if (count >= 2) {
+            std::memcpy(to, Blanks.data(), 2);
+            std::memcpy(to + count - 2, Blanks.data(), 2);
+        } else if (count == 1) {
+            *to = ' ';
+        }
+    }
+}
+
+// Writes the laid-out text at to (room for layout.size() characters) and
+// returns its end.
+char* WriteLaidOut(char* to, const FixedLayout& layout, char decimalSeparator) {
+    WriteBlanks(to, layout.padding);
+    char* next = to + layout.padding;
+    for (const char c : layout.nonFinite)
+        *next++ = c;
+    if (layout.negative)
         *next++ = '-';
-    for (int i = 0; i < shown; ++i) {
-        if (i == integerLength)
+    for (int i = 0; i < layout.shown; ++i) {
+        if (i == layout.integerLength)
             *next++ = decimalSeparator;
-        *next++ = i < leadingZeros ? '0' : whole.at(i - leadingZeros);
+        *next++ = i < layout.leadingZeros ? '0' : layout.whole.at(i - layout.leadingZeros);
     }
+    return next;
+}
+
+} // namespace
+
+char* WriteFixed(char* to, char* end, Extended value, int width, int decimals,
+                 char decimalSeparator) {
+    const FixedLayout layout = LayOutFixed(value, width, decimals);
+    if (layout.size() > static_cast<std::size_t>(end - to))
+        return nullptr;
+    return WriteLaidOut(to, layout, decimalSeparator);
+}
+
+void AppendFixed(std::string& out, Extended value, int width, int decimals, char decimalSeparator) {
+    const FixedLayout layout = LayOutFixed(value, width, decimals);
+    const std::size_t start = out.size();
+    out.resize(start + layout.size());
+    WriteLaidOut(out.data() + start, layout, decimalSeparator);
 }
 
 std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator) {
     std::string text;
     AppendFixed(text, value, width, decimals, decimalSeparator);
     return text;
+}
+
+char* WriteInt(char* to, char* end, int value, int width) {
+    std::array<char, 16> digits{};
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    const auto length = static_cast<std::size_t>(written.ptr - digits.data());
+    const std::size_t padding =
+        static_cast<long long>(length) < width ? static_cast<std::size_t>(width) - length : 0;
+    if (padding + length > static_cast<std::size_t>(end - to))
+        return nullptr;
+    WriteBlanks(to, padding);
+    to += padding;
+    for (std::size_t i = 0; i < length; ++i)
+        *to++ = digits[i];
+    return to;
 }
 
 void AppendInt(std::string& out, int value, int width) {

@@ -13,9 +13,15 @@ namespace korvessa {
 std::string FormatFixed(Extended value, int width, int decimals, char decimalSeparator);
 // FormatFixed's text appended to out, building no string of its own.
 void AppendFixed(std::string& out, Extended value, int width, int decimals, char decimalSeparator);
+// FormatFixed's text written at to when it fits before end: returns the end
+// of what was written, or nullptr (nothing written) when it does not fit.
+char* WriteFixed(char* to, char* end, Extended value, int width, int decimals,
+                 char decimalSeparator);
 // Like printf's %2d (and %Wd generally).
 std::string FormatInt(int value, int width);
 void AppendInt(std::string& out, int value, int width);
+// FormatInt's text at to, as WriteFixed writes it.
+char* WriteInt(char* to, char* end, int value, int width);
 
 // A value's significant decimal digits: value = 0.d1d2d3... x 10^(exponent+1)
 // with the sign in front, i.e. the first digit stands for 10^exponent.

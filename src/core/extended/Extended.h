@@ -119,7 +119,15 @@ inline Extended ExtendedSqrt(Extended x) {
     return std::sqrt(x);
 }
 // The nearest integer, ties to even (the x87's rounding to an integer).
+// Below 2^62 in magnitude, adding 1.5 x 2^63 leaves a sum whose last place is
+// the units, rounded as llrint rounds; taking it away again is exact. This
+// costs two additions where the library call (on Windows, its C runtime's)
+// costs far more.
 inline long long ExtendedRoundToInteger(Extended x) {
+    constexpr long double Shift = 0x3p62L;
+    constexpr long double Limit = 0x1p62L;
+    if (x > -Limit && x < Limit)
+        return static_cast<long long>((x + Shift) - Shift);
     return std::llrint(x);
 }
 // x * 2^exponent.

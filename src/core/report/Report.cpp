@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -40,10 +39,98 @@ void CopyText(char* to, std::string_view text) {
     }
 }
 
-// Appends report lines, each followed by CR LF, to one text. The text of the
-// lines gathers in a buffer of the writer's own and goes to the text a few
-// kilobytes at a time; the numbers are appended to the text directly.
-// finish() appends what remains.
+// A number of a report line: %W.Df (fixed-point) or %Wd (an integer).
+struct NumberField {
+    int width = 0;
+    int decimals = 0;
+    bool integer = false;
+};
+
+// A report line with numbers, split at compile time where its conversions
+// are: text, number, text, ..., number, text. The texts lie one after the
+// other in `text` ("%%" already made "%"); piece i ends at ends[i].
+template <std::size_t Numbers> struct LinePieces {
+    static constexpr std::size_t Room = 128;
+    std::array<char, Room> text{};
+    std::array<std::size_t, Numbers + 1> ends{};
+    std::array<NumberField, Numbers> fields{};
+
+    constexpr std::string_view piece(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return {text.data() + begin, ends[i] - begin};
+    }
+};
+
+// Thrown while splitting a line at compile time: the line does not compile.
+struct BadReportLine {};
+
+constexpr int ReadFormatNumber(std::string_view format, std::size_t& pos) {
+    int number = 0;
+    while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
+        number = number * 10 + (format[pos++] - '0');
+    return number;
+}
+
+// Splits a printf-like line (%W.Df, %Wd, %%) with exactly Numbers conversions.
+template <std::size_t Numbers> constexpr LinePieces<Numbers> SplitLine(std::string_view format) {
+    LinePieces<Numbers> line;
+    std::size_t length = 0;
+    std::size_t numbers = 0;
+    for (std::size_t pos = 0; pos < format.size();) {
+        if (length >= line.text.size())
+            throw BadReportLine{};
+        if (format[pos] != '%') {
+            line.text[length++] = format[pos++];
+            continue;
+        }
+        ++pos;
+        if (pos < format.size() && format[pos] == '%') {
+            line.text[length++] = format[pos++];
+            continue;
+        }
+        if (numbers == Numbers)
+            throw BadReportLine{};
+        NumberField field;
+        field.width = ReadFormatNumber(format, pos);
+        if (pos < format.size() && format[pos] == '.') {
+            ++pos;
+            field.decimals = ReadFormatNumber(format, pos);
+        }
+        if (pos >= format.size() || (format[pos] != 'd' && format[pos] != 'f'))
+            throw BadReportLine{};
+        field.integer = format[pos++] == 'd';
+        line.ends[numbers] = length;
+        line.fields[numbers++] = field;
+    }
+    if (numbers != Numbers)
+        throw BadReportLine{};
+    line.ends[Numbers] = length;
+    return line;
+}
+
+template <std::size_t Numbers, std::size_t Lines>
+constexpr std::array<LinePieces<Numbers>, Lines>
+SplitLines(const std::array<std::string_view, Lines>& formats) {
+    std::array<LinePieces<Numbers>, Lines> lines{};
+    for (std::size_t i = 0; i < Lines; ++i)
+        lines[i] = SplitLine<Numbers>(formats[i]);
+    return lines;
+}
+
+constexpr auto ScoreRows = SplitLines<2>(ReportScoreRows);
+constexpr auto DeviationRows = SplitLines<2>(ReportDeviationRows);
+constexpr auto PairwiseRows = SplitLines<2>(ReportPairwiseRows);
+constexpr auto MeanLine = SplitLine<1>(ReportMeanLine);
+
+// The reference's lines as views, their lengths known at compile time.
+constexpr std::array<std::string_view, 3> ReferenceLines = {MethodReference[0], MethodReference[1],
+                                                            MethodReference[2]};
+constexpr std::string_view NotesIndent = std::string_view("                ", ReportNotesIndent);
+static_assert(ReportNotesIndent <= 16);
+
+// Appends report lines, each followed by CR LF, to one text. The lines, their
+// numbers included, gather in a buffer of the writer's own and go to the
+// text a few kilobytes at a time; finish() appends what remains.
 class ReportWriter {
 public:
     ReportWriter(std::string& out, char decimalSeparator)
@@ -61,20 +148,14 @@ public:
             emptyLine();
     }
 
-    // Fills the conversions of a printf-like format (%W.Df, %Wd, %%) with the
-    // values in order and appends the line.
-    void formatted(std::string_view format, std::initializer_list<Extended> values) {
-        const Extended* next = values.begin();
-        std::size_t pos = 0;
-        while (pos < format.size()) {
-            const std::size_t percent = format.find('%', pos);
-            if (percent == std::string_view::npos) {
-                put(format.substr(pos));
-                break;
-            }
-            put(format.substr(pos, percent - pos));
-            pos = appendConversion(format, percent + 1, next);
+    // The line's texts with the values in their places.
+    template <std::size_t Numbers>
+    void formatted(const LinePieces<Numbers>& line, const std::array<Extended, Numbers>& values) {
+        for (std::size_t i = 0; i < Numbers; ++i) {
+            put(line.piece(i));
+            number(line.fields[i], values[i]);
         }
+        put(line.piece(Numbers));
         endLine();
     }
 
@@ -83,7 +164,7 @@ public:
         m_pendingCount = 0;
     }
 
-private:
+    // Pieces of one line, which line() and formatted() write whole.
     void put(std::string_view text) {
         if (text.size() > m_pending.size() - m_pendingCount) {
             finish();
@@ -98,38 +179,33 @@ private:
 
     void endLine() { put(LineEnd); }
 
-    static int readNumber(std::string_view format, std::size_t& pos) {
-        int number = 0;
-        while (pos < format.size() && format[pos] >= '0' && format[pos] <= '9')
-            number = number * 10 + (format[pos++] - '0');
-        return number;
+private:
+    char* writeNumber(const NumberField& field, Extended value) {
+        char* const at = m_pending.data() + m_pendingCount;
+        char* const end = m_pending.data() + m_pending.size();
+        if (field.integer)
+            return WriteInt(at, end, static_cast<int>(value), field.width);
+        return WriteFixed(at, end, value, field.width, field.decimals, m_decimalSeparator);
     }
 
-    // Appends the conversion whose text starts at pos (just after '%') and
-    // returns the position after it.
-    std::size_t appendConversion(std::string_view format, std::size_t pos, const Extended*& next) {
-        if (format[pos] == '%') {
-            put("%");
-            return pos + 1;
+    // Into the buffer; a number too long for what is left of it goes after
+    // what the buffer holds, straight to the text.
+    void number(const NumberField& field, Extended value) {
+        char* written = writeNumber(field, value);
+        if (written == nullptr) {
+            finish();
+            if (field.integer)
+                AppendInt(m_out, static_cast<int>(value), field.width);
+            else
+                AppendFixed(m_out, value, field.width, field.decimals, m_decimalSeparator);
+            return;
         }
-        const int width = readNumber(format, pos);
-        int decimals = 0;
-        if (format[pos] == '.') {
-            ++pos;
-            decimals = readNumber(format, pos);
-        }
-        const Extended value = *next++;
-        finish();
-        if (format[pos] == 'd')
-            AppendInt(m_out, static_cast<int>(value), width);
-        else
-            AppendFixed(m_out, value, width, decimals, m_decimalSeparator);
-        return pos + 1;
+        m_pendingCount = static_cast<std::size_t>(written - m_pending.data());
     }
 
     std::string& m_out;
     char m_decimalSeparator;
-    std::array<char, 2048> m_pending;
+    std::array<char, 2 * TypicalReportSize> m_pending;
     std::size_t m_pendingCount = 0;
 };
 
@@ -144,10 +220,9 @@ void WriteTitle(ReportWriter& w) {
     w.line(ApplicationTitle);
     w.emptyLine();
     w.line(ReportPaperHeading);
-    for (const char* referenceLine : MethodReference) {
-        std::string text = " ";
-        text += referenceLine;
-        w.line(text);
+    for (const std::string_view referenceLine : ReferenceLines) {
+        w.put(" ");
+        w.line(referenceLine);
     }
     w.emptyLine();
 }
@@ -156,10 +231,14 @@ void WriteNotes(ReportWriter& w, const std::vector<std::string>& notesLines,
                 const std::string& notesCaption) {
     if (notesLines.empty())
         return;
-    w.line(" " + notesCaption + " " + notesLines.front());
-    const std::string indent(ReportNotesIndent, ' ');
-    for (std::size_t i = 1; i < notesLines.size(); ++i)
-        w.line(indent + notesLines[i]);
+    w.put(" ");
+    w.put(notesCaption);
+    w.put(" ");
+    w.line(notesLines.front());
+    for (std::size_t i = 1; i < notesLines.size(); ++i) {
+        w.put(NotesIndent);
+        w.line(notesLines[i]);
+    }
     w.line(ReportNotesEnd);
 }
 
@@ -176,16 +255,18 @@ void WriteInputs(ReportWriter& w, const AnalysisOptions& options) {
 
 // A count of abnormal results and the lines that give its base rate.
 struct CountLines {
-    std::string_view countLine;
-    std::string_view rateLine; // the rate of that many or more
+    LinePieces<1> countLine;
+    LinePieces<1> rateLine;    // the rate of that many or more
     std::string_view noneLine; // the fixed line for a count of 0
 };
 
-constexpr CountLines LowScoreCount = {ReportLowCountLine, ReportLowRateLine, ReportLowRateNone};
-constexpr CountLines DeviationCount = {ReportDeviationCountLine, ReportDeviationRateLine,
+constexpr CountLines LowScoreCount = {SplitLine<1>(ReportLowCountLine),
+                                      SplitLine<1>(ReportLowRateLine), ReportLowRateNone};
+constexpr CountLines DeviationCount = {SplitLine<1>(ReportDeviationCountLine),
+                                       SplitLine<1>(ReportDeviationRateLine),
                                        ReportDeviationRateNone};
-constexpr CountLines PairwiseCount = {ReportPairwiseCountLine, ReportPairwiseRateLine,
-                                      ReportPairwiseRateNone};
+constexpr CountLines PairwiseCount = {SplitLine<1>(ReportPairwiseCountLine),
+                                      SplitLine<1>(ReportPairwiseRateLine), ReportPairwiseRateNone};
 
 void WriteCount(ReportWriter& w, const CountLines& lines, int count) {
     w.formatted(lines.countLine, {static_cast<Extended>(count)});
@@ -217,7 +298,7 @@ void WriteScores(ReportWriter& w, const AnalysisResult& result) {
     w.line(ReportScoreRule);
     w.emptyLine();
     for (int i = 0; i < IndexCount; ++i)
-        w.formatted(ReportScoreRows[i], {result.scores[i], result.percentLower[i]});
+        w.formatted(ScoreRows[i], {result.scores[i], result.percentLower[i]});
     w.line(ReportScoreEndRule);
     w.emptyLine();
     WriteCount(w, LowScoreCount, result.lowCount);
@@ -231,15 +312,14 @@ void WriteDeviationSection(ReportWriter& w, const AnalysisResult& result) {
     w.line(ReportDeviationHeading);
     w.line(ReportDeviationHeadingEnd);
     w.emptyLine();
-    w.formatted(ReportMeanLine, {result.scoreMean});
+    w.formatted(MeanLine, {result.scoreMean});
     w.line(ReportDeviationRule);
     w.line(ReportDeviationHeader);
     w.line(ReportDeviationRule);
     w.emptyLine();
     for (int i = 0; i < IndexCount; ++i) {
         // Printed as computed, in extended precision, without storing it.
-        w.formatted(ReportDeviationRows[i],
-                    {ScoreDeviation(result, i), result.deviationPercent[i]});
+        w.formatted(DeviationRows[i], {ScoreDeviation(result, i), result.deviationPercent[i]});
     }
     WriteSectionEnd(w, ReportDeviationRule, DeviationCount, result.deviationCount,
                     result.deviationBaseRate);
@@ -258,7 +338,7 @@ void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result) {
         if (p > 0 && IndexPairs[p - 1][0] != IndexPairs[p][0])
             w.emptyLine();
         // Printed as computed, in extended precision, without storing it.
-        w.formatted(ReportPairwiseRows[p], {PairDifference(result, p), result.pairwisePercent[p]});
+        w.formatted(PairwiseRows[p], {PairDifference(result, p), result.pairwisePercent[p]});
     }
     WriteSectionEnd(w, ReportPairwiseEndRule, PairwiseCount, result.pairwiseCount,
                     result.pairwiseBaseRate);
