@@ -119,16 +119,24 @@ inline Extended ExtendedSqrt(Extended x) {
     return std::sqrt(x);
 }
 // The nearest integer, ties to even (the x87's rounding to an integer).
-// Below 2^62 in magnitude, adding 1.5 x 2^63 leaves a sum whose last place is
-// the units, rounded as llrint rounds; taking it away again is exact. This
-// costs two additions where the library call (on Windows, its C runtime's)
-// costs far more.
+// Below 2^62 in magnitude: the whole part toward zero, then a step away from
+// zero where the rest (exact) is more than a half, or a half and the whole
+// part odd. Inline, where the library call (on Windows, its C runtime's)
+// costs far more; plain arithmetic rather than a trick of the 64-bit
+// significand, so that it holds where long double arithmetic is emulated
+// at less precision (under valgrind) as well.
 inline long long ExtendedRoundToInteger(Extended x) {
-    constexpr long double Shift = 0x3p62L;
     constexpr long double Limit = 0x1p62L;
-    if (x > -Limit && x < Limit)
-        return static_cast<long long>((x + Shift) - Shift);
-    return std::llrint(x);
+    if (!(x > -Limit && x < Limit))
+        return std::llrint(x);
+    const long long whole = static_cast<long long>(x);
+    const long double rest = x - static_cast<long double>(whole);
+    const bool odd = (whole & 1) != 0;
+    if (rest > 0.5L || (rest == 0.5L && odd))
+        return whole + 1;
+    if (rest < -0.5L || (rest == -0.5L && odd))
+        return whole - 1;
+    return whole;
 }
 // x * 2^exponent.
 inline Extended ExtendedScale(Extended x, int exponent) {

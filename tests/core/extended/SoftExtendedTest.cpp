@@ -420,4 +420,36 @@ TEST(SoftExtended, ScalingANormalNumberIsTheX87sProductWithThePower) {
     EXPECT_GT(compared, 50000);
 }
 
+#if KORVESSA_NATIVE_EXTENDED
+// The inline rounding to an integer gives what llrint gives: at and near the
+// halves, at the edge of its own range and beyond it, and on random values.
+TEST(Extended, RoundingToAnIntegerIsLlrints) {
+    const long double tie = 0.5L;
+    const long double below = std::nextafter(tie, 0.0L);
+    const long double above = std::nextafter(tie, 1.0L);
+    std::vector<long double> values = {
+        0.0L,     -0.0L,          1.0L,  -1.0L,  0x1p62L,
+        -0x1p62L, 0x1p63L - 1024, 1e30L, -1e30L, std::numeric_limits<long double>::infinity()};
+    for (const long double whole :
+         {0.0L, 1.0L, 2.0L, 3.0L, 41.0L, 1048576.0L, 0x1p61L, 0x1p62L - 2})
+        for (const long double part : {tie, below, above})
+            for (const long double sign : {1.0L, -1.0L}) {
+                values.push_back(sign * (whole + part));
+                values.push_back(sign * (whole + 1 - part));
+            }
+    std::mt19937_64 random(77);
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(hardware(randomOperand(random)));
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(
+            std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 70)) *
+            ((random() & 1) != 0 ? 1 : -1));
+    for (const long double x : values) {
+        if (!std::isfinite(x) || std::fabs(x) >= 0x1p63L)
+            continue;
+        ASSERT_EQ(ExtendedRoundToInteger(x), std::llrint(x)) << static_cast<double>(x);
+    }
+}
+#endif
+
 } // namespace
