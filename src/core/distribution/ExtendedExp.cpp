@@ -183,15 +183,28 @@ Extended TimesPowerOfTwo(Extended x, int k) {
     return ExtendedScale(x, k);
 }
 
+// Whether x needs none of the checks below: SoftExtended tells |x| < 2^13 by
+// the exponent field alone, which is cheaper than comparing.
+bool WellInsideRange(Extended x) {
+#if KORVESSA_NATIVE_EXTENDED
+    static_cast<void>(x);
+    return false;
+#else
+    return x.biasedExponent() < SoftExtended::ExponentBias + 13;
+#endif
+}
+
 } // namespace
 
 Extended ExtendedExp(Extended x) {
-    if (ExtendedIsNaN(x))
-        return x;
-    if (x > HighestArgument)
-        return ExtendedInfinity();
-    if (x < LowestArgument)
-        return Extended();
+    if (!WellInsideRange(x)) {
+        if (ExtendedIsNaN(x))
+            return x;
+        if (x > HighestArgument)
+            return ExtendedInfinity();
+        if (x < LowestArgument)
+            return Extended();
+    }
 
     // x = n ln2/64 + r, |r| <= ln2/128; |n| < 2^21 (lrint rounds to the
     // nearest integer, exactly).

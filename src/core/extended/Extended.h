@@ -167,7 +167,7 @@ inline Extended ExtendedInfinity() {
 
 // x / 2, the bits 0.5 * x gives. SoftExtended halves a normal number whose
 // half is normal by its exponent alone, far cheaper than a product.
-inline Extended ExtendedHalf(Extended x) {
+KORVESSA_SOFT_INLINE Extended ExtendedHalf(Extended x) {
 #if !KORVESSA_NATIVE_EXTENDED
     Extended half;
     if (SoftExtended::scaleNormal(x, -1, half))
