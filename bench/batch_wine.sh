@@ -52,8 +52,12 @@ run() { # index build mode
   local index=$1 build=$2 mode=$3 args=() command=("$2")
   [ "$mode" = report ] || args=(--csv)
   case $build in *.exe) command=("$loader" "$build") ;; esac
-  /usr/bin/time -f "%U %S" -o "$work/time" taskset -c "$cpu" "${command[@]}" "${args[@]}" \
-    --jobs 1 "$work/cases.csv" > "$work/out" 2> "$work/err"
+  if ! /usr/bin/time -f "%U %S" -o "$work/time" taskset -c "$cpu" "${command[@]}" "${args[@]}" \
+    --jobs 1 "$work/cases.csv" > "$work/out" 2> "$work/err"; then
+    echo "batch_wine.sh: round $round, $mode: $build failed:" >&2
+    tail -n 5 "$work/err" >&2
+    exit 1
+  fi
   read -r user sys < "$work/time"
   echo "$index $mode $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" >> "$work/results"
   echo "round $round  $mode  $build  $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') s"
