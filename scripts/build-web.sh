@@ -3,7 +3,8 @@
 # clang, node and libc++) and builds the core and korvessa-batch into
 # build-web/ (or the folder named by BUILD_DIR), and the browser page into
 # its web/ folder: open web/index.html, or serve web/ from any static web
-# server. Arguments go to CMake.
+# server. Arguments go to CMake; KORVESSA_BUILD_JOBS caps the build's parallel
+# jobs (default: one per core).
 #
 # Then: node build-web/src/batch/korvessa-batch.js ARGS runs the batch
 # command under node with the real files, standard input and output; it
