@@ -49,11 +49,11 @@ TEST(SumToDouble, HalfwayPointsOfBothRoundingsGiveTheX87sBits) {
     std::uniform_int_distribution<std::uint64_t> fraction(0, (std::uint64_t{1} << 52) - 1);
     for (int i = 0; i < 20000; ++i) {
         for (const int exponent : {-900, -30, 0, 1, 52, 600}) {
-            const double a = std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction(random)), -52),
-                                        exponent);
+            const double a =
+                std::ldexp(1.0 + std::ldexp(static_cast<double>(fraction(random)), -52), exponent);
             const double unit = std::ldexp(1.0, exponent - 52);
-            for (const double towardHalf : {0.5, 0.5 - 0x1p-12, 0.5 - 0x1p-11, 0.5 - 0x1p-13,
-                                            0.25, 0.5 - 0x1p-12 - 0x1p-40}) {
+            for (const double towardHalf : {0.5, 0.5 - 0x1p-12, 0.5 - 0x1p-11, 0.5 - 0x1p-13, 0.25,
+                                            0.5 - 0x1p-12 - 0x1p-40}) {
                 double b = towardHalf * unit;
                 for (int step = 0; step < 3; ++step) {
                     checkBothOrders(a, b);
@@ -84,10 +84,10 @@ TEST(SumToDouble, EdgesGiveTheX87sBits) {
     const double largest = std::numeric_limits<double>::max();
     const double smallest = std::numeric_limits<double>::min();
     const double tiny = std::numeric_limits<double>::denorm_min();
-    const double values[] = {0.0,      -0.0,          1.0,       -1.0,      largest,
-                             -largest, smallest,      -smallest, tiny,      -tiny,
-                             infinity, -infinity,     NAN,       0x1p-960,  0x1p-1000,
-                             1e300,    largest / 2,   0x1p53,    0x1p53 + 2, 0x1.fffffffffffffp0};
+    const double values[] = {0.0,      -0.0,        1.0,       -1.0,       largest,
+                             -largest, smallest,    -smallest, tiny,       -tiny,
+                             infinity, -infinity,   NAN,       0x1p-960,   0x1p-1000,
+                             1e300,    largest / 2, 0x1p53,    0x1p53 + 2, 0x1.fffffffffffffp0};
     for (const double a : values)
         for (const double b : values) {
             check(a, b);
