@@ -6,7 +6,7 @@
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
 # TARGET is one of score_field, saved_worksheet, csv_reader, batch_run,
-# batch_files, number_format, soft_extended (all by default). The batch targets take inputs of up to 2 MB,
+# batch_files, number_format, soft_extended, exp_quick (all by default). The batch targets take inputs of up to 2 MB,
 # so that rows may reach the reader's limit of 1 MB; the others up to 4 KB. FUZZ_FLAGS adds libFuzzer flags (such as -jobs=2 -workers=2). The inputs a run finds interesting stay in
 # build-fuzz/corpus/TARGET and seed the next run; copy the good ones into
 # fuzz/corpus/TARGET to keep them.
@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(score_field saved_worksheet csv_reader batch_run batch_files number_format soft_extended)
+[ ${#targets[@]} -gt 0 ] || targets=(score_field saved_worksheet csv_reader batch_run batch_files number_format soft_extended exp_quick)
 
 build=build-fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \

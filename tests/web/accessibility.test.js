@@ -3,20 +3,13 @@
 // window and the profile chart.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
 
 const axeSource = require.resolve("axe-core/axe.min.js");
 
-/** @type {import("playwright-core").Browser} */
-let browser;
-before(async () => {
-  browser = await w.launch();
-});
-after(async () => {
-  await browser.close();
-});
+const { browser } = w.chromiumForTests();
 
 /**
  * The violations axe finds on the page as it is.
@@ -35,7 +28,7 @@ async function violations(page) {
 test("no violation on the worksheet, a message, the results and the chart", async () => {
   // axe is injected as a script of the test's own, which the page's policy
   // would refuse.
-  const context = await w.newContext(browser, { bypassCSP: true });
+  const context = await w.newContext(browser(), { bypassCSP: true });
   const { page } = await w.openPage(context);
   assert.deepEqual(await violations(page), [], "worksheet");
 

@@ -8,16 +8,13 @@ const { test, before, after } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
 
-/** @type {import("playwright-core").Browser} */
-let browser;
+const { browser } = w.chromiumForTests();
 /** @type {Awaited<ReturnType<typeof w.serve>>} */
 let server;
 before(async () => {
-  browser = await w.launch();
   server = await w.serve();
 });
 after(async () => {
-  await browser.close();
   await server.close();
 });
 
@@ -40,7 +37,7 @@ async function computeOnce(page) {
 }
 
 test("the page's policy allows its own origin only", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   const { page } = await w.openPage(context);
   const policy = await page.getAttribute('meta[http-equiv="Content-Security-Policy"]', "content");
   assert.ok(policy);
@@ -53,7 +50,7 @@ test("the page's policy allows its own origin only", async () => {
 });
 
 test("from a folder on disk the page works and asks for nothing beyond its folder", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   const urls = recordRequests(context);
   const { page, errors } = await w.openPage(context);
   assert.match(await computeOnce(page), /Percentage = 100%/);
@@ -66,7 +63,7 @@ test("from a folder on disk the page works and asks for nothing beyond its folde
 });
 
 test("over http no request leaves the origin, and offline the page reloads from the service worker", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   const urls = recordRequests(context);
   const { page, errors } = await w.openPage(context, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
@@ -92,7 +89,7 @@ test("over http no request leaves the origin, and offline the page reloads from 
 });
 
 test("the page is installable: its manifest names it and its icon", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   const { page } = await w.openPage(context, server.url);
   const manifest = await page.evaluate(async () => {
     const link = /** @type {HTMLLinkElement} */ (document.querySelector('link[rel="manifest"]'));

@@ -5,24 +5,11 @@
 // and the profile chart with its images.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
 
-/** @type {import("playwright-core").Browser} */
-let browser;
-before(async () => {
-  browser = await w.launch();
-});
-after(async () => {
-  await browser.close();
-});
-
-async function freshPage() {
-  const context = await w.newContext(browser);
-  const opened = await w.openPage(context);
-  return { context, ...opened };
-}
+const { browser, freshPage } = w.chromiumForTests();
 
 /** @param {import("playwright-core").Page} page */
 const saveOutput = (page) => w.download(page, () => page.click("#cmdSaveOutput"));
@@ -213,7 +200,7 @@ test("the profile chart follows each Compute and saves as SVG and PNG", async ()
 });
 
 test("with a save-file picker, Save Output offers results.txt first and then the file chosen last", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   // A picker that records what it is offered and hands back a file that
   // keeps what is written to it.
   await context.addInitScript(() => {
@@ -253,7 +240,7 @@ test("with a save-file picker, Save Output offers results.txt first and then the
 });
 
 test("numbers follow the browser's language: a German page writes a decimal comma", async () => {
-  const context = await w.newContext(browser, { locale: "de-DE" });
+  const context = await w.newContext(browser(), { locale: "de-DE" });
   const { page } = await w.openPage(context);
   await w.compute(page, ["44.5", "95", "110", "87"]);
   assert.equal((await w.messageBox(page)).text,

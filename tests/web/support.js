@@ -22,6 +22,34 @@ function launch() {
   });
 }
 
+/**
+ * One Chromium for the tests of a file, launched before the first and closed
+ * after the last: browser() is it, and freshPage() opens the page in a new
+ * context of it.
+ */
+function chromiumForTests() {
+  const { before, after } = require("node:test");
+  /** @type {import("playwright-core").Browser | undefined} */
+  let launched;
+  before(async () => {
+    launched = await launch();
+  });
+  after(async () => {
+    await launched?.close();
+  });
+  const browser = () => {
+    if (!launched) throw new Error("Chromium is launched before the tests, not while they are defined");
+    return launched;
+  };
+  /** @param {import("playwright-core").BrowserContextOptions} [options] */
+  async function freshPage(options) {
+    const context = await newContext(browser(), options);
+    const opened = await openPage(context);
+    return { context, ...opened };
+  }
+  return { browser, freshPage };
+}
+
 const pageUrl = () => `file://${path.join(webDir, "index.html")}`;
 
 /**
@@ -148,6 +176,12 @@ function serve(dir = webDir) {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url || "/", "http://localhost");
     requests.push(url.pathname);
+    if (url.pathname === "/favicon.ico") {
+      // Asked for by the browser itself where a page names no icon.
+      response.writeHead(204);
+      response.end();
+      return;
+    }
     const relative = decodeURIComponent(url.pathname === "/" ? "/index.html" : url.pathname);
     const file = path.join(dir, path.normalize(relative));
     if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -224,6 +258,6 @@ async function download(page, click) {
 }
 
 module.exports = {
-  webDir, launch, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
+  webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
   serve, typeInto, setScores, compute, download,
 };

@@ -4,24 +4,11 @@
 // messages, the saved worksheet across a reload, Clear Data and Exit.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
 
-/** @type {import("playwright-core").Browser} */
-let browser;
-before(async () => {
-  browser = await w.launch();
-});
-after(async () => {
-  await browser.close();
-});
-
-async function freshPage() {
-  const context = await w.newContext(browser);
-  const opened = await w.openPage(context);
-  return { context, ...opened };
-}
+const { browser, freshPage } = w.chromiumForTests();
 
 const VC = "Verbal Comprehension Index score:";
 const PR = "Perceptual Reasoning Index score:";
@@ -270,7 +257,7 @@ const restoreCases = [
 
 test("restoring follows the file's rules and reports what cannot be read", async () => {
   for (const [stored, fields, message] of restoreCases) {
-    const context = await w.newContext(browser);
+    const context = await w.newContext(browser());
     await context.addInitScript((value) => {
       if (!sessionStorage.getItem("seeded")) {
         localStorage.setItem("wisc4_index.txt", value);
@@ -290,7 +277,7 @@ test("restoring follows the file's rules and reports what cannot be read", async
 });
 
 test("a restored text longer than six characters is cut when a key is released in its field", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   await context.addInitScript(() => {
     if (!sessionStorage.getItem("seeded")) localStorage.setItem("wisc4_index.txt", "100 123.4567 110 87 ");
     sessionStorage.setItem("seeded", "1");
@@ -310,7 +297,7 @@ test("a restored text longer than six characters is cut when a key is released i
 });
 
 test("a saved worksheet the browser cannot store is reported, and Compute ends before any analysis", async () => {
-  const context = await w.newContext(browser);
+  const context = await w.newContext(browser());
   await context.addInitScript(() => {
     Storage.prototype.setItem = function () {
       throw new DOMException("The quota has been exceeded", "QuotaExceededError");

@@ -1,5 +1,7 @@
 #include "core/distribution/ExtendedExp.h"
 
+#include "core/distribution/ExtendedExpQuick.h"
+
 #include <utility>
 
 namespace korvessa {
@@ -194,9 +196,8 @@ bool WellInsideRange(Extended x) {
 #endif
 }
 
-} // namespace
-
-Extended ExtendedExp(Extended x) {
+// The x87's steps, whose bits every build gives.
+Extended ExpBySteps(Extended x) {
     if (!WellInsideRange(x)) {
         if (ExtendedIsNaN(x))
             return x;
@@ -234,6 +235,18 @@ Extended ExtendedExp(Extended x) {
     const Double2 sum = TwoSum(t.hi, product.hi);
     const Extended rounded = sum.hi + (sum.lo + (t.lo + productLow));
     return TimesPowerOfTwo(rounded, k);
+}
+
+} // namespace
+
+Extended ExtendedExp(Extended x) {
+#if !KORVESSA_NATIVE_EXTENDED
+    // The same bits at a small part of the cost, for nearly every argument.
+    Extended quick;
+    if (QuickExtendedExp(x, quick))
+        return quick;
+#endif
+    return ExpBySteps(x);
 }
 
 } // namespace korvessa

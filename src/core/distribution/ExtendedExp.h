@@ -16,7 +16,10 @@
 // only library functions called are exact ones (lrint for the multiple of
 // ln2/64, ldexp for the power of two where the result is near or below the
 // smallest normal Extended; elsewhere a multiplication by the power of two,
-// which is exact), which give the same on every platform.
+// which is exact), which give the same on every platform. Where Extended is
+// SoftExtended, each of those steps is a routine of its own; QuickExtendedExp
+// (ExtendedExpQuick.h) then gives the same bits for nearly every argument at
+// a small part of the cost, and the steps are taken only where it declines.
 //
 // Accuracy: the value before the last rounding is within about 2^-85 of e^x
 // (relative), so the result is e^x correctly rounded unless e^x lies within

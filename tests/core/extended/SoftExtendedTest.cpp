@@ -4,6 +4,7 @@
 // give the hardware's bits. Built where long double is the x87 format.
 #include "core/extended/SoftExtended.h"
 #include "core/extended/Extended.h"
+#include "support/X87Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -21,67 +22,22 @@ using namespace korvessa;
 
 namespace {
 
-struct Bits {
-    std::uint16_t signExponent;
-    std::uint64_t significand;
-    bool operator==(const Bits& other) const {
-        return signExponent == other.signExponent && significand == other.significand;
-    }
-};
-
-std::string shown(Bits b) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%04x:%016llx", b.signExponent,
-                  static_cast<unsigned long long>(b.significand));
-    return text;
-}
-
-long double hardware(Bits b) {
-    long double x = 0;
-    unsigned char bytes[sizeof x] = {};
-    std::memcpy(bytes, &b.significand, 8);
-    std::memcpy(bytes + 8, &b.signExponent, 2);
-    std::memcpy(&x, bytes, sizeof x);
-    return x;
-}
-
-Bits bitsOf(long double x) {
-    unsigned char bytes[sizeof x] = {};
-    std::memcpy(bytes, &x, sizeof x);
-    Bits b{};
-    std::memcpy(&b.significand, bytes, 8);
-    std::memcpy(&b.signExponent, bytes + 8, 2);
-    return b;
-}
-
-Bits bitsOf(SoftExtended x) {
-    return {x.signExponent(), x.significand()};
-}
-
-SoftExtended software(Bits b) {
-    return SoftExtended::fromBits(b.signExponent, b.significand);
-}
-
-Bits bitsOf(double x) {
+std::uint64_t doubleBits(double x) {
     std::uint64_t b = 0;
     std::memcpy(&b, &x, 8);
-    return {static_cast<std::uint16_t>(b >> 48), b};
-}
-
-bool isNaN(Bits b) {
-    return (b.signExponent & 0x7fff) == 0x7fff && (b.significand << 1) != 0;
+    return b;
 }
 
 constexpr std::uint64_t Top = std::uint64_t{1} << 63;
 constexpr std::uint64_t AllOnes = ~std::uint64_t{0};
 
-Bits make(bool negative, int biased, std::uint64_t significand) {
+X87Bits make(bool negative, int biased, std::uint64_t significand) {
     return {static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased), significand};
 }
 
 // Operands that meet the edge cases when combined with one another.
-std::vector<Bits> directedOperands() {
-    std::vector<Bits> values;
+std::vector<X87Bits> directedOperands() {
+    std::vector<X87Bits> values;
     const std::uint64_t significands[] = {Top,
                                           Top | 1,
                                           Top | 2,
@@ -137,7 +93,7 @@ std::vector<Bits> directedOperands() {
 
 // A random canonical value: exponents near one another often, so that sums
 // cancel and carry; significands with long runs of ones and zeros.
-Bits randomOperand(std::mt19937_64& random) {
+X87Bits randomOperand(std::mt19937_64& random) {
     const std::uint64_t pick = random();
     std::uint64_t significand = random();
     switch (pick % 4) {
@@ -174,21 +130,18 @@ Bits randomOperand(std::mt19937_64& random) {
 
 // The result bits must be the hardware's; two NaNs with the same significand
 // may come back in either order.
-void expectSame(const char* operation, Bits a, Bits b, Bits soft, Bits hard) {
-    if (soft == hard)
-        return;
-    if (isNaN(a) && isNaN(b) && a.significand == b.significand && isNaN(soft) &&
-        soft.significand == hard.significand)
+void expectSame(const char* operation, X87Bits a, X87Bits b, X87Bits soft, X87Bits hard) {
+    if (sameAsX87(a, b, soft, hard))
         return;
     ADD_FAILURE() << operation << "(" << shown(a) << ", " << shown(b) << "): software "
                   << shown(soft) << ", x87 " << shown(hard);
 }
 
-void checkBinary(Bits a, Bits b) {
-    const long double x = hardware(a);
-    const long double y = hardware(b);
-    const SoftExtended p = software(a);
-    const SoftExtended q = software(b);
+void checkBinary(X87Bits a, X87Bits b) {
+    const long double x = hardwareValue(a);
+    const long double y = hardwareValue(b);
+    const SoftExtended p = softwareValue(a);
+    const SoftExtended q = softwareValue(b);
     expectSame("add", a, b, bitsOf(p + q), bitsOf(x + y));
     expectSame("subtract", a, b, bitsOf(p - q), bitsOf(x - y));
     expectSame("multiply", a, b, bitsOf(p * q), bitsOf(x * y));
@@ -199,16 +152,15 @@ void checkBinary(Bits a, Bits b) {
     EXPECT_EQ(p != q, x != y) << shown(a) << " != " << shown(b);
 }
 
-void checkUnary(Bits a) {
-    const long double x = hardware(a);
-    const SoftExtended p = software(a);
-    const Bits none{};
+void checkUnary(X87Bits a) {
+    const long double x = hardwareValue(a);
+    const SoftExtended p = softwareValue(a);
+    const X87Bits none{};
     expectSame("sqrt", a, none, bitsOf(sqrt(p)), bitsOf(std::sqrt(x)));
     expectSame("negate", a, none, bitsOf(-p), bitsOf(-x));
     expectSame("abs", a, none, bitsOf(abs(p)), bitsOf(std::fabs(x)));
     const double d = static_cast<double>(x);
-    EXPECT_EQ(bitsOf(static_cast<double>(p)).significand, bitsOf(d).significand)
-        << "to double " << shown(a);
+    EXPECT_EQ(doubleBits(static_cast<double>(p)), doubleBits(d)) << "to double " << shown(a);
     expectSame("from double", a, none, bitsOf(SoftExtended(d)),
                bitsOf(static_cast<long double>(d)));
     // The C libraries' ldexp differ on a signalling NaN (Windows' keeps it):
@@ -224,10 +176,10 @@ void checkUnary(Bits a) {
 }
 
 TEST(SoftExtended, DirectedOperandsGiveTheX87sBits) {
-    const std::vector<Bits> values = directedOperands();
-    for (Bits a : values) {
+    const std::vector<X87Bits> values = directedOperands();
+    for (X87Bits a : values) {
         checkUnary(a);
-        for (Bits b : values)
+        for (X87Bits b : values)
             checkBinary(a, b);
         if (HasFailure())
             return;
@@ -237,15 +189,12 @@ TEST(SoftExtended, DirectedOperandsGiveTheX87sBits) {
 TEST(SoftExtended, RandomOperandsGiveTheX87sBits) {
     std::mt19937_64 random(24);
     for (int i = 0; i < 300000 && !HasFailure(); ++i) {
-        const Bits a = randomOperand(random);
-        Bits b = randomOperand(random);
+        const X87Bits a = randomOperand(random);
+        X87Bits b = randomOperand(random);
         if (i % 3 == 0) // near a: cancellation and ties
             b = make(random() & 1, a.signExponent & 0x7fff,
                      a.significand ^ (random() >> (random() % 64)));
-        if ((b.signExponent & 0x7fff) == 0)
-            b.significand &= ~Top;
-        else
-            b.significand |= Top;
+        b = canonical(b);
         checkBinary(a, b);
         checkUnary(a);
     }
@@ -261,12 +210,12 @@ TEST(SoftExtended, DoublesComeInExactlyAndGoOutRounded) {
         // Through memory, as the x87 loads and stores it, not folded away.
         const volatile long double stored = d;
         const long double x = stored;
-        const Bits hard = bitsOf(x);
+        const X87Bits hard = bitsOf(x);
         if (!std::isnan(d)) {
             EXPECT_EQ(bitsOf(p), hard) << d;
         }
         const double back = static_cast<double>(p);
-        EXPECT_EQ(bitsOf(back).significand, bitsOf(static_cast<double>(x)).significand) << d;
+        EXPECT_EQ(doubleBits(back), doubleBits(static_cast<double>(x))) << d;
     }
 }
 
@@ -300,25 +249,25 @@ TEST(SoftExtended, LiteralsAreExact) {
 // The exact expansion in %Le's form, against the C library's.
 TEST(SoftExtended, ExactScientificWritesWhatPrintfWrites) {
     std::mt19937_64 random(7);
-    std::vector<Bits> values = directedOperands();
+    std::vector<X87Bits> values = directedOperands();
     for (int i = 0; i < 1000; ++i)
         values.push_back(randomOperand(random));
-    for (Bits b : values) {
+    for (X87Bits b : values) {
         b.signExponent &= 0x7fff;
-        const long double x = hardware(b);
+        const long double x = hardwareValue(b);
         if (!std::isfinite(x) || x == 0)
             continue;
         for (int precision : {0, 17, 18, 80}) {
             std::vector<char> text(precision + 32);
             std::snprintf(text.data(), text.size(), "%.*Le", precision, x);
-            ASSERT_EQ(ExactScientific(software(b), precision), text.data()) << shown(b);
+            ASSERT_EQ(ExactScientific(softwareValue(b), precision), text.data()) << shown(b);
         }
     }
     // Every digit of the largest and the smallest value.
-    for (Bits b : {make(false, 0x7ffe, AllOnes), make(false, 0, 1)}) {
+    for (X87Bits b : {make(false, 0x7ffe, AllOnes), make(false, 0, 1)}) {
         std::vector<char> text(17000);
-        std::snprintf(text.data(), text.size(), "%.16500Le", hardware(b));
-        ASSERT_EQ(ExactScientific(software(b), 16500), text.data()) << shown(b);
+        std::snprintf(text.data(), text.size(), "%.16500Le", hardwareValue(b));
+        ASSERT_EQ(ExactScientific(softwareValue(b), 16500), text.data()) << shown(b);
     }
 }
 
@@ -332,8 +281,8 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
     };
     std::mt19937_64 random(64);
     for (int i = 0; i < 200000; ++i) {
-        Bits a = randomOperand(random);
-        Bits b = randomOperand(random);
+        X87Bits a = randomOperand(random);
+        X87Bits b = randomOperand(random);
         if (i % 2 == 0) { // near 1, where ExtendedExp multiplies
             a.signExponent =
                 static_cast<std::uint16_t>((a.signExponent & 0x8000) | (16383 - i % 100));
@@ -344,10 +293,10 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
         }
         SoftExtended high;
         SoftExtended low;
-        if (!SoftExtended::exactProduct(software(a), software(b), high, low))
+        if (!SoftExtended::exactProduct(softwareValue(a), softwareValue(b), high, low))
             continue;
-        const long double x = hardware(a);
-        const long double y = hardware(b);
+        const long double x = hardwareValue(a);
+        const long double y = hardwareValue(b);
         long double xh = 0, xl = 0, yh = 0, yl = 0;
         split(x, xh, xl);
         split(y, yh, yl);
@@ -365,16 +314,16 @@ TEST(SoftExtended, ExactSumIsKnuthsOnTheX87) {
     std::mt19937_64 random(65);
     int compared = 0;
     for (int i = 0; i < 300000; ++i) {
-        const Bits a = randomOperand(random);
-        Bits b = randomOperand(random);
+        const X87Bits a = randomOperand(random);
+        X87Bits b = randomOperand(random);
         if (i % 2 == 0) { // near one another: carries, cancellation, ties
             b.signExponent = static_cast<std::uint16_t>(
                 (b.signExponent & 0x8000) |
                 ((a.signExponent & 0x7fff) - static_cast<int>(random() % 70)));
             b.significand |= Top;
         }
-        SoftExtended p = software(a);
-        SoftExtended q = software(b);
+        SoftExtended p = softwareValue(a);
+        SoftExtended q = softwareValue(b);
         if (SoftExtended::magnitudeLess(p, q))
             std::swap(p, q);
         SoftExtended high;
@@ -382,8 +331,8 @@ TEST(SoftExtended, ExactSumIsKnuthsOnTheX87) {
         if (!SoftExtended::exactSum(p, q, high, low))
             continue;
         ++compared;
-        const volatile long double x = hardware(bitsOf(p));
-        const volatile long double y = hardware(bitsOf(q));
+        const volatile long double x = hardwareValue(bitsOf(p));
+        const volatile long double y = hardwareValue(bitsOf(q));
         const volatile long double sum = x + y;
         const long double bPart = sum - x;
         const long double aPart = sum - bPart;
@@ -402,10 +351,10 @@ TEST(SoftExtended, ScalingANormalNumberIsTheX87sProductWithThePower) {
     std::mt19937_64 random(66);
     int compared = 0;
     for (int i = 0; i < 200000; ++i) {
-        const Bits a = randomOperand(random);
+        const X87Bits a = randomOperand(random);
         const int exponent = static_cast<int>(random() % 32766) - 16382; // 2^exponent normal
         SoftExtended scaled;
-        const bool applies = SoftExtended::scaleNormal(software(a), exponent, scaled);
+        const bool applies = SoftExtended::scaleNormal(softwareValue(a), exponent, scaled);
         const int field = a.signExponent & 0x7fff;
         const int moved = field + exponent;
         ASSERT_EQ(applies, field != 0 && field != 0x7fff && moved >= 1 && moved < 0x7fff)
@@ -413,7 +362,7 @@ TEST(SoftExtended, ScalingANormalNumberIsTheX87sProductWithThePower) {
         if (!applies)
             continue;
         ++compared;
-        const volatile long double x = hardware(a);
+        const volatile long double x = hardwareValue(a);
         const long double product = x * std::ldexp(1.0L, exponent);
         ASSERT_EQ(bitsOf(scaled), bitsOf(product)) << shown(a) << " " << exponent;
     }
@@ -439,7 +388,7 @@ TEST(Extended, RoundingToAnIntegerIsLlrints) {
             }
     std::mt19937_64 random(77);
     for (int i = 0; i < 100000; ++i)
-        values.push_back(hardware(randomOperand(random)));
+        values.push_back(hardwareValue(randomOperand(random)));
     for (int i = 0; i < 100000; ++i)
         values.push_back(
             std::ldexp(static_cast<long double>(random()), -static_cast<int>(random() % 70)) *

@@ -17,21 +17,18 @@ const batch = require("./batchSupport.js");
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
 
-/** @type {import("playwright-core").Browser} */
-let browser;
+const { browser } = batch.chromiumForTests();
 /** @type {string} */
 let scratch;
 /** @type {{ url: string, close: () => Promise<void> }} */
 let server;
 
 before(async () => {
-  browser = await batch.launch();
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-web-batch-"));
   server = await batch.serve();
 });
 
 after(async () => {
-  await browser.close();
   await server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
@@ -84,7 +81,7 @@ const optionSets = [
 ];
 
 test("the example file gives korvessa-batch's bytes with every option", async () => {
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   for (const { choices, args } of optionSets) {
     const run = await batch.score(page, { file: exampleCases, ...choices });
@@ -97,7 +94,7 @@ test("the example file gives korvessa-batch's bytes with every option", async ()
 // More messages than the page lists: the first are listed, all are saved.
 test("generated cases give korvessa-batch's bytes, by any number of workers", async () => {
   const file = generatedCases("generated.csv", 10000, 29);
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   for (const [choices, args] of [[{ workers: "3" }, []], [{ output: "csv", workers: "1" }, ["--csv"]],
     [{ output: "csv" }, ["--csv"]], [{ decimalSeparator: "," }, ["--decimal-separator", ","]]]) {
@@ -111,7 +108,7 @@ test("generated cases give korvessa-batch's bytes, by any number of workers", as
 
 test("a dropped file is scored as a chosen one", async () => {
   const file = generatedCases("dropped.csv", 200, 3);
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   const run = await batch.score(page, { file, dropped: true, output: "csv" });
   assertSame(run, native(file, ["--csv"]), "dropped");
@@ -120,8 +117,8 @@ test("a dropped file is scored as a chosen one", async () => {
 
 test("the served page scores with workers from its own origin", async () => {
   const file = generatedCases("served.csv", 500, 5);
-  const context = await batch.newContext(browser);
-  const page = await batch.openBatch(context, `${server.url}/index.html`);
+  const context = await batch.newContext(browser());
+  const page = await batch.openBatch(context, `${server.url}index.html`);
   const run = await batch.score(page, { file });
   assertSame(run, native(file, []), "served");
   assert.deepStrictEqual(page.errors, []);
@@ -130,7 +127,7 @@ test("the served page scores with workers from its own origin", async () => {
 
 test("the save-file picker's file gets the results; a failed run leaves it alone", async () => {
   const file = generatedCases("picked.csv", 1500, 11);
-  const context = await batch.newContext(browser, { picker: true });
+  const context = await batch.newContext(browser(), { picker: true });
   const page = await batch.openBatch(context);
   await batch.score(page, { file, output: "csv", wait: true });
   const picked = await batch.pickedFile(page);
@@ -151,7 +148,7 @@ test("the save-file picker's file gets the results; a failed run leaves it alone
 
 test("Cancel stops a run: nothing to save, and the page can score again", async () => {
   const file = generatedCases("long.csv", 40000, 13);
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   await page.setInputFiles("#batchFile", file);
   await page.locator("#batchWorkers").fill("1");
@@ -170,7 +167,7 @@ test("Cancel stops a run: nothing to save, and the page can score again", async 
 
 test("a file changed after it was chosen stops the run with the core's message", async () => {
   const file = generatedCases("changing.csv", 100, 17);
-  const context = await batch.newContext(browser);
+  const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   // Scored once, the file as it was chosen is known to the browser.
   await batch.score(page, { file, wait: true });
@@ -187,7 +184,7 @@ test("a file changed after it was chosen stops the run with the core's message",
 test("axe finds no violation in the section, before and after a run with messages", async () => {
   const file = generatedCases("accessible.csv", 300, 23);
   // axe is a script of the test's own, which the page's policy would refuse.
-  const context = await batch.newContext(browser, { bypassCSP: true });
+  const context = await batch.newContext(browser(), { bypassCSP: true });
   const page = await batch.openBatch(context);
   const violations = async () => {
     await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });

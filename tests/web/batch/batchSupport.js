@@ -1,18 +1,16 @@
 // @ts-check
-// What the batch page's tests and benchmark share: Debian's Chromium, the
-// built page opened from its folder or served from this machine, the batch
-// section driven as a user drives it, and what it saved.
+// What the batch page's tests and benchmark share, beyond what ../support.js
+// gives every page test (Chromium, the built page from its folder or from a
+// local server): the batch section driven as a user drives it, and what it
+// saved.
 "use strict";
 
 const fs = require("fs");
-const http = require("http");
 const path = require("path");
-const { chromium } = require("playwright-core");
+const { launch, serve, chromiumForTests, webDir, pageUrl: pageUrlOf } = require("../support");
 
 const repo = path.join(__dirname, "../../..");
-// The built page: KORVESSA_WEB_DIR, or build-web/web beside the sources.
-const webDir = path.resolve(process.env.KORVESSA_WEB_DIR || path.join(repo, "build-web/web"));
-const pageUrl = `file://${path.join(webDir, "index.html")}`;
+const pageUrl = pageUrlOf();
 // The messages the page lists (all of them are saved).
 const MessagesListed = 1000;
 
@@ -27,41 +25,6 @@ function nativeCommand() {
   const command = process.env.KORVESSA_BATCH || path.join(repo, "build/src/batch/korvessa-batch");
   if (!fs.existsSync(command)) throw new Error(`no korvessa-batch at ${command} (set KORVESSA_BATCH)`);
   return command;
-}
-
-function launch() {
-  return chromium.launch({
-    executablePath: process.env.KORVESSA_CHROMIUM || "/usr/bin/chromium",
-    args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run"],
-  });
-}
-
-/** The built page from a server on the loopback address, until close(). */
-async function serve() {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".svg": "image/svg+xml",
-    ".webmanifest": "application/manifest+json", ".png": "image/png" };
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url || "/", "http://localhost").pathname);
-    if (name === "/favicon.ico") {
-      // Asked for by the browser itself where a page names no icon.
-      response.writeHead(204).end();
-      return;
-    }
-    const file = path.join(webDir, path.normalize(name === "/" ? "/index.html" : name));
-    if (!file.startsWith(webDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { "Content-Type": types[/** @type {keyof types} */ (path.extname(file))] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(response);
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(null)));
-  const address = /** @type {import("net").AddressInfo} */ (server.address());
-  return {
-    url: `http://127.0.0.1:${address.port}`,
-    close: () => new Promise((resolve) => server.close(() => resolve(undefined))),
-  };
 }
 
 /**
@@ -208,4 +171,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, texts, webDir, pageUrl, MessagesListed };
