@@ -39,7 +39,9 @@ measure() { # COMMAND... -> "cpu wall"
   start=$(date +%s.%N)
   /usr/bin/time -f "%U %S" -o "$work/time" "$@" >/dev/null 2>&1 || true
   end=$(date +%s.%N)
-  awk -v s="$start" -v e="$end" '{ printf "%.3f %.3f\n", $1 + $2, e - s }' "$work/time"
+  # The times are the file's last line: GNU time writes "Command exited with
+  # non-zero status N" above them when the run reports skipped rows.
+  tail -n 1 "$work/time" | awk -v s="$start" -v e="$end" '{ printf "%.3f %.3f\n", $1 + $2, e - s }'
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }

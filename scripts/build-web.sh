@@ -3,7 +3,8 @@
 # clang, node and libc++) and builds the core and korvessa-batch into
 # build-web/ (or the folder named by BUILD_DIR), and the browser page into
 # its web/ folder: open web/index.html, or serve web/ from any static web
-# server. Arguments go to CMake.
+# server. Arguments go to CMake; KORVESSA_BUILD_JOBS caps the build's parallel
+# jobs (default: one per core).
 #
 # Then: node build-web/src/batch/korvessa-batch.js ARGS runs the batch
 # command under node with the real files, standard input and output; it
@@ -28,11 +29,11 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 configure=(-G Ninja -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF
   -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" ${werror[@]+"${werror[@]}"})
 emcmake cmake -S . -B "$build_dir" "${configure[@]}" "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+cmake --build "$build_dir" -j "${KORVESSA_BUILD_JOBS:-$(nproc)}"
 # The browser page, in DIR/web: a build of its own without threads (a page
 # from a folder or a plain static server cannot share memory between
 # workers), in DIR/page.
 page_build=$build_dir/page
 emcmake cmake -S . -B "$page_build" "${configure[@]}" "$@" -DKORVESSA_WEB_THREADS=1 \
   "-DKORVESSA_WEB_DIR=$(realpath -m "$build_dir")/web" >/dev/null
-cmake --build "$page_build" -j "$(nproc)" --target korvessa_web
+cmake --build "$page_build" -j "${KORVESSA_BUILD_JOBS:-$(nproc)}" --target korvessa_web

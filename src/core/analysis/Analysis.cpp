@@ -45,7 +45,7 @@ double ScoreMean(const std::array<double, IndexCount>& scores) {
 double ZMean(const std::array<double, IndexCount>& z) {
     double sum = 0;
     for (double value : z)
-        sum = static_cast<double>(static_cast<Extended>(sum) + value);
+        sum = ExtendedSumToDouble(sum, value);
     return sum / 4;
 }
 

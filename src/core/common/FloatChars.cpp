@@ -1,30 +1,21 @@
 #include "core/common/FloatChars.h"
 
-#include <algorithm>
+#include "core/common/FloatCharsPowers.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <system_error>
-#include <vector>
 
 namespace korvessa {
 
 namespace {
 
-constexpr int MaxSignificantDigits = 17; // always enough to read back a double
-
-// Decimal digits d1 d2 ... dn standing for 0.d1d2...dn x 10^(exponent + 1).
-struct Digits {
-    std::string digits;
-    int exponent = 0;
-};
-
 // A whole number in base 10^9, least significant limb first, with room for
-// a double's significand times 2^971 or 5^1077.
+// any whole double (below 2^1024).
 class DecimalNumber {
 public:
     explicit DecimalNumber(std::uint64_t value) {
@@ -34,21 +25,17 @@ public:
         } while (value != 0);
     }
 
-    // Times base^count, in steps of base^step (at most 2^32, so that a limb
-    // times it plus the carry stays below 2^63).
-    void multiplyByPower(std::uint64_t base, int step, int count) {
-        std::uint64_t stepFactor = 1;
-        for (int i = 0; i < step; ++i)
-            stepFactor *= base;
-        for (; count >= step; count -= step)
-            multiply(stepFactor);
-        for (; count > 0; --count)
-            multiply(base);
+    // Times 2^count, in steps of 2^29 (so that a limb times it plus the
+    // carry stays below 2^63).
+    void multiplyByPowerOfTwo(int count) {
+        constexpr int Step = 29;
+        for (; count >= Step; count -= Step)
+            multiply(std::uint64_t{1} << Step);
+        multiply(std::uint64_t{1} << count);
     }
 
-    std::string digits() const {
-        char text[MaxLimbs * 9 + 1];
-        char* end = text + sizeof text;
+    // Its digits, written backwards from end; returns where they start.
+    char* writeBefore(char* end) const {
         char* at = end;
         for (std::size_t i = 0; i < m_count; ++i) {
             std::uint32_t limb = m_limbs[i];
@@ -58,8 +45,10 @@ public:
                 limb /= 10;
             }
         }
-        return std::string(at, end);
+        return at;
     }
+
+    static constexpr std::size_t MostDigits = 9 * 36;
 
 private:
     void multiply(std::uint64_t factor) {
@@ -74,200 +63,304 @@ private:
     }
 
     static constexpr std::uint64_t LimbBase = 1000000000;
-    static constexpr std::size_t MaxLimbs = 300; // 5^1077 * 2^55 < 10^(9 * 300)
-    std::uint32_t m_limbs[MaxLimbs];             // the first m_count in use
+    static constexpr std::size_t MaxLimbs = 36; // 2^1024 < 10^(9 * 36)
+    std::uint32_t m_limbs[MaxLimbs];            // the first m_count in use
     std::size_t m_count = 0;
 };
 
-// A positive, finite double and the bounds of the numbers that read back as
-// it (halfway to its neighbours; the bounds themselves read back as it when
-// its significand is even), exactly: whole numbers of units of
-// 10^unitExponent, written with the same number of digits.
-struct ExactInterval {
-    std::string value;
-    std::string low;
-    std::string high;
-    int unitExponent = 0;
-    bool inclusive = false;
+// A double's fields: value = significand * 2^power.
+struct BinaryParts {
+    std::uint64_t fraction = 0; // the stored 52 bits
+    int biased = 0;             // the stored exponent
+    std::uint64_t significand = 0;
+    int power = 0;
 };
 
-ExactInterval IntervalOf(double value) {
+BinaryParts PartsOf(double value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
-    const auto biased = static_cast<int>(bits >> 52);
-    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-    const std::uint64_t significand = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-    const int power = (biased == 0 ? 1 : biased) - 1075; // value = significand * 2^power
-    // In quarters of the last place: the gap below a power of two is half
-    // the gap above it.
-    const bool narrowBelow = fraction == 0 && biased > 1;
-    const std::uint64_t scaled[3] = {4 * significand, 4 * significand - (narrowBelow ? 1 : 2),
-                                     4 * significand + 2};
-    const int scaledPower = power - 2;
-    ExactInterval interval;
-    interval.inclusive = (significand & 1) == 0;
-    std::string* texts[3] = {&interval.value, &interval.low, &interval.high};
-    for (int i = 0; i < 3; ++i) {
-        DecimalNumber number(scaled[i]);
-        if (scaledPower >= 0)
-            number.multiplyByPower(2, 29, scaledPower);
-        else
-            number.multiplyByPower(5, 13, -scaledPower);
-        *texts[i] = number.digits();
-    }
-    interval.unitExponent = scaledPower >= 0 ? 0 : scaledPower;
-    const std::size_t length =
-        std::max({interval.value.size(), interval.low.size(), interval.high.size()});
-    for (std::string* text : texts)
-        text->insert(0, length - text->size(), '0');
-    return interval;
+    BinaryParts parts;
+    parts.biased = static_cast<int>((bits >> 52) & 0x7ff);
+    parts.fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    parts.significand =
+        parts.biased == 0 ? parts.fraction : parts.fraction | (std::uint64_t{1} << 52);
+    parts.power = (parts.biased == 0 ? 1 : parts.biased) - 1075;
+    return parts;
 }
 
-// The exact value's digits correctly rounded to `count` significant digits
-// (ties to even), as printf's %e rounds them.
-Digits RoundedTo(const ExactInterval& interval, int count) {
-    const std::string& exact = interval.value;
-    const std::size_t first = exact.find_first_not_of('0');
-    Digits number;
-    number.exponent = static_cast<int>(exact.size() - 1 - first) + interval.unitExponent;
-    number.digits = exact.substr(first, static_cast<std::size_t>(count));
-    const std::size_t next = first + static_cast<std::size_t>(count);
-    if (next < exact.size()) {
-        const char digit = exact[next];
-        const bool beyond = exact.find_first_not_of('0', next + 1) != std::string::npos;
-        const bool odd = (number.digits.back() - '0') % 2 != 0;
-        if (digit > '5' || (digit == '5' && (beyond || odd))) {
-            auto d = number.digits.rbegin();
-            for (; d != number.digits.rend() && *d == '9'; ++d)
-                *d = '0';
-            if (d == number.digits.rend()) {
-                number.digits.insert(number.digits.begin(), '1');
-                number.digits.pop_back();
-                ++number.exponent;
-            } else {
-                ++*d;
+// The shortest decimal number that reads back as a double, and of those
+// the nearest to it (ties to even): significand * 10^exponent.
+struct ShortestDecimal {
+    std::uint64_t significand = 0;
+    int exponent = 0;
+};
+
+// floor(log10(2^e)) for 0 <= e <= 1650.
+int FloorLog10OfPowerOfTwo(int e) {
+    return static_cast<int>((static_cast<std::uint32_t>(e) * 78913) >> 18);
+}
+// floor(log10(5^e)) for 0 <= e <= 2620.
+int FloorLog10OfPowerOfFive(int e) {
+    return static_cast<int>((static_cast<std::uint32_t>(e) * 732923) >> 20);
+}
+// The bits of 5^e (1 for e = 0) for 0 <= e <= 3528.
+int BitsOfPowerOfFive(int e) {
+    return static_cast<int>((static_cast<std::uint32_t>(e) * 1217359) >> 19) + 1;
+}
+
+int FactorsOfFive(std::uint64_t value) {
+    int count = 0;
+    for (; value % 5 == 0; value /= 5)
+        ++count;
+    return count;
+}
+bool MultipleOfPowerOfFive(std::uint64_t value, int power) {
+    return FactorsOfFive(value) >= power;
+}
+bool MultipleOfPowerOfTwo(std::uint64_t value, int power) {
+    return (value & ((std::uint64_t{1} << power) - 1)) == 0;
+}
+
+// a * b as two 64-bit halves, from four 32-bit products (WebAssembly has no
+// wider multiplication, and the library routine for 128 bits is a call).
+void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high, std::uint64_t& low) {
+    constexpr std::uint64_t Half = 0xffffffffu;
+    const std::uint64_t lowLow = (a & Half) * (b & Half);
+    const std::uint64_t lowHigh = (a & Half) * (b >> 32);
+    const std::uint64_t highLow = (a >> 32) * (b & Half);
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
+    high = (a >> 32) * (b >> 32) + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
+    low = (middle << 32) | (lowLow & Half);
+}
+
+// (m * factor) >> shift for a factor of 125 bits {low, high}, m below 2^55
+// and shift from 64 to 127, the result below 2^64.
+std::uint64_t MultiplyShift(std::uint64_t m, const std::uint64_t (&factor)[2], int shift) {
+    std::uint64_t lowHigh = 0;
+    std::uint64_t lowLow = 0;
+    MultiplyWide(m, factor[0], lowHigh, lowLow);
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    MultiplyWide(m, factor[1], high, low);
+    low += lowHigh;
+    high += low < lowHigh;
+    const int rest = shift - 64;
+    if (rest == 0)
+        return low;
+    return (high << (64 - rest)) | (low >> rest);
+}
+
+// The digits of a positive, finite double, by the method of U. Adams
+// ("Ryu: fast float-to-string conversion", PLDI 2018): the value and the
+// bounds halfway to its neighbours scaled by a power of ten with 125-bit
+// powers of five, exact enough to tell the shortest number between the
+// bounds; the few cases where a bound or the value is a whole number of the
+// last unit kept are told apart exactly.
+ShortestDecimal ShortestOf(const BinaryParts& parts) {
+    using float_chars::InversePowersOfFive;
+    using float_chars::PowerBits;
+    using float_chars::PowersOfFive;
+    // In quarters of the last place: the value, and the bounds (the gap below
+    // a power of two is half the gap above it).
+    const int e2 = parts.power - 2;
+    const std::uint64_t m2 = parts.significand;
+    const bool acceptBounds = (m2 & 1) == 0; // the bounds read back as the value
+    const std::uint64_t mv = 4 * m2;
+    const std::uint64_t mmShift = parts.fraction != 0 || parts.biased <= 1 ? 1 : 0;
+    std::uint64_t vr = 0;
+    std::uint64_t vp = 0;
+    std::uint64_t vm = 0;
+    int e10 = 0;
+    bool vmIsTrailingZeros = false;
+    bool vrIsTrailingZeros = false;
+    if (e2 >= 0) {
+        const int q = FloorLog10OfPowerOfTwo(e2) - (e2 > 3 ? 1 : 0);
+        e10 = q;
+        const int k = PowerBits + BitsOfPowerOfFive(q) - 1;
+        const int shift = -e2 + q + k;
+        const auto& factor = InversePowersOfFive[q];
+        vr = MultiplyShift(4 * m2, factor, shift);
+        vp = MultiplyShift(4 * m2 + 2, factor, shift);
+        vm = MultiplyShift(4 * m2 - 1 - mmShift, factor, shift);
+        if (q <= 21) {
+            // At most one of mv, mp and mm is a multiple of 5.
+            if (mv % 5 == 0)
+                vrIsTrailingZeros = MultipleOfPowerOfFive(mv, q);
+            else if (acceptBounds)
+                vmIsTrailingZeros = MultipleOfPowerOfFive(mv - 1 - mmShift, q);
+            else
+                vp -= MultipleOfPowerOfFive(mv + 2, q) ? 1 : 0;
+        }
+    } else {
+        const int q = FloorLog10OfPowerOfFive(-e2) - (-e2 > 1 ? 1 : 0);
+        e10 = q + e2;
+        const int i = -e2 - q;
+        const int k = BitsOfPowerOfFive(i) - PowerBits;
+        const int shift = q - k;
+        const auto& factor = PowersOfFive[i];
+        vr = MultiplyShift(4 * m2, factor, shift);
+        vp = MultiplyShift(4 * m2 + 2, factor, shift);
+        vm = MultiplyShift(4 * m2 - 1 - mmShift, factor, shift);
+        if (q <= 1) {
+            // mv = 4 * m2 has at least two trailing zero bits.
+            vrIsTrailingZeros = true;
+            if (acceptBounds)
+                vmIsTrailingZeros = mmShift == 1; // mm = mv - 1 - mmShift
+            else
+                --vp; // mp = mv + 2 has at least one trailing zero bit
+        } else if (q < 63) {
+            vrIsTrailingZeros = MultipleOfPowerOfTwo(mv, q);
+        }
+    }
+
+    // Drop digits while the bounds still hold a shorter number.
+    int removed = 0;
+    std::uint64_t lastRemovedDigit = 0;
+    std::uint64_t output = 0;
+    if (vmIsTrailingZeros || vrIsTrailingZeros) {
+        for (; vp / 10 > vm / 10; ++removed) {
+            vmIsTrailingZeros &= vm % 10 == 0;
+            vrIsTrailingZeros &= lastRemovedDigit == 0;
+            lastRemovedDigit = vr % 10;
+            vr /= 10;
+            vp /= 10;
+            vm /= 10;
+        }
+        if (vmIsTrailingZeros) {
+            for (; vm % 10 == 0; ++removed) {
+                vrIsTrailingZeros &= lastRemovedDigit == 0;
+                lastRemovedDigit = vr % 10;
+                vr /= 10;
+                vp /= 10;
+                vm /= 10;
             }
         }
-    }
-    number.digits.resize(static_cast<std::size_t>(count), '0');
-    return number;
-}
-
-// Whether the number reads back as the double: within its interval.
-bool Within(const ExactInterval& interval, const Digits& number) {
-    const auto length = static_cast<long>(interval.value.size());
-    const long firstIndex = length - 1 - (number.exponent - interval.unitExponent);
-    if (firstIndex < 0)
-        return false; // above the high bound, which has `length` digits
-    std::string aligned(static_cast<std::size_t>(length), '0');
-    for (std::size_t i = 0; i < number.digits.size(); ++i) {
-        const long at = firstIndex + static_cast<long>(i);
-        if (at >= length) {
-            if (number.digits[i] != '0')
-                return false; // finer than the bounds: never, for a double's digits
-            continue;
+        if (vrIsTrailingZeros && lastRemovedDigit == 5 && vr % 2 == 0)
+            lastRemovedDigit = 4; // exactly halfway: to even
+        const bool belowBounds = vr == vm && (!acceptBounds || !vmIsTrailingZeros);
+        output = vr + (belowBounds || lastRemovedDigit >= 5 ? 1 : 0);
+    } else {
+        bool roundUp = false;
+        for (; vp / 10 > vm / 10; ++removed) {
+            roundUp = vr % 10 >= 5;
+            vr /= 10;
+            vp /= 10;
+            vm /= 10;
         }
-        aligned[static_cast<std::size_t>(at)] = number.digits[i];
+        output = vr + (vr == vm || roundUp ? 1 : 0);
     }
-    const int belowHigh = aligned.compare(interval.high);
-    const int aboveLow = aligned.compare(interval.low);
-    if (interval.inclusive)
-        return belowHigh <= 0 && aboveLow >= 0;
-    return belowHigh < 0 && aboveLow > 0;
+    return {output, e10 + removed};
 }
 
-// The next number up with the same count of digits.
-void StepUp(Digits& number) {
-    std::string& d = number.digits;
-    for (auto digit = d.rbegin(); digit != d.rend(); ++digit) {
-        if (*digit != '9') {
-            ++*digit;
-            return;
-        }
-        *digit = '0';
-    }
-    d.insert(d.begin(), '1');
-    d.pop_back();
-    ++number.exponent;
+// Digits and where the decimal point goes: d1 d2 ... dn means
+// d1.d2...dn x 10^exponent.
+struct DigitText {
+    char digits[20];
+    int count = 0;
+    int exponent = 0;
+};
+
+DigitText DigitsOf(const ShortestDecimal& number) {
+    DigitText text;
+    char reversed[20];
+    std::uint64_t rest = number.significand;
+    do {
+        reversed[text.count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    for (int i = 0; i < text.count; ++i)
+        text.digits[i] = reversed[text.count - 1 - i];
+    text.exponent = number.exponent + text.count - 1;
+    return text;
 }
 
-// The nearest number of `count` significant digits that reads back as the
-// double, if any: the correctly rounded one, or, for a power of two (the
-// doubles below it lie closer together than those above), the next one up.
-bool ReadsBack(const ExactInterval& interval, int count, Digits& number) {
-    number = RoundedTo(interval, count);
-    if (Within(interval, number))
-        return true;
-    StepUp(number);
-    return Within(interval, number);
-}
-
-// The fewest significant digits that read back as value and, of those, the
-// nearest to it, from the exact value and bounds. Whether some number of n
-// digits reads back only grows with n, so the fewest are found by halving
-// the range; computed figures mostly need 15 to 17 digits, which are tried
-// first.
-Digits ShortestDigits(const ExactInterval& interval) {
-    constexpr int Likely = 15;
-    Digits number;
-    if (!ReadsBack(interval, Likely, number)) {
-        for (int count = Likely + 1; count < MaxSignificantDigits; ++count)
-            if (ReadsBack(interval, count, number))
-                return number;
-        return RoundedTo(interval, MaxSignificantDigits);
+// Appends to a buffer of its own, of room enough for any double's text.
+class TextBuffer {
+public:
+    void put(char c) { m_text[m_size++] = c; }
+    void put(const char* text, std::size_t length) {
+        std::memcpy(m_text + m_size, text, length);
+        m_size += length;
     }
-    Digits best = number;
-    int low = 1;
-    int high = Likely;
-    while (low < high) {
-        const int middle = (low + high) / 2;
-        if (ReadsBack(interval, middle, number)) {
-            best = number;
-            high = middle;
-        } else {
-            low = middle + 1;
-        }
+    void repeat(char c, std::size_t count) {
+        std::memset(m_text + m_size, c, count);
+        m_size += count;
     }
-    return best;
-}
+    const char* data() const { return m_text; }
+    std::size_t size() const { return m_size; }
 
-void TrimZeros(Digits& number) {
-    const std::size_t last = number.digits.find_last_not_of('0');
-    number.digits.resize(last == std::string::npos ? 1 : last + 1);
-}
+private:
+    char m_text[DecimalNumber::MostDigits + 8];
+    std::size_t m_size = 0;
+};
 
 // A whole number in fixed notation has all its digits exactly, as printf's
-// %.0f writes them (the same count as the shortest digits padded with zeros).
-std::string Fixed(const Digits& number, const ExactInterval& interval) {
-    const int n = static_cast<int>(number.digits.size());
-    const int e = number.exponent;
-    if (e < 0)
-        return "0." + std::string(static_cast<std::size_t>(-e - 1), '0') + number.digits;
-    if (n <= e + 1) {
-        // Whole: the exact value's digits (units of 1 or finer).
-        const std::string& exact = interval.value;
-        const std::size_t first = exact.find_first_not_of('0');
-        return exact.substr(first, static_cast<std::size_t>(e) + 1);
+// %.0f writes them: beyond 2^53 not always the shortest digits padded with
+// zeros. (Shortest digits that make a whole number come only from a double
+// that is one.)
+void PutWhole(TextBuffer& out, const BinaryParts& parts) {
+    if (parts.power <= 11) { // below 2^64
+        std::uint64_t whole =
+            parts.power >= 0 ? parts.significand << parts.power : parts.significand >> -parts.power;
+        char digits[20];
+        char* at = digits + sizeof digits;
+        do {
+            *--at = static_cast<char>('0' + whole % 10);
+            whole /= 10;
+        } while (whole != 0);
+        out.put(at, static_cast<std::size_t>(digits + sizeof digits - at));
+        return;
     }
-    return number.digits.substr(0, static_cast<std::size_t>(e) + 1) + "." +
-           number.digits.substr(static_cast<std::size_t>(e) + 1);
+    DecimalNumber number(parts.significand);
+    number.multiplyByPowerOfTwo(parts.power);
+    char digits[DecimalNumber::MostDigits];
+    const char* first = number.writeBefore(digits + sizeof digits);
+    out.put(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
-std::string Scientific(const Digits& number) {
-    std::string text = number.digits.substr(0, 1);
-    if (number.digits.size() > 1)
-        text += "." + number.digits.substr(1);
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "e%c%02d", number.exponent < 0 ? '-' : '+',
-                  std::abs(number.exponent));
-    return text + exponent;
+void PutFixed(TextBuffer& out, const DigitText& text, const BinaryParts& parts) {
+    const auto count = static_cast<std::size_t>(text.count);
+    if (text.exponent < 0) {
+        out.put("0.", 2);
+        out.repeat('0', static_cast<std::size_t>(-text.exponent - 1));
+        out.put(text.digits, count);
+    } else if (text.count <= text.exponent + 1) {
+        PutWhole(out, parts);
+    } else {
+        const auto whole = static_cast<std::size_t>(text.exponent) + 1;
+        out.put(text.digits, whole);
+        out.put('.');
+        out.put(text.digits + whole, count - whole);
+    }
 }
 
-std::to_chars_result Copied(char* first, char* last, const std::string& text) {
-    if (static_cast<std::size_t>(last - first) < text.size())
-        return {last, std::errc::value_too_large};
-    std::memcpy(first, text.data(), text.size());
-    return {first + text.size(), std::errc()};
+std::size_t FixedLength(const DigitText& text) {
+    if (text.exponent < 0)
+        return static_cast<std::size_t>(text.count - text.exponent + 1);
+    if (text.count <= text.exponent + 1)
+        return static_cast<std::size_t>(text.exponent) + 1;
+    return static_cast<std::size_t>(text.count) + 1;
+}
+
+void PutScientific(TextBuffer& out, const DigitText& text) {
+    out.put(text.digits[0]);
+    if (text.count > 1) {
+        out.put('.');
+        out.put(text.digits + 1, static_cast<std::size_t>(text.count) - 1);
+    }
+    out.put('e');
+    out.put(text.exponent < 0 ? '-' : '+');
+    const int magnitude = std::abs(text.exponent);
+    if (magnitude >= 100)
+        out.put(static_cast<char>('0' + magnitude / 100));
+    out.put(static_cast<char>('0' + magnitude / 10 % 10));
+    out.put(static_cast<char>('0' + magnitude % 10));
+}
+
+std::size_t ScientificLength(const DigitText& text) {
+    const std::size_t point = text.count > 1 ? 1 : 0;
+    const std::size_t exponent = std::abs(text.exponent) >= 100 ? 5 : 4;
+    return static_cast<std::size_t>(text.count) + point + exponent;
 }
 
 // The end of the longest decimal number from first, as from_chars reads it.
@@ -311,25 +404,27 @@ bool StartsWithWord(const char* first, const char* last, const char* word) {
 } // namespace
 
 std::to_chars_result ShortestToChars(char* first, char* last, double value) {
-    std::string text;
+    TextBuffer out;
     if (std::signbit(value))
-        text.push_back('-');
-    const double magnitude = std::fabs(value);
+        out.put('-');
     if (std::isnan(value)) {
-        text += "nan";
+        out.put("nan", 3);
     } else if (std::isinf(value)) {
-        text += "inf";
-    } else if (magnitude == 0) {
-        text += "0";
+        out.put("inf", 3);
+    } else if (value == 0) {
+        out.put('0');
     } else {
-        const ExactInterval interval = IntervalOf(magnitude);
-        Digits number = ShortestDigits(interval);
-        TrimZeros(number);
-        const std::string fixed = Fixed(number, interval);
-        const std::string scientific = Scientific(number);
-        text += fixed.size() <= scientific.size() ? fixed : scientific;
+        const BinaryParts parts = PartsOf(value);
+        const DigitText text = DigitsOf(ShortestOf(parts));
+        if (FixedLength(text) <= ScientificLength(text))
+            PutFixed(out, text, parts);
+        else
+            PutScientific(out, text);
     }
-    return Copied(first, last, text);
+    if (static_cast<std::size_t>(last - first) < out.size())
+        return {last, std::errc::value_too_large};
+    std::memcpy(first, out.data(), out.size());
+    return {first + out.size(), std::errc()};
 }
 
 std::from_chars_result DecimalFromChars(const char* first, const char* last, double& value) {

@@ -86,8 +86,8 @@ double TrapezoidStages::next() {
     double x = static_cast<double>(m_a + Half * spacing);
     double sum = 0;
     for (int i = 0; i < k; ++i) {
-        sum = static_cast<double>(static_cast<Extended>(sum) + NormalDensity(x));
-        x = static_cast<double>(static_cast<Extended>(x) + spacing);
+        sum = ExtendedSumToDouble(sum, NormalDensity(x));
+        x = ExtendedSumToDouble(x, spacing);
     }
     m_estimate =
         static_cast<double>(Half * (m_estimate + width * (static_cast<Extended>(sum) / k)));

@@ -165,6 +165,17 @@ inline Extended ExtendedInfinity() {
 }
 #endif
 
+// a + b in Extended, rounded to double: double(Extended(a) + b).
+// SoftExtended tells it from the double sum and its error, which costs far
+// less than its own sum and conversions.
+inline double ExtendedSumToDouble(double a, double b) {
+#if KORVESSA_NATIVE_EXTENDED
+    return static_cast<double>(static_cast<Extended>(a) + b);
+#else
+    return SoftExtended::sumToDouble(a, b);
+#endif
+}
+
 // x / 2, the bits 0.5 * x gives. SoftExtended halves a normal number whose
 // half is normal by its exponent alone, far cheaper than a product.
 KORVESSA_SOFT_INLINE Extended ExtendedHalf(Extended x) {

@@ -220,6 +220,42 @@ public:
 #endif
     }
 
+    // a + b rounded to the format and then to a double, the bits
+    // double(SoftExtended(a) + b) has, by the processor's own double sum and
+    // its exact error (Knuth's): the double sum is nearest to a + b, and the
+    // two roundings differ from it only when the first lands on the halfway
+    // point between two doubles (the error at least half a unit of the sum's
+    // last place less half a unit of the format's) and the sum's last bit is
+    // odd, the tie then going to the even neighbour toward a + b. Sums that
+    // are not normal doubles far from the smallest go through the format.
+    static double sumToDouble(double a, double b) {
+        const double sum = a + b;
+        const double bPart = sum - a;
+        const double aPart = sum - bPart;
+        const double error = (a - aPart) + (b - bPart);
+        if (error == 0)
+            return sum;
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &sum, sizeof bits);
+        const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+        if (exponent < 64 || exponent == 0x7ff || error != error)
+            return static_cast<double>(SoftExtended(a) + SoftExtended(b));
+        if ((bits & 1) == 0)
+            return sum;
+        // The error in units of the sum's last place, exactly.
+        const std::uint64_t scaleBits = static_cast<std::uint64_t>(2046 + 52 - exponent) << 52;
+        double scale = 0;
+        std::memcpy(&scale, &scaleBits, sizeof scale);
+        const double units = error * scale;
+        constexpr double Tie = 0.5 - 0x1p-12;
+        if (units < Tie && units > -Tie)
+            return sum;
+        bits += (units > 0) == ((bits >> 63) == 0) ? 1 : std::uint64_t(-1);
+        double toward = 0;
+        std::memcpy(&toward, &bits, sizeof toward);
+        return toward;
+    }
+
     // x * 2^exponent where both x and the result are normal numbers: the
     // exponent field alone moves, exactly as the product with the power of
     // two would give it; false otherwise (zeros, subnormals, infinities, NaNs,

@@ -42,32 +42,18 @@ void expectSameText(double value) {
 }
 
 TEST(ShortestToChars, WritesWhatTheLibraryWritesForDirectedValues) {
-    const double values[] = {0.0,
-                             -0.0,
-                             1.0,
-                             -1.0,
-                             0.1,
-                             0.5,
-                             100.0,
-                             1e21,
-                             1e22,
-                             1e23,
-                             123456789012.0,
-                             1e-5,
-                             1e-7,
-                             0.8049455055170129,
-                             5e-324,
-                             2.2250738585072014e-308,
-                             1.7976931348623157e308,
-                             9007199254740993.0,
-                             0.3,
-                             2.0 / 3.0,
-                             std::numeric_limits<double>::infinity(),
-                             -std::numeric_limits<double>::infinity(),
-                             4.35,
-                             12345678.9,
-                             1e16,
-                             1e15};
+    const double values[] = {0.0, -0.0, 1.0, -1.0, 0.1, 0.5, 100.0, 1e21, 1e22, 1e23,
+                             123456789012.0, 1e-5, 1e-7, 0.8049455055170129, 5e-324,
+                             2.2250738585072014e-308, 1.7976931348623157e308, 9007199254740993.0,
+                             0.3, 2.0 / 3.0, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), 4.35, 12345678.9, 1e16, 1e15,
+                             // Whole numbers in fixed notation beyond 2^53 and 2^64,
+                             // whose exact digits are not the shortest padded with zeros.
+                             123456789012345680000.0, 98765432109876540000.0,
+                             18446744073709551616.0, 9223372036854775808.0, 36028797018963970.0,
+                             // Halfway cases and shortest numbers that end in zeros.
+                             9007199254740993.0 * 2, 5e-310, 1e-300, 1.5, 2.5e-5, 0.125, 1e300,
+                             std::ldexp(1.0, -1022) * 3};
     for (double v : values)
         expectSameText(v);
     EXPECT_EQ(ours(std::nan("")), "nan");
@@ -92,6 +78,50 @@ TEST(ShortestToChars, WritesWhatTheLibraryWritesForRandomDoubles) {
             expectSameText(any);
         expectSameText(percent(random));
         expectSameText(score(random) / 10.0);
+    }
+}
+
+// Every binary exponent with significands of few and of many bits (a few
+// bits leave the value or a bound a whole number of the decimal digit kept).
+TEST(ShortestToChars, WritesWhatTheLibraryWritesForEveryExponent) {
+    std::mt19937_64 random(73);
+    for (std::uint64_t exponent = 0; exponent < 2047; ++exponent) {
+        for (int i = 0; i < 40; ++i) {
+            const std::uint64_t fraction = (random() >> (12 + random() % 53)) << (random() % 52);
+            const std::uint64_t bits = exponent << 52 | (fraction & ((std::uint64_t{1} << 52) - 1));
+            double value = 0;
+            std::memcpy(&value, &bits, sizeof value);
+            expectSameText(value);
+        }
+    }
+}
+
+// Decimal fractions and whole numbers, as computed figures and counts are.
+TEST(ShortestToChars, WritesWhatTheLibraryWritesForDecimals) {
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 100000; ++i) {
+        const auto digits = static_cast<double>(random() % 100000000000000000u);
+        const int power = static_cast<int>(random() % 48) - 24;
+        expectSameText(digits * std::pow(10.0, power));
+        expectSameText(digits / std::pow(10.0, -power));
+        expectSameText(static_cast<double>(random() >> (random() % 64)));
+    }
+}
+
+// Numbers of few digits and their neighbours: where such a number lies
+// halfway between two doubles, it is the shortest text of the one whose
+// significand is even (a bound that reads back) and not of the other.
+TEST(ShortestToChars, WritesWhatTheLibraryWritesBesideShortDecimals) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 100000; ++i) {
+        std::uint64_t scale = 10;
+        for (std::uint64_t n = random() % 8; n > 0; --n)
+            scale *= 10;
+        const double near = static_cast<double>(random() % scale) *
+                            std::pow(10.0, static_cast<int>(random() % 40) - 10);
+        expectSameText(near);
+        expectSameText(std::nextafter(near, 0.0));
+        expectSameText(std::nextafter(near, HUGE_VAL));
     }
 }
 
