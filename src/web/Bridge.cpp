@@ -322,6 +322,21 @@ private:
     ResultsText m_text;
 };
 
+// The analysis, the report and the chart of one case run once, into results
+// that nothing keeps: the browser compiles the module's code as it first
+// runs, which the page has it do while idle rather than at its first Compute.
+void prepareCompute() {
+    IndexScores scores{};
+    scores.fill(NarrowRangeLow);
+    PageResultsText scratch;
+    const val none = val::array();
+    val given = val::array();
+    for (const double score : scores)
+        given.call<void>("push", score);
+    scratch.appendReport(given, 0, 0, none, true, false, ".");
+    scratch.chart();
+}
+
 // The page's fixed texts by name, for the page's build and for its code.
 val pageTexts() {
     val out = val::object();
@@ -345,6 +360,7 @@ EMSCRIPTEN_BINDINGS(korvessa) {
         .function("appendReport", &PageResultsText::appendReport)
         .function("hasCase", &PageResultsText::hasCase)
         .function("chart", &PageResultsText::chart);
+    emscripten::function("prepareCompute", &prepareCompute);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("pageLayoutStyle", &pageLayoutStyle);
 }

@@ -256,6 +256,34 @@ public:
         return toward;
     }
 
+    // (high * 2^64) / divisor and what remains, for high < divisor and the
+    // divisor's top bit set: two quotient digits of 32 bits, each estimated
+    // by a 64-bit division and corrected (Knuth's algorithm D for 128 by 64
+    // bits). WebAssembly has no wider division than 64 bits; its library's
+    // 128-bit one goes bit by bit.
+    static std::uint64_t divideWide(std::uint64_t high, std::uint64_t divisor,
+                                    std::uint64_t& remainder) {
+        constexpr std::uint64_t Base = std::uint64_t{1} << 32;
+        const std::uint64_t divisorHigh = divisor >> 32;
+        const std::uint64_t divisorLow = divisor & (Base - 1);
+        const auto digit = [&](std::uint64_t dividend) {
+            std::uint64_t q = dividend / divisorHigh;
+            std::uint64_t rest = dividend - q * divisorHigh;
+            while (q >= Base || q * divisorLow > (rest << 32)) {
+                --q;
+                rest += divisorHigh;
+                if (rest >= Base)
+                    break;
+            }
+            return q;
+        };
+        const std::uint64_t first = digit(high);
+        const std::uint64_t middle = (high << 32) - first * divisor;
+        const std::uint64_t second = digit(middle);
+        remainder = (middle << 32) - second * divisor;
+        return (first << 32) | second;
+    }
+
     // x * 2^exponent where both x and the result are normal numbers: the
     // exponent field alone moves, exactly as the product with the power of
     // two would give it; false otherwise (zeros, subnormals, infinities, NaNs,

@@ -80,6 +80,7 @@ interface KorvessaCore {
   savedWorksheet(texts: string[]): string;
   restoreSavedWorksheet(bytes: string): { texts: string[]; failure: Failure | null };
   ResultsText: new () => CoreResultsText;
+  prepareCompute(): void;
   pageTexts(): PageTextSet;
 }
 

@@ -571,6 +571,14 @@
     attachBatch();
   }
 
+  // The first Compute would wait for the browser to compile the core's code
+  // as it first runs: the core runs it once while the page is idle.
+  function prepareCompute() {
+    const prepare = () => core.prepareCompute();
+    if (typeof window.requestIdleCallback === "function") window.requestIdleCallback(prepare, { timeout: 500 });
+    else setTimeout(prepare);
+  }
+
   function registerServiceWorker() {
     if (!("serviceWorker" in navigator) || !window.location.protocol.startsWith("http")) return;
     navigator.serviceWorker.register("sw.js").catch(() => undefined);
@@ -614,6 +622,7 @@
     worksheetShow();
     await batch;
     document.documentElement.dataset.ready = "true";
+    prepareCompute();
     if (failure) {
       await KorvessaDialogs.show(failure);
       worksheetShow();
