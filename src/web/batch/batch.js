@@ -18,6 +18,10 @@
   // Parts scored ahead of the one to be written next, per worker: bounds what
   // is held at once however large the file.
   const PartsAheadPerWorker = 3;
+  // Parts sent to a worker at once: the next waits in its queue while it
+  // scores one, so that it never waits for the page's answer (a message's
+  // way there and back costs about a millisecond, a part's scoring a few).
+  const JobsQueuedPerWorker = 2;
   // Messages listed on the page; all of them are kept for Save messages.
   const MessagesListed = 1000;
   // korvessa-batch's most jobs.
@@ -311,13 +315,22 @@
       let rowsDone = 0;
       let writing = Promise.resolve();
       let failed = false;
-      const idle = [...workers];
+      // Jobs sent to each worker and not yet back.
+      const queued = workers.map(() => 0);
 
       await new Promise((resolve, reject) => {
+        // The file goes to a worker with its first job only.
+        const holdingFile = new Set([workers[0]]);
         const dispatch = () => {
-          while (idle.length > 0 && next < parts.length && next - written < limit) {
-            const worker = /** @type {Worker} */ (idle.pop());
-            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next });
+          while (next < parts.length && next - written < limit) {
+            let w = 0;
+            for (let other = 1; other < workers.length; other += 1) if (queued[other] < queued[w]) w = other;
+            if (queued[w] >= JobsQueuedPerWorker) break;
+            queued[w] += 1;
+            const worker = workers[w];
+            const given = holdingFile.has(worker) ? null : file;
+            holdingFile.add(worker);
+            worker.postMessage({ kind: "score", file: given, choices, delimiter: plan.delimiter, part: parts[next], index: next });
             next += 1;
           }
         };
@@ -344,16 +357,16 @@
           }
           if (written === parts.length) resolve(true);
         };
-        for (const worker of workers) {
+        workers.forEach((worker, w) => {
           worker.onmessage = (event) => {
             const reply = event.data;
             if (reply.kind !== "scored") return;
             arrived.set(reply.index, reply);
-            idle.push(worker);
+            queued[w] -= 1;
             dispatch();
             writing = writing.then(writeInOrder).catch(reject);
           };
-        }
+        });
         dispatch();
         writing = writing.then(writeInOrder).catch(reject);
       }).then(async (complete) => {
