@@ -63,6 +63,18 @@
   /** @type {any} */
   let scorer = null;
 
+  /** @param {Uint8Array<ArrayBuffer>[]} pieces */
+  function joined(pieces) {
+    if (pieces.length === 1) return pieces[0];
+    const whole = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+    let at = 0;
+    for (const piece of pieces) {
+      whole.set(piece, at);
+      at += piece.length;
+    }
+    return whole;
+  }
+
   scope.onmessage = async (/** @type {MessageEvent} */ event) => {
     const core = await ready;
     const job = event.data;
@@ -76,18 +88,30 @@
       const f = /** @type {File} */ (file);
       // One scorer for all the worker's parts, which share what it remembers.
       if (!scorer) scorer = new core.BatchPartScorer();
-      const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, job.part);
-      if (!scored.ok) {
-        scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
-        return;
+      // A job is a run of consecutive parts, whose results go back as one.
+      const outs = [];
+      const errs = [];
+      let scoredRows = 0;
+      let skippedRows = 0;
+      for (const part of job.parts) {
+        const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, part);
+        if (!scored.ok) {
+          scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
+          return;
+        }
+        outs.push(scored.out);
+        errs.push(scored.err);
+        scoredRows += scored.scored;
+        skippedRows += scored.skipped;
       }
+      const out = joined(outs);
+      const err = joined(errs);
       // The results go back as bytes, handed over rather than copied; the
       // page gathers those it keeps into Blobs many parts at a time (the
       // browser makes each Blob in a call of its own).
       scope.postMessage({
-        kind: "scored", index: job.index, out: scored.out, err: scored.err,
-        scored: scored.scored, skipped: scored.skipped,
-      }, [scored.out.buffer, scored.err.buffer]);
+        kind: "scored", index: job.index, out, err, scored: scoredRows, skipped: skippedRows,
+      }, [out.buffer, err.buffer]);
     } else if (job.kind === "summary") {
       scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
     }
