@@ -67,10 +67,10 @@ function firefoxForTests() {
     if (!launched) throw new Error("Firefox is launched before the tests, not while they are defined");
     return launched;
   };
-  /** @param {string} [url] */
-  async function freshPage(url = shared.pageUrl()) {
+  /** @param {string} [url] @param {() => void} [init] what the page has before its scripts run, beyond stubs */
+  async function freshPage(url = shared.pageUrl(), init) {
     const context = await browser().createBrowserContext();
-    const opened = await openPage(context, url);
+    const opened = await openPage(context, url, init);
     return { context, ...opened };
   }
   return { browser, freshPage, downloads };
@@ -80,8 +80,9 @@ function firefoxForTests() {
  * The page opened in the context and ready; page errors fail a test through errors.
  * @param {import("puppeteer-core").BrowserContext} context
  * @param {string} url
+ * @param {() => void} [init] what the page has before its scripts run, beyond stubs
  */
-async function openPage(context, url) {
+async function openPage(context, url, init) {
   const page = await context.newPage();
   /** @type {string[]} */
   const errors = [];
@@ -90,6 +91,7 @@ async function openPage(context, url) {
     if (message.type() === "error") errors.push(message.text());
   });
   await page.evaluateOnNewDocument(stubs);
+  if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url);
   await page.waitForSelector("html[data-ready=true]");
   return { page, errors };
