@@ -88,9 +88,9 @@ for (const [where, url] of origins) {
     await context.close();
   });
 
-  test(`${where}: the saved worksheet is kept in local storage and restored after a reload`, async () => {
+  test(`${where}: the saved worksheet is kept in local storage and restored after a reload, nothing else`, async () => {
     const { context, page, errors } = await freshPage(url());
-    await f.compute(page, ["100", "95", "110", "87"]);
+    await f.compute(page, ["100", "95", "110", "87"], { criterion: 2, basis: 0, notes: "a note" });
     await page.waitForSelector("#frmTemplateResults:not([hidden])");
     assert.equal(await page.evaluate(() => localStorage.getItem("wisc4_index.txt")), "100 95 110 87     ");
     await page.reload();
@@ -99,6 +99,13 @@ for (const [where, url] of origins) {
     for (const i of [1, 2, 3, 4]) fields.push(await f.valueOf(page, `#txtInput${i}`));
     assert.deepEqual(fields, ["100", "95", "110", "87"]);
     assert.equal(await f.focusedId(page), "txtInput4");
+    // Firefox keeps a reloaded page's form state; the page starts afresh as the program does.
+    assert.deepEqual(await page.evaluate(() => [
+      /** @type {HTMLInputElement} */ (document.querySelector("input[name=RadioGroup1]:checked")).value,
+      /** @type {HTMLInputElement} */ (document.querySelector("input[name=RadioGroup3]:checked")).value,
+      /** @type {HTMLTextAreaElement} */ (document.getElementById("memoComments")).value,
+      /** @type {HTMLTextAreaElement} */ (document.getElementById("memoResults")).value,
+    ]), ["4", "1", "", ""]);
     // Clear Data forgets it.
     await page.click("#btnclearData");
     assert.equal(await page.evaluate(() => localStorage.getItem("wisc4_index.txt")), null);
