@@ -10,13 +10,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh cmake ninja-build g++-aarch64-linux-gnu qemu-user googletest
-build_dir=${BUILD_DIR:-build-arm64}
-werror=()
-if [ -n "${KORVESSA_WERROR:-}" ]; then
-  werror=("-DKORVESSA_WERROR=$KORVESSA_WERROR")
-fi
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
-  -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  ${werror[@]+"${werror[@]}"} "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+bash scripts/cross-build.sh cmake/aarch64-linux-gnu.cmake build-arm64 "$@"

@@ -12,15 +12,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest \
   zip librsvg2-bin imagemagick nsis
-build_dir=${BUILD_DIR:-build-windows}
-werror=()
-if [ -n "${KORVESSA_WERROR:-}" ]; then
-  werror=("-DKORVESSA_WERROR=$KORVESSA_WERROR")
-fi
-# Optimised as the Linux build is (-O2), without debugging information, which
-# halves the time the build takes; -DCMAKE_BUILD_TYPE=RelWithDebInfo adds it.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
-  ${werror[@]+"${werror[@]}"} "$@" >/dev/null
-cmake --build "$build_dir" -j "$(nproc)"
+bash scripts/cross-build.sh cmake/mingw-w64-x86_64.cmake build-windows "$@"

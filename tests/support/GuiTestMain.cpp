@@ -4,39 +4,24 @@
 #include "desktop-qt/platform/FileDialogs.h"
 #include "desktop-qt/platform/Printing.h"
 #include "desktop-qt/platform/QtPrintSupport.h"
+#include "support/NotFaked.h"
 
 #include <QApplication>
 #include <QTest>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace korvessa;
 
 namespace {
 
-// Stand in for the desktop until a test installs its fakes: a test that shows
-// a message box, a save dialog or prints without having faked them stops at
-// once and says so, instead of waiting for a box nobody closes. A test that
-// means to use the real one installs it (SaveDialogRunner::fallback(), say).
-[[noreturn]] void notFaked(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "FAIL!  : The test did not fake %s: it would have %s\n", what,
-                 detail.c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
+// Stand in for the desktop until a test installs its fakes (see
+// NotFaked.h). A test that means to use the real one installs it
+// (SaveDialogRunner::fallback(), say).
 class UnfakedDialogs final : public Dialogs {
 public:
-    void warning(const std::string& text) override {
-        notFaked("the dialogs", "shown the warning \"" + text + "\"");
-    }
-    bool confirm(const std::string& text) override {
-        notFaked("the dialogs", "asked \"" + text + "\"");
-    }
-    void errorReport(const std::string& text) override {
-        notFaked("the dialogs", "reported the error \"" + text + "\"");
-    }
-    void beep() override { notFaked("the dialogs", "beeped"); }
+    void warning(const std::string& text) override { warningNotFaked(text); }
+    bool confirm(const std::string& text) override { confirmNotFaked(text); }
+    void errorReport(const std::string& text) override { errorReportNotFaked(text); }
+    void beep() override { beepNotFaked(); }
 };
 
 class UnfakedSaveDialogs final : public SaveDialogRunner {

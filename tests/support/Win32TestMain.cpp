@@ -6,36 +6,22 @@
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Printing.h"
 #include "desktop-win32/platform/SaveDialog.h"
+#include "support/NotFaked.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
-#include <cstdio>
-#include <cstdlib>
 #include <objbase.h>
 
 namespace {
 
-[[noreturn]] void notFaked(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "FAIL!  : The test did not fake %s: it would have %s\n", what,
-                 detail.c_str());
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
-}
-
 class UnfakedDialogs final : public Dialogs {
 public:
-    void warning(HWND, const std::string& text) override {
-        notFaked("the dialogs", "shown the warning \"" + text + "\"");
-    }
-    bool confirm(HWND, const std::string& text) override {
-        notFaked("the dialogs", "asked \"" + text + "\"");
-    }
-    void errorReport(HWND, const std::string& text) override {
-        notFaked("the dialogs", "reported the error \"" + text + "\"");
-    }
-    void beep() override { notFaked("the dialogs", "beeped"); }
+    void warning(HWND, const std::string& text) override { warningNotFaked(text); }
+    bool confirm(HWND, const std::string& text) override { confirmNotFaked(text); }
+    void errorReport(HWND, const std::string& text) override { errorReportNotFaked(text); }
+    void beep() override { beepNotFaked(); }
 };
 
 class UnfakedSaveDialog final : public SaveDialogRunner {

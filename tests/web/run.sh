@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The browser page's checks: its scripts type-checked and linted, then its
 # tests (tests/web/*.test.js and tests/web/batch/*.test.js) in headless
-# Chromium, Debian's, driven by playwright-core. The page must be built:
-# BUILD_DIR (default build-web) holds it in web/.
+# Chromium, Debian's, driven by playwright-core, and those of
+# tests/web/firefox/ in headless Firefox, Debian's firefox-esr, driven by
+# puppeteer-core over WebDriver BiDi; all in one run of node's test runner.
+# The page must be built: BUILD_DIR (default build-web) holds it in web/.
 #
 #   bash tests/web/run.sh [node --test options...]
 set -euo pipefail
@@ -13,10 +15,11 @@ build_dir=$(realpath -m "${BUILD_DIR:-build-web}")
   exit 1
 }
 
-# Debian's Chromium and the fonts the page names; playwright's own browser
-# download is neither wanted nor reachable.
+# Debian's Chromium and Firefox and the fonts the page names; playwright's
+# and puppeteer's own browser downloads are neither wanted nor reachable.
 packages=()
 command -v chromium >/dev/null || packages+=(chromium)
+command -v firefox-esr >/dev/null || packages+=(firefox-esr)
 [ -d /usr/share/fonts/truetype/liberation ] || packages+=(fonts-liberation)
 if [ ${#packages[@]} -gt 0 ]; then
   sudo=()
@@ -29,7 +32,7 @@ fi
 # The packages of package-lock.json, installed again only when it changed.
 lock_sum=$(sha256sum package-lock.json | cut -d' ' -f1)
 if [ "$(cat node_modules/.korvessa-lock 2>/dev/null)" != "$lock_sum" ]; then
-  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
   echo "$lock_sum" >node_modules/.korvessa-lock
 fi
 
@@ -38,8 +41,8 @@ npx --no-install tsc -p src/web/tsconfig.json
 npx --no-install tsc -p tests/web/tsconfig.json
 npx --no-install eslint --max-warnings 0 .
 
-echo "== The page in headless Chromium =="
+echo "== The page in headless Chromium and headless Firefox =="
 tests=(tests/web/*.test.js)
 shopt -s nullglob
-tests+=(tests/web/batch/*.test.js)
+tests+=(tests/web/batch/*.test.js tests/web/firefox/*.test.js)
 KORVESSA_WEB_DIR="$build_dir/web" node --test --test-concurrency="$(nproc)" "$@" "${tests[@]}"

@@ -10,6 +10,21 @@ const w = require("./support");
 
 const { browser, freshPage } = w.chromiumForTests();
 
+/**
+ * Pastes text into the notes where the caret is, as the browser hands a
+ * paste to the page.
+ * @param {import("playwright-core").Page} page
+ * @param {string} text
+ */
+async function pasteIntoNotes(page, text) {
+  await page.evaluate((pasted) => {
+    const notes = /** @type {HTMLTextAreaElement} */ (document.getElementById("memoComments"));
+    const data = new DataTransfer();
+    data.setData("text/plain", pasted);
+    notes.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertFromPaste", dataTransfer: data, cancelable: true, bubbles: true }));
+  }, text);
+}
+
 const VC = "Verbal Comprehension Index score:";
 const PR = "Perceptual Reasoning Index score:";
 const WM = "Working Memory Index score:";
@@ -212,23 +227,13 @@ test("the notes take 250 characters, a line end counting as two, and grow while 
   await page.fill("#memoComments", "z".repeat(248));
   await page.focus("#memoComments");
   await page.keyboard.press("End");
-  await page.evaluate(() => {
-    const notes = /** @type {HTMLTextAreaElement} */ (document.getElementById("memoComments"));
-    const data = new DataTransfer();
-    data.setData("text/plain", "12345");
-    notes.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertFromPaste", dataTransfer: data, cancelable: true, bubbles: true }));
-  });
+  await pasteIntoNotes(page, "12345");
   assert.equal(await page.inputValue("#memoComments"), `${"z".repeat(248)}12`);
   // Its line breaks become the field's; a line end that does not fit is left out whole.
   await page.fill("#memoComments", "z".repeat(240));
   await page.focus("#memoComments");
   await page.keyboard.press("End");
-  await page.evaluate(() => {
-    const notes = /** @type {HTMLTextAreaElement} */ (document.getElementById("memoComments"));
-    const data = new DataTransfer();
-    data.setData("text/plain", "ab\r\ncd\u2028efgh\r\n");
-    notes.dispatchEvent(new InputEvent("beforeinput", { inputType: "insertFromPaste", dataTransfer: data, cancelable: true, bubbles: true }));
-  });
+  await pasteIntoNotes(page, "ab\r\ncd\u2028efgh\r\n");
   assert.equal(await page.inputValue("#memoComments"), `${"z".repeat(240)}ab\ncd\nef`);
   await context.close();
 });

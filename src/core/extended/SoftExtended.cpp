@@ -36,6 +36,21 @@ std::uint64_t integerSquareRoot(SoftExtendedWide n) {
     return static_cast<std::uint64_t>(root);
 }
 
+// (x * 2^64) / y, below 2^65, and what remains, for x and y with their top
+// bits set. On x86-64 the library's 128-bit division is the processor's own.
+SoftExtendedWide wideQuotient(std::uint64_t x, std::uint64_t y, std::uint64_t& remainder) {
+#if defined(__x86_64__)
+    const SoftExtendedWide numerator = static_cast<SoftExtendedWide>(x) << 64;
+    remainder = static_cast<std::uint64_t>(numerator % y);
+    return numerator / y;
+#else
+    // x >= y: the quotient's bit 64 set, then (x - y) * 2^64 / y.
+    const bool above = x >= y;
+    const std::uint64_t low = SoftExtended::divideWide(above ? x - y : x, y, remainder);
+    return (static_cast<SoftExtendedWide>(above ? 1 : 0) << 64) | low;
+#endif
+}
+
 } // namespace
 
 SoftExtended SoftExtended::propagateNaN(SoftExtended a, SoftExtended b) {
@@ -65,10 +80,10 @@ SoftExtended operator/(SoftExtended a, SoftExtended b) {
         return zero;
     const SoftExtended::Unpacked x = a.unpack();
     const SoftExtended::Unpacked y = b.unpack();
+    std::uint64_t remainder64 = 0;
     // The quotient to 65 or 66 bits and whether anything remains.
-    const SoftExtendedWide numerator = static_cast<SoftExtendedWide>(x.significand) << 64;
-    const SoftExtendedWide quotient = numerator / y.significand;
-    SoftExtendedWide remainder = (numerator % y.significand) << 1;
+    const SoftExtendedWide quotient = wideQuotient(x.significand, y.significand, remainder64);
+    SoftExtendedWide remainder = static_cast<SoftExtendedWide>(remainder64) << 1;
     SoftExtendedWide wide = quotient << 1;
     if (remainder >= y.significand) {
         wide |= 1;

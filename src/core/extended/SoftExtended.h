@@ -256,6 +256,34 @@ public:
         return toward;
     }
 
+    // (high * 2^64) / divisor and what remains, for high < divisor and the
+    // divisor's top bit set: two quotient digits of 32 bits, each estimated
+    // by a 64-bit division and corrected (Knuth's algorithm D for 128 by 64
+    // bits). WebAssembly has no wider division than 64 bits; its library's
+    // 128-bit one goes bit by bit.
+    static std::uint64_t divideWide(std::uint64_t high, std::uint64_t divisor,
+                                    std::uint64_t& remainder) {
+        constexpr std::uint64_t Base = std::uint64_t{1} << 32;
+        const std::uint64_t divisorHigh = divisor >> 32;
+        const std::uint64_t divisorLow = divisor & (Base - 1);
+        const auto digit = [&](std::uint64_t dividend) {
+            std::uint64_t q = dividend / divisorHigh;
+            std::uint64_t rest = dividend - q * divisorHigh;
+            while (q >= Base || q * divisorLow > (rest << 32)) {
+                --q;
+                rest += divisorHigh;
+                if (rest >= Base)
+                    break;
+            }
+            return q;
+        };
+        const std::uint64_t first = digit(high);
+        const std::uint64_t middle = (high << 32) - first * divisor;
+        const std::uint64_t second = digit(middle);
+        remainder = (middle << 32) - second * divisor;
+        return (first << 32) | second;
+    }
+
     // x * 2^exponent where both x and the result are normal numbers: the
     // exponent field alone moves, exactly as the product with the power of
     // two would give it; false otherwise (zeros, subnormals, infinities, NaNs,
@@ -313,6 +341,23 @@ private:
         return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), significand);
     }
 
+    // An exact result of (kept * 2^64 + rest) units of 2^(biased - bias -
+    // 127), kept's top bit set, as high + low: high rounded to nearest, ties
+    // to even, and low what remains (+0 when nothing does).
+    KORVESSA_SOFT_INLINE static void splitExact(bool negative, int biased, std::uint64_t kept,
+                                                std::uint64_t rest, SoftExtended& high,
+                                                SoftExtended& low) {
+        const int unit = biased - ExponentBias - 127;
+        const bool up = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
+        const std::uint64_t remainder = up ? 0 - rest : rest;
+        if (up && ++kept == 0) {
+            kept = IntegerBit;
+            ++biased;
+        }
+        high = fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), kept);
+        low = remainder == 0 ? SoftExtended() : fromParts(negative != up, remainder, unit);
+    }
+
 public:
     // a * b exactly as high + low, high the product rounded (what a * b
     // gives) and low what remains (+0 when nothing does), where Dekker's
@@ -340,16 +385,7 @@ public:
             kept = (kept << 1) | (rest >> 63);
             rest <<= 1;
         }
-        // The product is (kept * 2^64 + rest) units of 2^unit.
-        const int unit = biased - ExponentBias - 127;
-        const bool up = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
-        const std::uint64_t remainder = up ? 0 - rest : rest;
-        if (up && ++kept == 0) {
-            kept = IntegerBit;
-            ++biased;
-        }
-        high = fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), kept);
-        low = remainder == 0 ? SoftExtended() : fromParts(negative != up, remainder, unit);
+        splitExact(negative, biased, kept, rest, high, low);
         return true;
     }
 
@@ -377,18 +413,8 @@ public:
         }
         const int shift = leadingZeros(sum);
         sum <<= shift;
-        int biased = ea + 1 - shift;
-        auto kept = static_cast<std::uint64_t>(sum >> 64);
-        const auto rest = static_cast<std::uint64_t>(sum);
-        const int unit = biased - ExponentBias - 127;
-        const bool up = (rest >> 63) != 0 && ((rest << 1) != 0 || (kept & 1) != 0);
-        const std::uint64_t remainder = up ? 0 - rest : rest;
-        if (up && ++kept == 0) {
-            kept = IntegerBit;
-            ++biased;
-        }
-        high = fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), kept);
-        low = remainder == 0 ? SoftExtended() : fromParts(negative != up, remainder, unit);
+        splitExact(negative, ea + 1 - shift, static_cast<std::uint64_t>(sum >> 64),
+                   static_cast<std::uint64_t>(sum), high, low);
         return true;
     }
 

@@ -12,13 +12,38 @@
   /** @type {File | null} */
   let file = null;
 
+  // The file is read in windows of WindowBytes, the last two kept: each read
+  // of a File costs the browser about a millisecond whatever its size, as
+  // much as scoring 40 rows, and the core asks for 64 KiB at a time (the
+  // header's and the part's at every part). Two: the header's window and
+  // the part's.
+  const WindowBytes = 1 << 20;
+  // Windows are of the file chosen for the run (each job brings a copy of
+  // the same File, told by its name, size and time).
+  /** @type {{ file: string, start: number, bytes: Uint8Array }[]} */
+  let windows = [];
+
+  /** @param {File} f @param {number} offset @param {number} size */
+  function readCached(f, offset, size) {
+    const key = `${f.name}\n${f.size}\n${f.lastModified}`;
+    const end = Math.min(offset + size, f.size);
+    let window = windows.find((w) => w.file === key && w.start <= offset && end <= w.start + w.bytes.length);
+    if (!window) {
+      const windowEnd = Math.min(f.size, offset + Math.max(size, WindowBytes));
+      window = { file: key, start: offset, bytes: new Uint8Array(reader.readAsArrayBuffer(f.slice(offset, windowEnd))) };
+      windows = [window, ...windows.slice(0, 1)];
+    }
+    return window.bytes.subarray(offset - window.start, end - window.start);
+  }
+
   /** @type {Promise<any>} */
   const ready = scope.createKorvessaBatch({
     /** @param {number} offset @param {number} size */
     readSlice(offset, size) {
       try {
-        return new Uint8Array(reader.readAsArrayBuffer(/** @type {File} */ (file).slice(offset, offset + size)));
+        return readCached(/** @type {File} */ (file), offset, size);
       } catch {
+        windows = [];
         return null;
       }
     },
@@ -49,14 +74,13 @@
         scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
         return;
       }
-      // The results go back as a Blob, which the browser may keep on disk,
-      // when they are to be kept; as bytes when they are written straight
-      // to a file, so that they are freed as soon as they are written.
-      const out = job.keep ? new Blob([scored.out]) : scored.out;
+      // The results go back as bytes, handed over rather than copied; the
+      // page gathers those it keeps into Blobs many parts at a time (the
+      // browser makes each Blob in a call of its own).
       scope.postMessage({
-        kind: "scored", index: job.index, out, err: scored.err,
+        kind: "scored", index: job.index, out: scored.out, err: scored.err,
         scored: scored.scored, skipped: scored.skipped,
-      }, job.keep ? [scored.err.buffer] : [scored.out.buffer, scored.err.buffer]);
+      }, [scored.out.buffer, scored.err.buffer]);
     } else if (job.kind === "summary") {
       scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
     }

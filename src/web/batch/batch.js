@@ -140,28 +140,32 @@
 
   /**
    * Where the results go: the picker's writable file, or Blob parts.
-   * keeps: the results are kept until they are saved (as Blobs), rather
-   * than written to a file (as bytes).
-   * @typedef {{ keeps: boolean, write(data: Blob | Uint8Array<ArrayBuffer>): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
+   * @typedef {{ write(data: Blob | Uint8Array<ArrayBuffer>): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
    */
 
-  // Blobs gathered into one, a few at a time: one Blob made of a run's
-  // thousands of parts at its end would hold up the page.
-  const BlobsGathered = 64;
+  // Parts gathered into one Blob, many at a time: a Blob for each part costs
+  // the browser a call apiece, and one Blob made of a run's thousands of
+  // parts at its end would hold up the page. The bytes not yet in a Blob
+  // stay below PartsGathered parts and BytesGathered bytes.
+  const PartsGathered = 64;
+  const BytesGathered = 4 << 20;
   function blobGatherer() {
     /** @type {Blob[]} */
     let gathered = [];
-    /** @type {Blob[]} */
+    /** @type {(Blob | Uint8Array<ArrayBuffer>)[]} */
     let recent = [];
+    let recentBytes = 0;
     return {
-      /** @param {Blob} blob */
-      add(blob) {
-        recent.push(blob);
-        if (recent.length < BlobsGathered) return;
+      /** @param {Blob | Uint8Array<ArrayBuffer>} part */
+      add(part) {
+        recent.push(part);
+        recentBytes += part instanceof Blob ? part.size : part.byteLength;
+        if (recent.length < PartsGathered && recentBytes < BytesGathered) return;
         gathered.push(new Blob(recent));
         recent = [];
+        recentBytes = 0;
       },
-      clear() { gathered = []; recent = []; },
+      clear() { gathered = []; recent = []; recentBytes = 0; },
       whole() { return new Blob([...gathered, ...recent]); },
     };
   }
@@ -170,8 +174,7 @@
   function blobSink() {
     const parts = blobGatherer();
     return {
-      keeps: true,
-      async write(data) { parts.add(data instanceof Blob ? data : new Blob([data])); },
+      async write(data) { parts.add(data); },
       async close() {},
       async abort() { parts.clear(); },
       blob() { return parts.whole(); },
@@ -181,7 +184,6 @@
   /** @param {any} writable @returns {Sink} */
   function fileSink(writable) {
     return {
-      keeps: false,
       write: (data) => writable.write(data),
       close: () => writable.close(),
       // The browser writes into a file of its own until close(): abort
@@ -252,7 +254,7 @@
     /** @param {Uint8Array<ArrayBuffer>} bytes */
     function addMessages(bytes) {
       if (bytes.length === 0) return;
-      messageParts.add(new Blob([bytes]));
+      messageParts.add(bytes);
       const list = byId("batchMessages");
       const lines = decoder.decode(bytes).split("\n");
       lines.pop();
@@ -315,7 +317,7 @@
         const dispatch = () => {
           while (idle.length > 0 && next < parts.length && next - written < limit) {
             const worker = /** @type {Worker} */ (idle.pop());
-            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next, keep: sink.keeps });
+            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next });
             next += 1;
           }
         };

@@ -627,7 +627,16 @@
     });
   }
 
+  // A browser may give a reloaded page the options chosen before it (Firefox
+  // does); the page starts with the program's own, as it starts.
+  function defaultOptions() {
+    for (const radio of document.querySelectorAll('input[type="radio"]')) {
+      /** @type {HTMLInputElement} */ (radio).checked = /** @type {HTMLInputElement} */ (radio).defaultChecked;
+    }
+  }
+
   async function start() {
+    defaultOptions();
     // The message boxes and the chart, the core's module (its WebAssembly
     // compiled as it loads), and batch scoring's section where the build has
     // it.

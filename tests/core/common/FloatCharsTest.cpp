@@ -87,7 +87,11 @@ TEST(ShortestToChars, WritesWhatTheLibraryWritesForEveryExponent) {
     std::mt19937_64 random(73);
     for (std::uint64_t exponent = 0; exponent < 2047; ++exponent) {
         for (int i = 0; i < 40; ++i) {
-            const std::uint64_t fraction = (random() >> (12 + random() % 53)) << (random() % 52);
+            // From 52 bits down to none (a shift of 64 would be undefined).
+            const std::uint64_t kept = random();
+            const auto dropped = static_cast<unsigned>(12 + random() % 53);
+            const auto moved = static_cast<unsigned>(random() % 52);
+            const std::uint64_t fraction = dropped < 64 ? (kept >> dropped) << moved : 0;
             const std::uint64_t bits = exponent << 52 | (fraction & ((std::uint64_t{1} << 52) - 1));
             double value = 0;
             std::memcpy(&value, &bits, sizeof value);

@@ -7,6 +7,7 @@
 #include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
 #include "support/FakeWin32Dialogs.h"
+#include "support/Files.h"
 #include "support/Golden.h"
 #include "support/Win32TestWindow.h"
 #include "win32/Utf16.h"
@@ -15,19 +16,10 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace korvessa;
 
 namespace {
-
-std::filesystem::path freshFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 // The worksheet and its results window, as the program puts them together,
 // with the saved worksheet in a folder of the test's own.
@@ -76,13 +68,6 @@ void putOnClipboard(HWND owner, const std::wstring& text) {
 
 std::wstring letters(int count) {
     return std::wstring(static_cast<std::size_t>(count), L'n');
-}
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 } // namespace
@@ -177,7 +162,7 @@ TEST(TemplateFormTest, computeAppendsTheReportWithTheNotesLines) {
     EXPECT_TRUE(w.fake.m_events.empty());
     EXPECT_TRUE(IsWindowVisible(w.results.handle()));
     EXPECT_FALSE(IsWindowVisible(w.form.handle()));
-    EXPECT_EQ(fileText(w.folder / "wisc4_index.txt"), "70 85 100 115     ");
+    EXPECT_EQ(fileContents(w.folder / "wisc4_index.txt"), "70 85 100 115     ");
     EXPECT_EQ(w.results.resultsText(), goldenReport("report_70_85_100_115_pairwise_notes.txt"));
 }
 

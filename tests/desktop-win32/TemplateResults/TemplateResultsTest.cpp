@@ -10,6 +10,7 @@
 #include "desktop-win32/platform/Printing.h"
 #include "support/AnalysisOptionsOf.h"
 #include "support/FakeWin32Dialogs.h"
+#include "support/Files.h"
 #include "support/Win32TestWindow.h"
 #include "win32/SystemError.h"
 #include "win32/Utf16.h"
@@ -18,18 +19,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace korvessa;
 
 namespace {
-
-std::filesystem::path freshFolder(const char* name) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
 
 struct Results {
     FakeDialogs fake;
@@ -55,13 +48,6 @@ public:
     }
     int m_opened = 0;
 };
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 HWND chartWindow() {
     return FindWindowW(L"KorvessaProfileChart", nullptr);
@@ -102,12 +88,12 @@ TEST(TemplateResultsTest, saveOutputOntoAFileHeldOpenReportsTheSystemsError) {
     const std::vector<std::string> errors = r.fake.texts(FakeDialogs::Kind::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], systemErrorText(ERROR_SHARING_VIOLATION));
-    EXPECT_EQ(fileText(file), "old");
+    EXPECT_EQ(fileContents(file), "old");
     EXPECT_EQ(r.window.resultsText(), before);
 
     r.click(TfrmTemplateResults::IdSaveOutput);
     EXPECT_EQ(r.fake.texts(FakeDialogs::Kind::Error).size(), 1u);
-    EXPECT_EQ(fileText(file), before);
+    EXPECT_EQ(fileContents(file), before);
 }
 
 TEST(TemplateResultsTest, printingWithNoPrinterReportsIt) {

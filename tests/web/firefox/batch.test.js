@@ -1,0 +1,127 @@
+// @ts-check
+// Batch scoring in Firefox against korvessa-batch: the example file and
+// generated cases, scored by Web Workers, give the command's bytes and
+// messages, from the page's folder and from a local server.
+"use strict";
+
+const { test, before, after } = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const { execFileSync, spawnSync } = require("child_process");
+const f = require("./support");
+const { nativeCommand, texts } = require("../batch/batchSupport");
+
+const repo = path.join(__dirname, "../../..");
+const exampleCases = path.join(repo, "examples/cases.csv");
+
+const { freshPage, downloads } = f.firefoxForTests();
+/** @type {Awaited<ReturnType<typeof f.serve>>} */
+let server;
+/** @type {string} */
+let generated;
+/** @type {string} */
+let scratch;
+before(async () => {
+  server = await f.serve();
+  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-firefox-batch-"));
+  generated = path.join(scratch, "generated.csv");
+  fs.writeFileSync(generated, execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), "3000", "41"]));
+});
+after(async () => {
+  await server.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+/**
+ * What korvessa-batch gives for the file with these options.
+ * @param {string} file @param {string[]} args
+ */
+function native(file, args) {
+  const run = spawnSync(nativeCommand(), [...args, file], { maxBuffer: 1 << 30, env: { ...process.env, LC_ALL: "C" } });
+  return { out: run.stdout, err: run.stderr.toString("utf8") };
+}
+
+/**
+ * The page with its batch section open, the Web Workers it starts counted
+ * (window.korvessaWorkersStarted).
+ * @param {string} url
+ */
+async function openBatch(url) {
+  const opened = await freshPage(url, () => {
+    const w = /** @type {any} */ (window);
+    w.korvessaWorkersStarted = 0;
+    const RealWorker = w.Worker;
+    w.Worker = class extends RealWorker {
+      /** @param {any[]} args */
+      constructor(...args) {
+        super(...args);
+        w.korvessaWorkersStarted += 1;
+      }
+    };
+  });
+  const { page } = opened;
+  if (await page.$eval("#batchSection", (e) => /** @type {HTMLElement} */ (e).hidden)) await page.click("#cmdBatch");
+  await page.waitForSelector("#batchScore");
+  return opened;
+}
+
+/**
+ * Scores the file as a user does: chosen, the output and the workers set,
+ * Score; then saves the results and the messages where there are some.
+ * @param {import("puppeteer-core").Page} page
+ * @param {{ file: string, output: "report" | "csv", workers: number }} run
+ */
+async function score(page, run) {
+  const input = /** @type {import("puppeteer-core").ElementHandle<HTMLInputElement>} */ (await page.$("#batchFile"));
+  await input.uploadFile(run.file);
+  await page.click(`#batchOutput_${run.output}`);
+  await page.$eval("#batchWorkers", (e, workers) => { /** @type {HTMLInputElement} */ (e).value = workers; }, String(run.workers));
+  await page.evaluate(() => {
+    const section = /** @type {HTMLElement} */ (document.getElementById("batchSection"));
+    /** @type {any} */ (window).korvessaRunEnded = new Promise((resolve) => {
+      let busy = false;
+      new MutationObserver((_, observer) => {
+        if (section.getAttribute("aria-busy") === "true") {
+          busy = true;
+        } else if (busy) {
+          observer.disconnect();
+          resolve(null);
+        }
+      }).observe(section, { attributes: true, attributeFilter: ["aria-busy"] });
+    });
+  });
+  await page.click("#batchScore");
+  await page.evaluate(() => /** @type {any} */ (window).korvessaRunEnded);
+  const listed = await page.$$eval("#batchMessages li", (items) => items.map((item) => item.textContent ?? ""));
+  const saved = async (/** @type {string} */ button) =>
+    (await page.$eval(button, (e) => /** @type {HTMLButtonElement} */ (e).disabled)) ? null : f.save(downloads, () => page.click(button));
+  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed };
+}
+
+/** @type {[string, () => string, string, "report" | "csv", string[], number][]} */
+const runs = [
+  ["the example file's report, from the page's folder", () => f.pageUrl(), exampleCases, "report", [], 2],
+  ["the example file as CSV, from a local server", () => server.url, exampleCases, "csv", ["--csv"], 2],
+  ["3,000 generated cases' report by three workers", () => f.pageUrl(), "generated", "report", [], 3],
+];
+
+for (const [what, url, fileName, output, args, workers] of runs) {
+  test(`${what}: korvessa-batch's bytes and messages`, async () => {
+    const file = fileName === "generated" ? generated : fileName;
+    const { context, page, errors } = await openBatch(url());
+    const run = await score(page, { file, output, workers });
+    const expected = native(file, args);
+    assert.ok(run.results, "results to save");
+    assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
+      `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
+    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", expected.err);
+    assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
+    const lines = expected.err.split("\n").filter((line) => line !== "");
+    assert.deepEqual(run.listed, lines.slice(0, 1000));
+    assert.ok(await page.evaluate(() => /** @type {any} */ (window).korvessaWorkersStarted) >= 1, "scored in Web Workers");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
