@@ -6,6 +6,7 @@
 #include "FuzzCheck.h"
 #include "core/distribution/ExtendedExp.h"
 #include "core/distribution/ExtendedExpQuick.h"
+#include "support/X87Bits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,19 +18,12 @@ namespace {
 
 static_assert(KORVESSA_NATIVE_EXTENDED, "the fuzz target compares with the x87");
 
-void check(std::uint16_t signExponent, std::uint64_t significand) {
-    // The integer bit as the format wants it (the x87 rejects the other forms).
-    if ((signExponent & 0x7fff) == 0)
-        significand &= ~SoftExtended::IntegerBit;
-    else
-        significand |= SoftExtended::IntegerBit;
+void check(X87Bits argument) {
+    const X87Bits x = canonical(argument);
     SoftExtended quick;
-    if (!QuickExtendedExp(SoftExtended::fromBits(signExponent, significand), quick))
+    if (!QuickExtendedExp(softwareValue(x), quick))
         return;
-    const Extended x = ExtendedFromBits({signExponent, significand});
-    const ExtendedBits steps = ExtendedBitsOf(ExtendedExp(x));
-    FUZZ_CHECK(quick.signExponent() == steps.signExponent);
-    FUZZ_CHECK(quick.significand() == steps.significand);
+    FUZZ_CHECK(bitsOf(quick) == bitsOf(ExtendedExp(hardwareValue(x))));
 }
 
 } // namespace
@@ -37,13 +31,13 @@ void check(std::uint16_t signExponent, std::uint64_t significand) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 10)
         return 0;
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    std::memcpy(&significand, data, 8);
-    std::memcpy(&signExponent, data + 8, 2);
-    check(signExponent, significand);
+    X87Bits x{};
+    std::memcpy(&x.significand, data, 8);
+    std::memcpy(&x.signExponent, data + 8, 2);
+    check(x);
     // From 2^-40 to 2^13, either sign.
     const int exponent = size > 10 ? data[10] % 53 - 40 : 0;
-    check(static_cast<std::uint16_t>((signExponent & 0x8000) | (16383 + exponent)), significand);
+    x.signExponent = static_cast<std::uint16_t>((x.signExponent & 0x8000) | (16383 + exponent));
+    check(x);
     return 0;
 }

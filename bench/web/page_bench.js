@@ -14,7 +14,8 @@
 //
 // A Compute is a real click (the browser's own mouse events) on a worksheet
 // with four scores, in new pages (--pages) of --computes each, so that the
-// results text grows as a session's does. Its report is on screen when the
+// results text grows as a session's does; the first a second after the page
+// is ready, as a user types the scores. Its report is on screen when the
 // frame that paints it has been drawn; measured two ways from the click's
 // own time stamp: "painted" when the page's thread has finished that frame
 // (its animation frame callback, then a task after it), and "presented" by
@@ -170,6 +171,8 @@ async function computeTimes(browser, url, computes) {
   });
   await page.goto(url);
   await page.waitForSelector("html[data-ready=true]");
+  // A user takes longer than this to type the first scores.
+  await page.waitForTimeout(1000);
   /** @type {{ painted: number, presented: number, nextFrame: number }[]} */
   const times = [];
   for (let i = 0; i < computes; ++i) {
@@ -237,7 +240,7 @@ async function main() {
     console.log(`Compute to the report on screen, ${pages} pages of ${computes} Computes:`);
     printComputes("every Compute", sessions.flat());
     printComputes("a page's first", sessions.map((s) => s[0]));
-    printComputes(`the ${computes}th`, sessions.map((s) => s[s.length - 1]));
+    printComputes(`a page's last, with ${computes} reports`, sessions.map((s) => s[s.length - 1]));
   } finally {
     await browser.close();
     await pageServer.close();

@@ -9,6 +9,9 @@
   const scope = self;
   /** @type {{ readAsArrayBuffer(blob: Blob): ArrayBuffer }} */
   const reader = new scope.FileReaderSync();
+  // The run's file: the first job a worker gets brings it (each copy of a
+  // File sent to a worker costs the browser work of its own), the others
+  // use it.
   /** @type {File | null} */
   let file = null;
 
@@ -18,19 +21,23 @@
   // header's and the part's at every part). Two: the header's window and
   // the part's.
   const WindowBytes = 1 << 20;
-  // Windows are of the file chosen for the run (each job brings a copy of
-  // the same File, told by its name, size and time).
-  /** @type {{ file: string, start: number, bytes: Uint8Array }[]} */
+  /** @type {{ start: number, bytes: Uint8Array }[]} */
   let windows = [];
+
+  /** @param {File | null | undefined} given */
+  function useFile(given) {
+    if (!given || given === file) return;
+    file = given;
+    windows = [];
+  }
 
   /** @param {File} f @param {number} offset @param {number} size */
   function readCached(f, offset, size) {
-    const key = `${f.name}\n${f.size}\n${f.lastModified}`;
     const end = Math.min(offset + size, f.size);
-    let window = windows.find((w) => w.file === key && w.start <= offset && end <= w.start + w.bytes.length);
+    let window = windows.find((w) => w.start <= offset && end <= w.start + w.bytes.length);
     if (!window) {
       const windowEnd = Math.min(f.size, offset + Math.max(size, WindowBytes));
-      window = { file: key, start: offset, bytes: new Uint8Array(reader.readAsArrayBuffer(f.slice(offset, windowEnd))) };
+      window = { start: offset, bytes: new Uint8Array(reader.readAsArrayBuffer(f.slice(offset, windowEnd))) };
       windows = [window, ...windows.slice(0, 1)];
     }
     return window.bytes.subarray(offset - window.start, end - window.start);
@@ -56,31 +63,55 @@
   /** @type {any} */
   let scorer = null;
 
+  /** @param {Uint8Array<ArrayBuffer>[]} pieces */
+  function joined(pieces) {
+    if (pieces.length === 1) return pieces[0];
+    const whole = new Uint8Array(pieces.reduce((sum, piece) => sum + piece.length, 0));
+    let at = 0;
+    for (const piece of pieces) {
+      whole.set(piece, at);
+      at += piece.length;
+    }
+    return whole;
+  }
+
   scope.onmessage = async (/** @type {MessageEvent} */ event) => {
     const core = await ready;
     const job = event.data;
     if (job.kind === "plan") {
-      file = job.file;
+      useFile(job.file);
       const f = /** @type {File} */ (file);
       const plan = core.planBatch(f.name, f.size, job.choices, job.rowsPerPart);
       scope.postMessage({ kind: "planned", plan });
     } else if (job.kind === "score") {
-      file = job.file;
+      useFile(job.file);
       const f = /** @type {File} */ (file);
       // One scorer for all the worker's parts, which share what it remembers.
       if (!scorer) scorer = new core.BatchPartScorer();
-      const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, job.part);
-      if (!scored.ok) {
-        scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
-        return;
+      // A job is a run of consecutive parts, whose results go back as one.
+      const outs = [];
+      const errs = [];
+      let scoredRows = 0;
+      let skippedRows = 0;
+      for (const part of job.parts) {
+        const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, part);
+        if (!scored.ok) {
+          scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
+          return;
+        }
+        outs.push(scored.out);
+        errs.push(scored.err);
+        scoredRows += scored.scored;
+        skippedRows += scored.skipped;
       }
+      const out = joined(outs);
+      const err = joined(errs);
       // The results go back as bytes, handed over rather than copied; the
       // page gathers those it keeps into Blobs many parts at a time (the
       // browser makes each Blob in a call of its own).
       scope.postMessage({
-        kind: "scored", index: job.index, out: scored.out, err: scored.err,
-        scored: scored.scored, skipped: scored.skipped,
-      }, [scored.out.buffer, scored.err.buffer]);
+        kind: "scored", index: job.index, out, err, scored: scoredRows, skipped: skippedRows,
+      }, [out.buffer, err.buffer]);
     } else if (job.kind === "summary") {
       scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
     }

@@ -15,9 +15,19 @@
   // Rows a part holds: small enough to share a file out among the workers,
   // large enough that handing a part over costs little beside scoring it.
   const RowsPerPart = 128;
-  // Parts scored ahead of the one to be written next, per worker: bounds what
+  // A worker is sent runs of consecutive parts (jobs), up to PartsPerJob,
+  // fewer where the file has too few to give each worker JobsPerWorker of
+  // them: each message costs the page and the worker time of their own,
+  // while the jobs must stay many enough to share out evenly.
+  const PartsPerJob = 16;
+  const JobsPerWorker = 8;
+  // Jobs scored ahead of the one to be written next, per worker: bounds what
   // is held at once however large the file.
-  const PartsAheadPerWorker = 3;
+  const JobsAheadPerWorker = 3;
+  // Jobs sent to a worker at once: the next waits in its queue while it
+  // scores one, so that it never waits for the page's answer (a message's
+  // way there and back costs about a millisecond).
+  const JobsQueuedPerWorker = 2;
   // Messages listed on the page; all of them are kept for Save messages.
   const MessagesListed = 1000;
   // korvessa-batch's most jobs.
@@ -255,6 +265,7 @@
     function addMessages(bytes) {
       if (bytes.length === 0) return;
       messageParts.add(bytes);
+      if (listed >= MessagesListed) return;
       const list = byId("batchMessages");
       const lines = decoder.decode(bytes).split("\n");
       lines.pop();
@@ -280,14 +291,22 @@
         worker.onerror = (event) => { event.preventDefault(); fail(new Error(event.message)); };
         workers.push(worker);
       };
-      // One worker plans the run; the others start once it is known how
-      // many parts there are to share out.
+      // One worker plans the run; the others start as soon as the rows
+      // checked tell that there are parts enough for them (the plan's parts
+      // hold RowsPerPart rows each), so that they load the core meanwhile.
       addWorker();
+      /** @param {number} rows */
+      const addWorkersFor = (rows) => {
+        while (workers.length < Math.min(workerCount, Math.floor(rows / RowsPerPart))) addWorker();
+      };
       byId("batchStatus").textContent = texts.CheckingText;
       const plan = await new Promise((resolve) => {
         workers[0].onmessage = (event) => {
           const reply = event.data;
-          if (reply.kind === "planning") progress(file.size > 0 ? reply.bytes / file.size : 0);
+          if (reply.kind === "planning") {
+            progress(file.size > 0 ? reply.bytes / file.size : 0);
+            addWorkersFor(reply.rows);
+          }
           else if (reply.kind === "planned") resolve(reply.plan);
         };
         workers[0].postMessage({ kind: "plan", file, choices, rowsPerPart: RowsPerPart });
@@ -303,7 +322,15 @@
       await sink.write(new Blob([plan.prologue]));
       const parts = plan.parts;
       while (workers.length < Math.min(workerCount, parts.length)) addWorker();
-      const limit = PartsAheadPerWorker * workers.length;
+      const partsPerJob = Math.max(1, Math.min(PartsPerJob, Math.floor(parts.length / (workers.length * JobsPerWorker))));
+      /** @type {{ first: number, parts: any[], rows: number }[]} */
+      const jobs = [];
+      for (let first = 0; first < parts.length; first += partsPerJob) {
+        /** @type {{ rows: number }[]} */
+        const ofJob = parts.slice(first, first + partsPerJob);
+        jobs.push({ first, parts: ofJob, rows: ofJob.reduce((sum, part) => sum + part.rows, 0) });
+      }
+      const limit = JobsAheadPerWorker * workers.length;
       /** @type {Map<number, any>} */
       const arrived = new Map();
       let next = 0;
@@ -311,17 +338,26 @@
       let rowsDone = 0;
       let writing = Promise.resolve();
       let failed = false;
-      const idle = [...workers];
+      // Jobs sent to each worker and not yet back.
+      const queued = workers.map(() => 0);
 
       await new Promise((resolve, reject) => {
+        // The file goes to a worker with its first job only.
+        const holdingFile = new Set([workers[0]]);
         const dispatch = () => {
-          while (idle.length > 0 && next < parts.length && next - written < limit) {
-            const worker = /** @type {Worker} */ (idle.pop());
-            worker.postMessage({ kind: "score", file, choices, delimiter: plan.delimiter, part: parts[next], index: next });
+          while (next < jobs.length && next - written < limit) {
+            let w = 0;
+            for (let other = 1; other < workers.length; other += 1) if (queued[other] < queued[w]) w = other;
+            if (queued[w] >= JobsQueuedPerWorker) break;
+            queued[w] += 1;
+            const worker = workers[w];
+            const given = holdingFile.has(worker) ? null : file;
+            holdingFile.add(worker);
+            worker.postMessage({ kind: "score", file: given, choices, delimiter: plan.delimiter, parts: jobs[next].parts, index: next });
             next += 1;
           }
         };
-        // Writes the parts whose turn has come, one after another.
+        // Writes the jobs whose turn has come, one after another.
         const writeInOrder = async () => {
           while (!failed && arrived.has(written)) {
             const result = arrived.get(written);
@@ -337,23 +373,23 @@
             addMessages(result.err);
             scored += result.scored;
             skipped += result.skipped;
-            rowsDone += parts[written].rows;
+            rowsDone += jobs[written].rows;
             written += 1;
             progress(plan.rows > 0 ? rowsDone / plan.rows : 1);
             dispatch();
           }
-          if (written === parts.length) resolve(true);
+          if (written === jobs.length) resolve(true);
         };
-        for (const worker of workers) {
+        workers.forEach((worker, w) => {
           worker.onmessage = (event) => {
             const reply = event.data;
             if (reply.kind !== "scored") return;
             arrived.set(reply.index, reply);
-            idle.push(worker);
+            queued[w] -= 1;
             dispatch();
             writing = writing.then(writeInOrder).catch(reject);
           };
-        }
+        });
         dispatch();
         writing = writing.then(writeInOrder).catch(reject);
       }).then(async (complete) => {

@@ -585,20 +585,45 @@
   }
 
   /**
+   * Resolves once the worksheet's first paint is on screen, as the browser's
+   * paint timing tells, or where it does not tell, after the next frame; at
+   * the latest after a second, should no paint come (a tab not shown).
+   * @returns {Promise<void>}
+   */
+  function firstPaintShown() {
+    return new Promise((resolve) => {
+      const later = () => setTimeout(resolve);
+      setTimeout(resolve, 1000);
+      if (!PerformanceObserver.supportedEntryTypes?.includes("paint")) {
+        requestAnimationFrame(later);
+        return;
+      }
+      const observer = new PerformanceObserver((list) => {
+        if (list.getEntriesByName("first-contentful-paint").length === 0) return;
+        observer.disconnect();
+        later();
+      });
+      observer.observe({ type: "paint", buffered: true });
+    });
+  }
+
+  const firstPaint = firstPaintShown();
+
+  /**
    * A classic script of the page's own, loaded after the worksheet's first
-   * paint, which it need not hold up.
+   * paint, which it need not hold up: neither its loading nor its running
+   * competes with the drawing of that paint.
    * @param {string} src
    * @returns {Promise<unknown>}
    */
-  function loadLater(src) {
+  async function loadLater(src) {
+    await firstPaint;
     return new Promise((resolve, reject) => {
-      requestAnimationFrame(() => setTimeout(() => {
-        const script = document.createElement("script");
-        script.src = src;
-        script.onload = resolve;
-        script.onerror = reject;
-        document.head.append(script);
-      }));
+      const script = document.createElement("script");
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = reject;
+      document.head.append(script);
     });
   }
 
@@ -612,11 +637,14 @@
 
   async function start() {
     defaultOptions();
-    // The core's module (its WebAssembly compiled as it loads), and batch
-    // scoring's section where the build has it.
+    // The message boxes and the chart, the core's module (its WebAssembly
+    // compiled as it loads), and batch scoring's section where the build has
+    // it.
     const batch = byId("batchPlace").hidden ? Promise.resolve()
       : loadLater("batch/batch.js").catch(() => undefined);
+    const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js")]);
     await loadLater("korvessa-core.js");
+    await faces;
     core = await createKorvessaCore({
       chartTextWidth: KorvessaChart.textWidth,
       chartFontMetric: KorvessaChart.fontMetric,

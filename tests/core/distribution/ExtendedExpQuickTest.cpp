@@ -4,7 +4,7 @@
 #include "core/distribution/ExtendedExpQuick.h"
 #include "core/distribution/ExtendedExp.h"
 
-#include "support/ExtendedLongDouble.h"
+#include "support/X87Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +17,6 @@ using namespace korvessa;
 
 namespace {
 
-SoftExtended SoftOf(long double x) {
-    const ExtendedBits bits = ExtendedBitsOf(x);
-    return SoftExtended::fromBits(bits.signExponent, bits.significand);
-}
-
 struct Tally {
     long answered = 0;
     long declined = 0;
@@ -30,18 +25,15 @@ struct Tally {
 
 void check(long double x, Tally& tally) {
     SoftExtended quick;
-    if (!QuickExtendedExp(SoftOf(x), quick)) {
+    if (!QuickExtendedExp(softwareValue(bitsOf(x)), quick)) {
         ++tally.declined;
         return;
     }
     ++tally.answered;
-    const ExtendedBits expected = ExtendedBitsOf(ExtendedExp(x));
-    if ((quick.signExponent() != expected.signExponent ||
-         quick.significand() != expected.significand) &&
-        ++tally.wrong <= 5)
-        ADD_FAILURE() << std::hexfloat << "e^" << x << ": quick " << std::hex
-                      << quick.signExponent() << ":" << quick.significand() << ", steps "
-                      << expected.signExponent << ":" << expected.significand;
+    const X87Bits steps = bitsOf(ExtendedExp(x));
+    if (!(bitsOf(quick) == steps) && ++tally.wrong <= 5)
+        ADD_FAILURE() << std::hexfloat << "e^" << x << ": quick " << shown(bitsOf(quick))
+                      << ", steps " << shown(steps);
 }
 
 // x and its neighbours, a few units of the last place either way.
@@ -111,7 +103,7 @@ TEST(QuickExtendedExp, ZeroGivesOneAndTheRestIsLeftToTheSteps) {
     for (const long double x :
          {0x1p13L, -0x1p13L, 20000.0L, 0x1p-901L, -0x1p-1000L, static_cast<long double>(INFINITY),
           static_cast<long double>(-INFINITY), static_cast<long double>(NAN)})
-        EXPECT_FALSE(QuickExtendedExp(SoftOf(x), result)) << static_cast<double>(x);
+        EXPECT_FALSE(QuickExtendedExp(softwareValue(bitsOf(x)), result)) << static_cast<double>(x);
 }
 
 } // namespace
