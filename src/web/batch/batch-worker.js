@@ -62,6 +62,8 @@
 
   /** @type {any} */
   let scorer = null;
+  // The run the scorer is for: a worker may serve another run after this one.
+  let scorerRun = -1;
 
   /** @param {Uint8Array<ArrayBuffer>[]} pieces */
   function joined(pieces) {
@@ -86,8 +88,13 @@
     } else if (job.kind === "score") {
       useFile(job.file);
       const f = /** @type {File} */ (file);
-      // One scorer for all the worker's parts, which share what it remembers.
-      if (!scorer) scorer = new core.BatchPartScorer();
+      // One scorer for all the worker's parts of a run, which share what it
+      // remembers.
+      if (!scorer || scorerRun !== job.run) {
+        if (scorer) scorer.delete();
+        scorer = new core.BatchPartScorer();
+        scorerRun = job.run;
+      }
       // A job is a run of consecutive parts, whose results go back as one.
       const outs = [];
       const errs = [];

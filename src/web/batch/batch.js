@@ -239,6 +239,15 @@
     download(blob, name);
   }
 
+  // A worker kept from the last run that was not cancelled, which plans the
+  // next: while it lives, the browser keeps its compiled code of the core,
+  // optimized as it ran, and gives it to the next run's new workers too,
+  // which would otherwise score their first parts several times slower. (It
+  // keeps nothing of the run: its scorer is made anew for each run.)
+  /** @type {Worker | null} */
+  let spare = null;
+  let runs = 0;
+
   /**
    * One run: the plan, then the parts in order.
    * @param {File} file
@@ -260,6 +269,9 @@
     /** @type {(error: any) => void} */
     let fail = () => {};
     const done = new Promise((resolve, reject) => { finish = resolve; fail = reject; });
+    let broken = false;
+    runs += 1;
+    const run = runs;
 
     /** @param {Uint8Array<ArrayBuffer>} bytes */
     function addMessages(bytes) {
@@ -276,25 +288,37 @@
       }
     }
 
-    function stop() {
-      for (const worker of workers.splice(0)) worker.terminate();
+    /** @param {boolean} keepOne */
+    function stop(keepOne) {
+      const ending = workers.splice(0);
+      if (keepOne && !broken && ending.length > 0) {
+        spare = /** @type {Worker} */ (ending.shift());
+        spare.onmessage = null;
+      }
+      for (const worker of ending) worker.terminate();
     }
 
     /** @param {number} value */
     const progress = (value) => { byId("batchProgress").value = value; };
 
-    async function run() {
+    async function scoreRun() {
       const url = await workerScript();
       if (cancelled) return;
-      const addWorker = () => {
-        const worker = new Worker(url);
-        worker.onerror = (event) => { event.preventDefault(); fail(new Error(event.message)); };
+      /** @param {Worker} worker */
+      const adopt = (worker) => {
+        worker.onerror = (event) => { event.preventDefault(); broken = true; fail(new Error(event.message)); };
         workers.push(worker);
       };
+      const addWorker = () => adopt(new Worker(url));
       // One worker plans the run; the others start as soon as the rows
       // checked tell that there are parts enough for them (the plan's parts
       // hold RowsPerPart rows each), so that they load the core meanwhile.
-      addWorker();
+      if (spare) {
+        adopt(spare);
+        spare = null;
+      } else {
+        addWorker();
+      }
       /** @param {number} rows */
       const addWorkersFor = (rows) => {
         while (workers.length < Math.min(workerCount, Math.floor(rows / RowsPerPart))) addWorker();
@@ -309,7 +333,7 @@
           }
           else if (reply.kind === "planned") resolve(reply.plan);
         };
-        workers[0].postMessage({ kind: "plan", file, choices, rowsPerPart: RowsPerPart });
+        workers[0].postMessage({ kind: "plan", run, file, choices, rowsPerPart: RowsPerPart });
       });
       if (cancelled) return;
       if (!plan.ok) {
@@ -353,7 +377,7 @@
             const worker = workers[w];
             const given = holdingFile.has(worker) ? null : file;
             holdingFile.add(worker);
-            worker.postMessage({ kind: "score", file: given, choices, delimiter: plan.delimiter, parts: jobs[next].parts, index: next });
+            worker.postMessage({ kind: "score", run, file: given, choices, delimiter: plan.delimiter, parts: jobs[next].parts, index: next });
             next += 1;
           }
         };
@@ -404,12 +428,12 @@
       return { ok: true, summary };
     }
 
-    run().then(finish, fail);
+    scoreRun().then(finish, fail);
     return {
-      done: done.finally(stop),
+      done: done.finally(() => stop(!cancelled)),
       cancel: async () => {
         cancelled = true;
-        stop();
+        stop(false);
         await sink.abort();
         finish({ ok: false, cancelled: true });
       },
