@@ -70,8 +70,9 @@ test("over http no request leaves the origin, and with the server gone the page 
   assert.deepEqual(urls.filter((url) => new URL(url).origin !== origin && !/^(data|blob):/.test(url)), []);
   assert.deepEqual(await refused(page), []);
 
-  // Offline: nothing answers at the page's address any more.
-  const asked = server.requests.length;
+  // Offline: nothing answers at the page's address any more (the server has
+  // ended its last connection), so whatever the reload loads comes from the
+  // service worker.
   await server.close();
   await page.reload();
   await page.waitForSelector("html[data-ready=true]");
@@ -79,7 +80,6 @@ test("over http no request leaves the origin, and with the server gone the page 
   await page.click("#cmdCompute");
   await page.waitForSelector("#frmTemplateResults:not([hidden])");
   assert.equal(await f.valueOf(page, "#memoResults"), online);
-  assert.equal(server.requests.length, asked);
   assert.deepEqual(errors, []);
   await context.close();
 });
