@@ -111,14 +111,17 @@
         scoredRows += scored.scored;
         skippedRows += scored.skipped;
       }
-      const out = joined(outs);
+      const bytes = joined(outs);
       const err = joined(errs);
-      // The results go back as bytes, handed over rather than copied; the
-      // page gathers those it keeps into Blobs many parts at a time (the
-      // browser makes each Blob in a call of its own).
+      // The results go back as a Blob, which the browser may keep on disk,
+      // when they are to be kept, so that the page's own thread never
+      // handles their bytes; as bytes (handed over, not copied) when they
+      // are written straight to a file, so that they are freed as soon as
+      // they are written.
+      const out = job.keep ? new Blob([bytes]) : bytes;
       scope.postMessage({
         kind: "scored", index: job.index, out, err, scored: scoredRows, skipped: skippedRows,
-      }, [out.buffer, err.buffer]);
+      }, job.keep ? [err.buffer] : [bytes.buffer, err.buffer]);
     } else if (job.kind === "summary") {
       scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
     }

@@ -150,7 +150,9 @@
 
   /**
    * Where the results go: the picker's writable file, or Blob parts.
-   * @typedef {{ write(data: Blob | Uint8Array<ArrayBuffer>): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
+   * keeps: the results are kept until they are saved (as Blobs), rather
+   * than written to a file (as bytes).
+   * @typedef {{ keeps: boolean, write(data: Blob | Uint8Array<ArrayBuffer>): Promise<void>, close(): Promise<void>, abort(): Promise<void>, blob(): Blob | null }} Sink
    */
 
   // Parts gathered into one Blob, many at a time: a Blob for each part costs
@@ -184,6 +186,7 @@
   function blobSink() {
     const parts = blobGatherer();
     return {
+      keeps: true,
       async write(data) { parts.add(data); },
       async close() {},
       async abort() { parts.clear(); },
@@ -194,6 +197,7 @@
   /** @param {any} writable @returns {Sink} */
   function fileSink(writable) {
     return {
+      keeps: false,
       write: (data) => writable.write(data),
       close: () => writable.close(),
       // The browser writes into a file of its own until close(): abort
@@ -377,7 +381,7 @@
             const worker = workers[w];
             const given = holdingFile.has(worker) ? null : file;
             holdingFile.add(worker);
-            worker.postMessage({ kind: "score", run, file: given, choices, delimiter: plan.delimiter, parts: jobs[next].parts, index: next });
+            worker.postMessage({ kind: "score", run, file: given, choices, delimiter: plan.delimiter, parts: jobs[next].parts, index: next, keep: sink.keeps });
             next += 1;
           }
         };
