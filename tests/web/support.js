@@ -199,7 +199,13 @@ function serve(dir = webDir) {
       resolve({
         url: `http://127.0.0.1:${address.port}/`,
         requests,
-        close: () => new Promise((done) => server.close(() => done())),
+        // Connections the browser keeps open end too: else a request of
+        // the next page (its service worker's check for an update) may still
+        // reach the closed server through one of them.
+        close: () => new Promise((done) => {
+          server.close(() => done());
+          server.closeAllConnections();
+        }),
       });
     });
   });

@@ -71,3 +71,28 @@ test("the results text keeps its lines unbroken, in a fixed-pitch face of 12 px"
   assert.equal(style.heights[0], style.heights[1]);
   await context.close();
 });
+
+test("the printer menu opens by F10; Print All prints the text, Print Selection without a selection warns", async () => {
+  const { context, page, errors } = await freshPage();
+  await f.compute(page, ["100", "95", "110", "87"]);
+  await page.waitForSelector("#frmTemplateResults:not([hidden])");
+  const text = await f.valueOf(page, "#memoResults");
+  await page.keyboard.press("F10");
+  assert.equal(await f.focusedId(page), "File1");
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await f.focusedId(page), "mnuPrint");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaPrinted), [`${text}\n`]);
+
+  await page.$eval("#memoResults", (e) => /** @type {HTMLTextAreaElement} */ (e).setSelectionRange(5, 5));
+  await page.keyboard.press("F10");
+  await page.keyboard.press("Enter");
+  await page.keyboard.press("ArrowDown");
+  assert.equal(await f.focusedId(page), "mnuPrintSelection");
+  await page.keyboard.press("Enter");
+  assert.deepEqual(await f.messageBox(page), { caption: "Warning", text: "You have not selected any text." });
+  await f.answer(page);
+  assert.equal(await page.evaluate(() => /** @type {any} */ (window).korvessaPrinted.length), 1);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
