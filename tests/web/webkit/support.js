@@ -172,6 +172,7 @@ function webkitForTests() {
   /** @type {import("child_process").ChildProcess | undefined} */
   let driver;
   let base = "";
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-webkit-"));
   // The driver runs one session at a time: a test's is closed when the next
   // one opens, whether or not the test got to close it.
   /** @type {Session | undefined} */
@@ -179,12 +180,14 @@ function webkitForTests() {
   before(async () => {
     xvfb = await startXvfb();
     const port = await freePort();
-    const home = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-webkit-"));
     fs.chmodSync(home, 0o700);
-    driver = spawn(process.env.KORVESSA_WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
-      stdio: "ignore",
-      env: { ...process.env, DISPLAY: xvfb.display, XDG_RUNTIME_DIR: home, HOME: home, GDK_BACKEND: "x11" },
-    });
+    // Under the C.UTF-8 locale (a Debian machine's without locales), WebKitGTK gives the page the language
+    // "C", which Intl refuses: the page must cope with it, and the tests run
+    // it so wherever they run.
+    /** @type {NodeJS.ProcessEnv} */
+    const env = { ...process.env, DISPLAY: xvfb.display, XDG_RUNTIME_DIR: home, HOME: home, GDK_BACKEND: "x11", LANG: "C.UTF-8" };
+    for (const name of Object.keys(env)) if (name.startsWith("LC_")) delete env[name];
+    driver = spawn(process.env.KORVESSA_WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { stdio: "ignore", env });
     base = `http://127.0.0.1:${port}`;
     for (let waited = 0; ; waited += 50) {
       try {
@@ -200,6 +203,7 @@ function webkitForTests() {
     await current?.close().catch(() => undefined);
     driver?.kill();
     xvfb?.stop();
+    fs.rmSync(home, { recursive: true, force: true });
   });
   /** @param {string} [url] */
   async function freshPage(url = shared.pageUrl()) {
