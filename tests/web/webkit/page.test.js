@@ -1,6 +1,6 @@
 // @ts-check
-// The page in WebKit, opened from its folder and from a local server: a
-// series of Computes whose saved text is the golden reports byte for byte, a
+// The page in WebKit, opened from its folder and from a local server: the
+// Tab order, a series of Computes whose saved text is the golden reports byte for byte, a
 // message box with its text and the focus back in the rejected field with its
 // text selected, and the saved worksheet across a reload.
 "use strict";
@@ -57,6 +57,26 @@ for (const [where, tag, url] of origins) {
     await w.compute(page, ["100", "100", "100", "100"], { criterion: 0, basis: 1, notes: "" });
     await page.waitFor(resultsShown);
     assert.equal((await w.save(page, "#cmdSaveOutput")).bytes.toString("latin1"), w.golden("report_100_100_100_100_criterion0.txt"));
+    assert.deepEqual(await errors(), []);
+    await close();
+  });
+
+  test(`${where}: Tab and Shift+Tab go round the worksheet in its order, each option group one stop`, async () => {
+    const { page, errors, close } = await freshPage(url());
+    const order = ["txtInput1", "txtInput2", "txtInput3", "txtInput4", "RadioGroup1:4", "RadioGroup3:1",
+      "memoComments", "cmdCompute", "btnclearData", "ExitBtn"];
+    const seen = [await w.focusedId(page)];
+    for (let i = 1; i < order.length; ++i) {
+      await page.press(w.Keys.Tab);
+      seen.push(await w.focusedId(page));
+    }
+    assert.deepEqual(seen, order);
+    const back = [];
+    for (let i = 0; i < order.length - 1; ++i) {
+      await page.shiftTab();
+      back.push(await w.focusedId(page));
+    }
+    assert.deepEqual(back, order.slice(0, -1).reverse());
     assert.deepEqual(await errors(), []);
     await close();
   });
