@@ -3,7 +3,9 @@
 # tests (tests/web/*.test.js and tests/web/batch/*.test.js) in headless
 # Chromium, Debian's, driven by playwright-core, and those of
 # tests/web/firefox/ in headless Firefox, Debian's firefox-esr, driven by
-# puppeteer-core over WebDriver BiDi; all in one run of node's test runner.
+# puppeteer-core over WebDriver BiDi, and those of tests/web/webkit/ in
+# WebKitGTK's MiniBrowser on an Xvfb display of each test file's own, driven
+# over W3C WebDriver by WebKitWebDriver; all in one run of node's test runner.
 # The page must be built: BUILD_DIR (default build-web) holds it in web/.
 #
 #   bash tests/web/run.sh [node --test options...]
@@ -15,11 +17,15 @@ build_dir=$(realpath -m "${BUILD_DIR:-build-web}")
   exit 1
 }
 
-# Debian's Chromium and Firefox and the fonts the page names; playwright's
-# and puppeteer's own browser downloads are neither wanted nor reachable.
+# Debian's Chromium, Firefox and WebKitGTK (its WebDriver brings the
+# MiniBrowser; Mesa's software GL and Xvfb give it a display) and the fonts
+# the page names; playwright's and puppeteer's own browser downloads are
+# neither wanted nor reachable.
 packages=()
 command -v chromium >/dev/null || packages+=(chromium)
 command -v firefox-esr >/dev/null || packages+=(firefox-esr)
+command -v WebKitWebDriver >/dev/null || packages+=(webkit2gtk-driver libgl1-mesa-dri)
+command -v Xvfb >/dev/null || packages+=(xvfb)
 [ -d /usr/share/fonts/truetype/liberation ] || packages+=(fonts-liberation)
 if [ ${#packages[@]} -gt 0 ]; then
   sudo=()
@@ -41,8 +47,8 @@ npx --no-install tsc -p src/web/tsconfig.json
 npx --no-install tsc -p tests/web/tsconfig.json
 npx --no-install eslint --max-warnings 0 .
 
-echo "== The page in headless Chromium and headless Firefox =="
+echo "== The page in headless Chromium, headless Firefox and WebKit under Xvfb =="
 tests=(tests/web/*.test.js)
 shopt -s nullglob
-tests+=(tests/web/batch/*.test.js tests/web/firefox/*.test.js)
+tests+=(tests/web/batch/*.test.js tests/web/firefox/*.test.js tests/web/webkit/*.test.js)
 KORVESSA_WEB_DIR="$build_dir/web" node --test --test-concurrency="$(nproc)" "$@" "${tests[@]}"

@@ -12,7 +12,10 @@
   // The run's file: the first job a worker gets brings it (each copy of a
   // File sent to a worker costs the browser work of its own), the others
   // use it.
-  /** @type {File | null} */
+  // Where the worker can read no Blob, the page reads the file and sends its
+  // bytes instead.
+  /** @typedef {File | { name: string, size: number, bytes: Uint8Array }} Source */
+  /** @type {Source | null} */
   let file = null;
 
   // The file is read in windows of WindowBytes, the last two kept: each read
@@ -24,16 +27,17 @@
   /** @type {{ start: number, bytes: Uint8Array }[]} */
   let windows = [];
 
-  /** @param {File | null | undefined} given */
+  /** @param {Source | null | undefined} given */
   function useFile(given) {
     if (!given || given === file) return;
     file = given;
     windows = [];
   }
 
-  /** @param {File} f @param {number} offset @param {number} size */
+  /** @param {Source} f @param {number} offset @param {number} size */
   function readCached(f, offset, size) {
     const end = Math.min(offset + size, f.size);
+    if (!(f instanceof Blob)) return f.bytes.subarray(offset, end);
     let window = windows.find((w) => w.start <= offset && end <= w.start + w.bytes.length);
     if (!window) {
       const windowEnd = Math.min(f.size, offset + Math.max(size, WindowBytes));
@@ -43,12 +47,25 @@
     return window.bytes.subarray(offset - window.start, end - window.start);
   }
 
+  // Whether the file's first bytes can be read here: WebKit's worker started
+  // from a Blob by a page opened from a folder can read no Blob at all.
+  /** @param {Source} f */
+  function readable(f) {
+    try {
+      readCached(f, 0, 1);
+      return true;
+    } catch {
+      windows = [];
+      return false;
+    }
+  }
+
   /** @type {Promise<any>} */
   const ready = scope.createKorvessaBatch({
     /** @param {number} offset @param {number} size */
     readSlice(offset, size) {
       try {
-        return readCached(/** @type {File} */ (file), offset, size);
+        return readCached(/** @type {Source} */ (file), offset, size);
       } catch {
         windows = [];
         return null;
@@ -82,12 +99,16 @@
     const job = event.data;
     if (job.kind === "plan") {
       useFile(job.file);
-      const f = /** @type {File} */ (file);
+      const f = /** @type {Source} */ (file);
+      if (!job.checked && !readable(f)) {
+        scope.postMessage({ kind: "unreadable" });
+        return;
+      }
       const plan = core.planBatch(f.name, f.size, job.choices, job.rowsPerPart);
       scope.postMessage({ kind: "planned", plan });
     } else if (job.kind === "score") {
       useFile(job.file);
-      const f = /** @type {File} */ (file);
+      const f = /** @type {Source} */ (file);
       // One scorer for all the worker's parts of a run, which share what it
       // remembers.
       if (!scorer || scorerRun !== job.run) {

@@ -253,13 +253,31 @@
   let runs = 0;
 
   /**
-   * One run: the plan, then the parts in order.
+   * The file's bytes read by the page, for workers that can read no Blob
+   * (WebKit's, started from a Blob by a page opened from a folder); null
+   * where the page cannot read it either, which the core then reports.
    * @param {File} file
+   * @returns {Promise<{ name: string, size: number, bytes: Uint8Array<ArrayBuffer> } | null>}
+   */
+  async function readInPage(file) {
+    try {
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      return { name: file.name, size: bytes.length, bytes };
+    } catch {
+      return null;
+    }
+  }
+
+  /**
+   * One run: the plan, then the parts in order.
+   * @param {File} givenFile
    * @param {{ csv: boolean, delimiter: string, decimalSeparator: string }} choices
    * @param {number} workerCount
    * @param {Sink} sink
    */
-  function startRun(file, choices, workerCount, sink) {
+  function startRun(givenFile, choices, workerCount, sink) {
+    /** @type {File | { name: string, size: number, bytes: Uint8Array<ArrayBuffer> }} */
+    let file = givenFile;
     /** @type {Worker[]} */
     const workers = [];
     const decoder = new TextDecoder();
@@ -335,9 +353,15 @@
             progress(file.size > 0 ? reply.bytes / file.size : 0);
             addWorkersFor(reply.rows);
           }
+          else if (reply.kind === "unreadable") {
+            void readInPage(givenFile).then((read) => {
+              if (read) file = read;
+              workers[0].postMessage({ kind: "plan", run, file, choices, rowsPerPart: RowsPerPart, checked: true });
+            });
+          }
           else if (reply.kind === "planned") resolve(reply.plan);
         };
-        workers[0].postMessage({ kind: "plan", run, file, choices, rowsPerPart: RowsPerPart });
+        workers[0].postMessage({ kind: "plan", run, file, choices, rowsPerPart: RowsPerPart, checked: false });
       });
       if (cancelled) return;
       if (!plan.ok) {

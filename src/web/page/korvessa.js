@@ -233,8 +233,18 @@
     return checked ? Number(checked.value) : 0;
   }
 
+  // The browser's language where it is a valid tag; a browser started under
+  // the C locale (WebKitGTK's, for one) reports "C", which Intl refuses.
+  function numberFormat() {
+    try {
+      return new Intl.NumberFormat(navigator.language);
+    } catch {
+      return new Intl.NumberFormat();
+    }
+  }
+
   function decimalSeparator() {
-    const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+    const parts = numberFormat().formatToParts(1.5);
     const decimal = parts.find((part) => part.type === "decimal");
     return decimal ? decimal.value : ".";
   }
