@@ -11,7 +11,6 @@ const assert = require("node:assert");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { execFileSync, spawnSync } = require("child_process");
 const batch = require("./batchSupport.js");
 
 const repo = path.join(__dirname, "../../..");
@@ -35,19 +34,7 @@ after(async () => {
 
 /** @param {string} name @param {number} count @param {number} seed */
 function generatedCases(name, count, seed) {
-  const file = path.join(scratch, name);
-  const text = execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), String(count), String(seed)], { maxBuffer: 1 << 30 });
-  fs.writeFileSync(file, text);
-  return file;
-}
-
-/**
- * What korvessa-batch gives for the file with these options.
- * @param {string} file @param {string[]} args
- */
-function native(file, args) {
-  const run = spawnSync(batch.nativeCommand(), [...args, file], { maxBuffer: 1 << 30, env: { ...process.env, LC_ALL: "C" } });
-  return { out: run.stdout, err: run.stderr, status: run.status };
+  return batch.writeGeneratedCases(path.join(scratch, name), count, seed);
 }
 
 /**
@@ -85,7 +72,7 @@ test("the example file gives korvessa-batch's bytes with every option", async ()
   const page = await batch.openBatch(context);
   for (const { choices, args } of optionSets) {
     const run = await batch.score(page, { file: exampleCases, ...choices });
-    assertSame(run, native(exampleCases, args), `example ${args.join(" ")}`);
+    assertSame(run, batch.nativeRun(exampleCases, args), `example ${args.join(" ")}`);
   }
   assert.deepStrictEqual(page.errors, []);
   await context.close();
@@ -99,7 +86,7 @@ test("generated cases give korvessa-batch's bytes, by any number of workers", as
   for (const [choices, args] of [[{ workers: "3" }, []], [{ output: "csv", workers: "1" }, ["--csv"]],
     [{ output: "csv" }, ["--csv"]], [{ decimalSeparator: "," }, ["--decimal-separator", ","]]]) {
     const run = await batch.score(page, { file, ...choices });
-    assertSame(run, native(file, /** @type {string[]} */ (args)), `generated ${JSON.stringify(choices)}`);
+    assertSame(run, batch.nativeRun(file, /** @type {string[]} */ (args)), `generated ${JSON.stringify(choices)}`);
     assert.strictEqual(run.messagesListed.length, batch.MessagesListed, "as many messages listed as the page lists");
   }
   assert.deepStrictEqual(page.errors, []);
@@ -111,7 +98,7 @@ test("a dropped file is scored as a chosen one", async () => {
   const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   const run = await batch.score(page, { file, dropped: true, output: "csv" });
-  assertSame(run, native(file, ["--csv"]), "dropped");
+  assertSame(run, batch.nativeRun(file, ["--csv"]), "dropped");
   await context.close();
 });
 
@@ -120,7 +107,7 @@ test("the served page scores with workers from its own origin", async () => {
   const context = await batch.newContext(browser());
   const page = await batch.openBatch(context, `${server.url}index.html`);
   const run = await batch.score(page, { file });
-  assertSame(run, native(file, []), "served");
+  assertSame(run, batch.nativeRun(file, []), "served");
   assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
@@ -134,7 +121,7 @@ test("the save-file picker's file gets the results; a failed run leaves it alone
   assert.deepStrictEqual(picked.suggestedName, "results.csv");
   assert.ok(picked.closed && !picked.aborted);
   assert.ok(picked.writes > 1, "written part by part");
-  assert.ok(Buffer.compare(picked.bytes, native(file, ["--csv"]).out) === 0, "picked file's bytes");
+  assert.ok(Buffer.compare(picked.bytes, batch.nativeRun(file, ["--csv"]).out) === 0, "picked file's bytes");
 
   const broken = path.join(scratch, "broken.csv");
   fs.writeFileSync(broken, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
@@ -142,7 +129,7 @@ test("the save-file picker's file gets the results; a failed run leaves it alone
   const second = await batch.pickedFile(page);
   assert.ok(second.aborted && !second.closed, "aborted, the chosen file untouched");
   assert.strictEqual(await page.locator("#batchMessages li").allTextContents().then((l) => l.join("\n")),
-    native(broken, []).err.toString("utf8").trimEnd());
+    batch.nativeRun(broken, []).err.toString("utf8").trimEnd());
   await context.close();
 });
 
@@ -161,7 +148,7 @@ test("Cancel stops a run: nothing to save, and the page can score again", async 
   assert.ok(await page.isDisabled("#batchSaveResults"));
   assert.strictEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaBatchWorkers), 0, "workers ended");
   const small = await batch.score(page, { file: exampleCases });
-  assertSame(small, native(exampleCases, []), "after Cancel");
+  assertSame(small, batch.nativeRun(exampleCases, []), "after Cancel");
   await context.close();
 });
 

@@ -7,6 +7,7 @@
 
 const fs = require("fs");
 const path = require("path");
+const { execFileSync, spawnSync } = require("child_process");
 const { launch, serve, chromiumForTests, webDir, pageUrl: pageUrlOf } = require("../support");
 
 const repo = path.join(__dirname, "../../..");
@@ -25,6 +26,27 @@ function nativeCommand() {
   const command = process.env.KORVESSA_BATCH || path.join(repo, "build/src/batch/korvessa-batch");
   if (!fs.existsSync(command)) throw new Error(`no korvessa-batch at ${command} (set KORVESSA_BATCH)`);
   return command;
+}
+
+/**
+ * What korvessa-batch gives for the file with these options, in the C
+ * locale: its standard output, standard error and exit status.
+ * @param {string} file @param {string[]} args
+ */
+function nativeRun(file, args) {
+  const run = spawnSync(nativeCommand(), [...args, file], { maxBuffer: 1 << 30, env: { ...process.env, LC_ALL: "C" } });
+  return { out: run.stdout, err: run.stderr, status: run.status };
+}
+
+/**
+ * count generated cases (tests/windows/generate_cases.sh with seed) written
+ * to file, which it returns.
+ * @param {string} file @param {number} count @param {number} seed
+ */
+function writeGeneratedCases(file, count, seed) {
+  const text = execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), String(count), String(seed)], { maxBuffer: 1 << 30 });
+  fs.writeFileSync(file, text);
+  return file;
 }
 
 /**
@@ -123,8 +145,8 @@ async function score(page, run) {
 
 /**
  * Starts a run with start() and waits until it has ended: the section is
- * busy while it runs.
- * @param {import("playwright-core").Page} page @param {() => Promise<void>} start
+ * busy while it runs. page: Playwright's or Puppeteer's.
+ * @param {{ evaluate(fn: () => unknown): Promise<unknown> }} page @param {() => Promise<unknown>} start
  */
 async function runToTheEnd(page, start) {
   await page.evaluate(() => {
@@ -171,4 +193,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, texts, webDir, pageUrl, MessagesListed };

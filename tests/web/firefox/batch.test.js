@@ -9,9 +9,8 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { execFileSync, spawnSync } = require("child_process");
 const f = require("./support");
-const { nativeCommand, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, runToTheEnd, texts } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -27,21 +26,12 @@ before(async () => {
   server = await f.serve();
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-firefox-batch-"));
   generated = path.join(scratch, "generated.csv");
-  fs.writeFileSync(generated, execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), "3000", "41"]));
+  writeGeneratedCases(generated, 3000, 41);
 });
 after(async () => {
   await server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
-
-/**
- * What korvessa-batch gives for the file with these options.
- * @param {string} file @param {string[]} args
- */
-function native(file, args) {
-  const run = spawnSync(nativeCommand(), [...args, file], { maxBuffer: 1 << 30, env: { ...process.env, LC_ALL: "C" } });
-  return { out: run.stdout, err: run.stderr.toString("utf8") };
-}
 
 /**
  * The page with its batch section open, the Web Workers it starts counted
@@ -78,22 +68,7 @@ async function score(page, run) {
   await input.uploadFile(run.file);
   await page.click(`#batchOutput_${run.output}`);
   await page.$eval("#batchWorkers", (e, workers) => { /** @type {HTMLInputElement} */ (e).value = workers; }, String(run.workers));
-  await page.evaluate(() => {
-    const section = /** @type {HTMLElement} */ (document.getElementById("batchSection"));
-    /** @type {any} */ (window).korvessaRunEnded = new Promise((resolve) => {
-      let busy = false;
-      new MutationObserver((_, observer) => {
-        if (section.getAttribute("aria-busy") === "true") {
-          busy = true;
-        } else if (busy) {
-          observer.disconnect();
-          resolve(null);
-        }
-      }).observe(section, { attributes: true, attributeFilter: ["aria-busy"] });
-    });
-  });
-  await page.click("#batchScore");
-  await page.evaluate(() => /** @type {any} */ (window).korvessaRunEnded);
+  await runToTheEnd(page, () => page.click("#batchScore"));
   const listed = await page.$$eval("#batchMessages li", (items) => items.map((item) => item.textContent ?? ""));
   const saved = async (/** @type {string} */ button) =>
     (await page.$eval(button, (e) => /** @type {HTMLButtonElement} */ (e).disabled)) ? null : f.save(downloads, () => page.click(button));
@@ -112,13 +87,14 @@ for (const [what, url, fileName, output, args, workers] of runs) {
     const file = fileName === "generated" ? generated : fileName;
     const { context, page, errors } = await openBatch(url());
     const run = await score(page, { file, output, workers });
-    const expected = native(file, args);
+    const expected = nativeRun(file, args);
+    const messages = expected.err.toString("utf8");
     assert.ok(run.results, "results to save");
     assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
       `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
-    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", expected.err);
+    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
     assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
-    const lines = expected.err.split("\n").filter((line) => line !== "");
+    const lines = messages.split("\n").filter((line) => line !== "");
     assert.deepEqual(run.listed, lines.slice(0, 1000));
     assert.ok(await page.evaluate(() => /** @type {any} */ (window).korvessaWorkersStarted) >= 1, "scored in Web Workers");
     assert.deepEqual(errors, []);

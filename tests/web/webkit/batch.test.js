@@ -11,9 +11,8 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { execFileSync, spawnSync } = require("child_process");
 const w = require("./support");
-const { nativeCommand, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, texts } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -26,22 +25,12 @@ let scratch;
 before(async () => {
   server = await w.serve();
   scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-webkit-batch-"));
-  fs.writeFileSync(path.join(scratch, "generated.csv"),
-    execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), "3000", "43"]));
+  writeGeneratedCases(path.join(scratch, "generated.csv"), 3000, 43);
 });
 after(async () => {
   await server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
-
-/**
- * What korvessa-batch gives for the file with these options.
- * @param {string} file @param {string[]} args
- */
-function native(file, args) {
-  const run = spawnSync(nativeCommand(), [...args, file], { maxBuffer: 1 << 30, env: { ...process.env, LC_ALL: "C" } });
-  return { out: run.stdout, err: run.stderr.toString("utf8") };
-}
 
 /**
  * Scores the file as a user does: the batch section opened, the file chosen,
@@ -98,13 +87,14 @@ for (const [what, tag, url, fileOf, output, args, workers] of runs) {
     const { page, errors, close } = await freshPage(url());
     const run = await score(page, { file, output, workers });
     await w.screenshot(page, `webkit-${tag}-batch`);
-    const expected = native(file, args);
+    const expected = nativeRun(file, args);
+    const messages = expected.err.toString("utf8");
     assert.ok(run.results, "results to save");
     assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
       `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
-    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", expected.err);
+    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
     assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
-    assert.deepEqual(run.listed, expected.err.split("\n").filter((line) => line !== "").slice(0, 1000));
+    assert.deepEqual(run.listed, messages.split("\n").filter((line) => line !== "").slice(0, 1000));
     assert.ok(await page.evaluate("return window.korvessaWorkersStarted;") >= 1, "scored in Web Workers");
     assert.deepEqual(await errors(), []);
     await close();
