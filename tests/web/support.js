@@ -102,7 +102,8 @@ async function openPage(context, url = pageUrl()) {
 
 /**
  * The message box on screen: its caption and text (line ends as "\n").
- * @param {import("playwright-core").Page} page
+ * page: Playwright's or Puppeteer's.
+ * @param {{ waitForSelector(selector: string): Promise<unknown>, evaluate(fn: () => { caption: string, text: string }): Promise<{ caption: string, text: string }> }} page
  */
 async function messageBox(page) {
   await page.waitForSelector("#messageBox[open]");

@@ -97,17 +97,8 @@ async function openPage(context, url, init) {
   return { page, errors };
 }
 
-/**
- * The message box on screen: its caption and text (line ends as "\n").
- * @param {import("puppeteer-core").Page} page
- */
-async function messageBox(page) {
-  await page.waitForSelector("#messageBox[open]");
-  return page.evaluate(() => ({
-    caption: document.getElementById("messageCaption")?.textContent ?? "",
-    text: document.getElementById("messageText")?.textContent ?? "",
-  }));
-}
+// The message box on screen: its caption and text.
+const { messageBox } = shared;
 
 /**
  * Answers the box on screen with its button ("Ok", "Yes", "No"), by the keyboard.
