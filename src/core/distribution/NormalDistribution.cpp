@@ -67,6 +67,17 @@ Extended MinusHalfSquare(double x) {
     return -Half * value * value;
 }
 
+// x / k for k a power of two. SoftExtended moves the exponent alone where
+// x and the quotient are normal numbers, which is exact, as the division is.
+Extended DividedByPowerOfTwo(Extended x, int k) {
+#if !KORVESSA_NATIVE_EXTENDED
+    Extended quotient;
+    if (SoftExtended::scaleNormal(x, -__builtin_ctz(static_cast<unsigned>(k)), quotient))
+        return quotient;
+#endif
+    return x / k;
+}
+
 } // namespace
 
 double NormalDensity(double x) {
@@ -81,16 +92,15 @@ double TrapezoidStages::next() {
         m_newPoints = 1;
         return m_estimate;
     }
-    const int k = m_newPoints;
-    const double spacing = static_cast<double>(width / k);
+    const int k = m_newPoints; // a power of two
+    const double spacing = static_cast<double>(DividedByPowerOfTwo(width, k));
     double x = static_cast<double>(m_a + Half * spacing);
     double sum = 0;
     for (int i = 0; i < k; ++i) {
         sum = ExtendedSumToDouble(sum, NormalDensity(x));
         x = ExtendedSumToDouble(x, spacing);
     }
-    m_estimate =
-        static_cast<double>(Half * (m_estimate + width * (static_cast<Extended>(sum) / k)));
+    m_estimate = static_cast<double>(Half * (m_estimate + width * DividedByPowerOfTwo(sum, k)));
     m_newPoints = 2 * k;
     return m_estimate;
 }
