@@ -259,8 +259,9 @@ public:
     // (high * 2^64) / divisor and what remains, for high < divisor and the
     // divisor's top bit set: two quotient digits of 32 bits, each estimated
     // by a 64-bit division and corrected (Knuth's algorithm D for 128 by 64
-    // bits). WebAssembly has no wider division than 64 bits; its library's
-    // 128-bit one goes bit by bit.
+    // bits), inline where the processor has no wider division than 64 bits
+    // (WebAssembly, 64-bit ARM), rather than a call of the library's 128-bit
+    // division for every quotient.
     static std::uint64_t divideWide(std::uint64_t high, std::uint64_t divisor,
                                     std::uint64_t& remainder) {
         constexpr std::uint64_t Base = std::uint64_t{1} << 32;
