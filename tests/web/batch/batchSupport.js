@@ -50,6 +50,24 @@ function writeGeneratedCases(file, count, seed) {
 }
 
 /**
+ * Run in the page before a run: the Web Workers it starts from then on are
+ * counted (window.korvessaWorkersStarted). A function, for the drivers that
+ * take one, and its text, for WebDriver's scripts.
+ */
+function countStartedWorkers() {
+  const w = /** @type {any} */ (window);
+  w.korvessaWorkersStarted = 0;
+  const RealWorker = w.Worker;
+  w.Worker = class extends RealWorker {
+    /** @param {any[]} args */
+    constructor(...args) {
+      super(...args);
+      w.korvessaWorkersStarted += 1;
+    }
+  };
+}
+
+/**
  * A context in which the page saves through downloads or, with picker, into
  * a save-file picker's file kept in the page (window.korvessaPicked; with
  * picker "count", only its size is kept, as a file on disk would hold it);
@@ -193,4 +211,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, texts, webDir, pageUrl, MessagesListed };

@@ -10,7 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const f = require("./support");
-const { nativeRun, writeGeneratedCases, runToTheEnd, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, texts } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -39,18 +39,7 @@ after(async () => {
  * @param {string} url
  */
 async function openBatch(url) {
-  const opened = await freshPage(url, () => {
-    const w = /** @type {any} */ (window);
-    w.korvessaWorkersStarted = 0;
-    const RealWorker = w.Worker;
-    w.Worker = class extends RealWorker {
-      /** @param {any[]} args */
-      constructor(...args) {
-        super(...args);
-        w.korvessaWorkersStarted += 1;
-      }
-    };
-  });
+  const opened = await freshPage(url, countStartedWorkers);
   const { page } = opened;
   if (await page.$eval("#batchSection", (e) => /** @type {HTMLElement} */ (e).hidden)) await page.click("#cmdBatch");
   await page.waitForSelector("#batchScore");

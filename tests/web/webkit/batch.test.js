@@ -12,7 +12,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const w = require("./support");
-const { nativeRun, writeGeneratedCases, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, countStartedWorkers, texts } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -45,14 +45,7 @@ async function score(page, run) {
   await page.type("#batchFile", run.file);
   await page.click(`#batchOutput_${run.output}`);
   await page.evaluate(`document.getElementById("batchWorkers").value = "${run.workers}";
-    window.korvessaWorkersStarted = 0;
-    const RealWorker = window.Worker;
-    window.Worker = class extends RealWorker {
-      constructor(...args) {
-        super(...args);
-        window.korvessaWorkersStarted += 1;
-      }
-    };
+    (${countStartedWorkers})();
     const section = document.getElementById("batchSection");
     window.korvessaRunEnded = false;
     let busy = false;
