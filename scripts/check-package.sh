@@ -127,7 +127,7 @@ lintian --fail-on error,warning --info "$deb" >"$work/lintian.txt" 2>&1 || linti
 grep -v '^running with root privileges' "$work/lintian.txt" || true
 [ "$lintian_status" -eq 0 ] || fail "lintian found errors or warnings"
 
-echo "== apt-get install"
+echo "== apt-get -o DPkg::Lock::Timeout=600 install"
 # Where apt's unprivileged user can read it.
 cp "$deb" "$work/"
 local_deb=$work/$(basename "$deb")
@@ -135,7 +135,7 @@ chmod 644 "$local_deb"
 # The packages that installing it pulls in, to take them back afterwards.
 # An upgrade ("Inst name [old version] ...") is of a package that was there
 # already; apt cannot take it back, and the final comparison reports it.
-mapfile -t to_install < <(apt-get install -s -q "$local_deb" 2>/dev/null |
+mapfile -t to_install < <(apt-get -o DPkg::Lock::Timeout=600 install -s -q "$local_deb" 2>/dev/null |
   awk '$1 == "Inst" && $2 != "'"$package"'" && $3 !~ /^\[/ { print $2 }')
 for name in "${to_install[@]}"; do
   if [ "$(package_status "$name")" = config-files ]; then
@@ -144,8 +144,8 @@ for name in "${to_install[@]}"; do
     pulled_in+=("$name")
   fi
 done
-apt-get install -y -q "$local_deb" >"$work/apt-install.log" 2>&1 ||
-  { cat "$work/apt-install.log"; fail "apt-get install failed"; }
+apt-get -o DPkg::Lock::Timeout=600 install -y -q "$local_deb" >"$work/apt-install.log" 2>&1 ||
+  { cat "$work/apt-install.log"; fail "apt-get -o DPkg::Lock::Timeout=600 install failed"; }
 [ "$(package_status)" = installed ] || fail "$package is not installed"
 mapfile -t package_files < <(dpkg -L "$package" | while read -r path; do [ -d "$path" ] || echo "$path"; done)
 
