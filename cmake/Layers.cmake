@@ -16,7 +16,7 @@ set(KORVESSA_LAYERS
   "analysis       core/analysis                  distribution input common extended"
   "report         core/report                    analysis common extended"
   "chart          core/chart                     analysis common extended"
-  "worksheet      core/worksheet                 chart report input analysis common"
+  "worksheet      core/worksheet                 chart report layout input analysis common"
   "core_batch     core/batch                     worksheet report input analysis distribution
                                                 common"
   "win32          win32                          "

@@ -11,7 +11,6 @@
 #include "core/batch/Rows.h"
 #include "core/batch/Scoring.h"
 #include "core/common/ProgramIdentity.h"
-#include "core/common/RegionalSettings.h"
 #include "core/distribution/NormalCdfMemo.h"
 
 #include <algorithm>
@@ -72,7 +71,7 @@ public:
              Output& sink, std::ostream& err, ProgressLine& progress)
         : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
           m_reader(input, settings.scoring.delimiter), m_progress(progress),
-          m_rows(header.columns, settings.scoring.csv),
+          m_rows(header.columns, settings.scoring.csv, settings.scoring.decimalSeparator),
           m_pipeline(settings.jobs,
                      [this](RowBlock& block) { scoreBlock(block, m_settings.scoring, &m_memo); }) {}
 
@@ -223,8 +222,6 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     InputSource& input = file.value() ? *file.value() : console.in;
     const char decimalSeparator =
         commandLine.decimalSeparator.value_or(console.localeDecimalSeparator);
-    FixedRegionalSettings settingsOfTheRun(decimalSeparator);
-    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
 
     const Result<char> delimiter =
         commandLine.delimiter ? Result<char>(*commandLine.delimiter) : headerDelimiter(input);

@@ -56,8 +56,9 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
 
 // Checks the four scores as the worksheet's Compute does, the captions of
 // its labels naming the fields; a rejection carries the text the worksheet
-// would show, on one line.
-Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) {
+// would show, on one line, its numbers written with decimalSeparator.
+Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns,
+                               char decimalSeparator) {
     // The captions, made once rather than for every row.
     static const std::array<std::string, IndexCount> fieldNames = {
         ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
@@ -65,7 +66,7 @@ Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) 
     std::array<std::string, IndexCount> texts;
     for (int i = 0; i < IndexCount; ++i)
         texts[i] = cell(record, columns.field[ColumnVc + i]);
-    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames, decimalSeparator);
     if (!scores.ok())
         return Failure{failureOnOneLine(scores.failure().failure)};
     return scores.value();
@@ -182,7 +183,7 @@ Result<RowCase> RowChecker::check(const CsvRecord& record) {
     row.options = options.value();
     Result<void> fieldCount = checkFieldCount(record, columns.count);
     const Result<IndexScores> scores =
-        fieldCount.ok() ? readScores(record, columns) : fieldCount.failure();
+        fieldCount.ok() ? readScores(record, columns, m_decimalSeparator) : fieldCount.failure();
     if (!scores.ok()) {
         row.rejection = scores.error();
         return row;

@@ -53,10 +53,13 @@ Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChec
 class RowChecker {
 public:
     // csv: the rows are for the --csv output (their carried cells are kept
-    // rather than their notes). anyScoredBefore: rows before these, read by
-    // another checker, gave a case to score.
-    RowChecker(const Columns& columns, bool csv, bool anyScoredBefore = false)
-        : m_columns(columns), m_csv(csv), m_anyScored(anyScoredBefore) {}
+    // rather than their notes). decimalSeparator: of the messages.
+    // anyScoredBefore: rows before these, read by another checker, gave a
+    // case to score.
+    RowChecker(const Columns& columns, bool csv, char decimalSeparator,
+               bool anyScoredBefore = false)
+        : m_columns(columns), m_csv(csv), m_decimalSeparator(decimalSeparator),
+          m_anyScored(anyScoredBefore) {}
 
     // The row as it is to be scored, or skipped with the worksheet's message;
     // a failure for an option cell, which stops the run.
@@ -65,6 +68,7 @@ public:
 private:
     const Columns& m_columns;
     bool m_csv;
+    char m_decimalSeparator;
     bool m_anyScored;
 };
 

@@ -3,7 +3,6 @@
 #include "core/batch/Columns.h"
 #include "core/batch/CsvOutput.h"
 #include "core/batch/Rows.h"
-#include "core/common/RegionalSettings.h"
 
 namespace korvessa {
 
@@ -17,8 +16,10 @@ constexpr std::int64_t RowsBetweenProgress = 4096;
 // part knows whether its first case is the run's first report.
 class PartStarts {
 public:
-    PartStarts(const Columns& columns, bool csv, std::int64_t rowsPerPart, CsvPosition first)
-        : m_columns(columns), m_csv(csv), m_rowsPerPart(rowsPerPart) {
+    PartStarts(const Columns& columns, const RunChoices& choices, std::int64_t rowsPerPart,
+               CsvPosition first)
+        : m_columns(columns), m_csv(choices.csv), m_decimalSeparator(choices.decimalSeparator),
+          m_rowsPerPart(rowsPerPart) {
         m_next.start = first;
     }
 
@@ -39,13 +40,14 @@ public:
 
 private:
     bool givesACase(const CsvRecord& record) const {
-        RowChecker checker(m_columns, m_csv);
+        RowChecker checker(m_columns, m_csv, m_decimalSeparator);
         const Result<RowCase> row = checker.check(record);
         return row.ok() && row.value().rejection.empty();
     }
 
     const Columns& m_columns;
     bool m_csv;
+    char m_decimalSeparator;
     std::int64_t m_rowsPerPart;
     bool m_anyScored = false;
     RunPart m_next;
@@ -74,8 +76,6 @@ Result<HeaderAndEnd> headerOf(InputSource& input, char delimiter) {
 
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int64_t rowsPerPart,
                         const PlanProgress& progress) {
-    FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
-    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     const Result<char> delimiter =
         choices.delimiter ? Result<char>(*choices.delimiter) : headerDelimiter(input);
     if (!delimiter.ok())
@@ -85,7 +85,7 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
     if (!header.ok())
         return header.failure();
     const InputHeader& columns = header.value().header;
-    PartStarts starts(columns.columns, choices.csv, rowsPerPart < 1 ? 1 : rowsPerPart,
+    PartStarts starts(columns.columns, choices, rowsPerPart < 1 ? 1 : rowsPerPart,
                       header.value().end);
     std::int64_t rowsRead = 0;
     const Result<InputHeader> checked =
@@ -111,13 +111,12 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int6
 
 Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
                                       const RunChoices& choices, const RunPart& part) {
-    FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
-    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     const Result<Columns> columns = mapColumns(plan.header);
     if (!columns.ok())
         return columns.failure();
     CsvReader reader(input, plan.delimiter, part.start);
-    RowChecker checker(columns.value(), choices.csv, part.anyScoredBefore);
+    RowChecker checker(columns.value(), choices.csv, choices.decimalSeparator,
+                       part.anyScoredBefore);
     RowBlock block;
     block.rows.reserve(static_cast<std::size_t>(part.rows));
     CsvRecord record;

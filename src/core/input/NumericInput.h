@@ -36,10 +36,9 @@ inline constexpr double WideRangeHigh = 155;
 inline constexpr double NarrowRangeLow = 50;
 inline constexpr double NarrowRangeHigh = 150;
 // Nothing when the value lies in the range, bounds included; otherwise the
-// message that names the field and shows the value with the decimal separator
-// of the regional settings in use.
-Result<void> CheckRangeWide(const std::string& fieldName, double value);
-Result<void> CheckRangeNarrow(const std::string& fieldName, double value);
+// message that names the field and shows the value with decimalSeparator.
+Result<void> CheckRangeWide(const std::string& fieldName, double value, char decimalSeparator);
+Result<void> CheckRangeNarrow(const std::string& fieldName, double value, char decimalSeparator);
 
 inline constexpr int MaxInputLength = 6;
 

@@ -11,7 +11,7 @@ namespace korvessa {
 
 struct ScoreField {
     const char* caption;
-    Result<void> (*checkRange)(const std::string& fieldName, double value);
+    Result<void> (*checkRange)(const std::string& fieldName, double value, char decimalSeparator);
 };
 
 // The four score inputs: VC, PR, WM, PS.

@@ -1,6 +1,5 @@
 #include "core/input/NumericInput.h"
 
-#include "core/common/RegionalSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +154,7 @@ TEST_P(RangeCheckTest, AcceptsOrShowsRangeMessage) {
     const RangeCase& c = GetParam();
     const bool wide = c.check == Check::Wide;
     const Result<void> result =
-        wide ? CheckRangeWide(WmName, c.value) : CheckRangeNarrow(WmName, c.value);
+        wide ? CheckRangeWide(WmName, c.value, '.') : CheckRangeNarrow(WmName, c.value, '.');
     ASSERT_EQ(result.ok(), c.shown == nullptr);
     if (c.shown == nullptr)
         return;
@@ -170,15 +169,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RangeCheckTest, ::testing::ValuesIn(RangeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RangeCheck, WorkingMemory151ShowsThreeLines) {
-    EXPECT_EQ(CheckRangeNarrow("Working Memory Index score:", 151).error(),
+    EXPECT_EQ(CheckRangeNarrow("Working Memory Index score:", 151, '.').error(),
               "INPUT ERROR\n(  Working Memory Index score:  151.000  )\n"
               "The valid range for this WISC-IV Index score is 50 to 150 ");
 }
 
 TEST(RangeCheck, UsesTheUsersDecimalSeparator) {
-    FixedRegionalSettings commaSettings(',');
-    Installed<RegionalSettings> useComma(commaSettings);
-    EXPECT_EQ(CheckRangeWide(VcName, 44.5).error(),
+    EXPECT_EQ(CheckRangeWide(VcName, 44.5, ',').error(),
               "INPUT ERROR\n(  " + VcName + "  44,500  )\n" + WideSentence);
 }
 
@@ -187,7 +184,7 @@ TEST(RangeCheck, BlanksOnlyAndLoneMinusReachTheRangeMessageAsZero) {
         SCOPED_TRACE(std::string("text '") + text + "'");
         const Result<double> parsed = ParseField(text, VcName);
         ASSERT_TRUE(parsed.ok());
-        EXPECT_EQ(CheckRangeWide(VcName, parsed.value()).error(),
+        EXPECT_EQ(CheckRangeWide(VcName, parsed.value(), '.').error(),
                   "INPUT ERROR\n(  " + VcName + "  0.000  )\n" + WideSentence);
     }
 }
