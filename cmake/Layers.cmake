@@ -25,10 +25,9 @@ set(KORVESSA_LAYERS
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report
-                                                analysis common"
-  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout worksheet input
-                                                analysis common"
-  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common"
+                                                analysis"
+  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout worksheet input common"
+  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform worksheet common"
   "win_platform   desktop-win32/platform         win32 layout common"
   "win_chart      desktop-win32/ProfileChart     win_platform layout chart common"
   "win_results    desktop-win32/TemplateResults  win_chart win_platform layout worksheet chart

@@ -5,6 +5,7 @@
 // Exit status 0 when the job was handed to the printer, 1 when printing
 // reported an error, 2 on wrong usage.
 
+#include "support/ComputeInto.h"
 #include "core/common/ModuleStrings.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
@@ -60,9 +61,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "default printer: %s\n",
                  qPrintable(QPrinterInfo::defaultPrinter().printerName()));
 
-    TfrmTemplateResults results;
-    results.appendReport(AnalyseScores({70, 85, 100, 115}, AnalysisOptions{}), AnalysisOptions{},
-                         {"Printed on the test queue."}, "User's Notes:");
+    WorksheetSession session('.');
+    TfrmTemplateResults results(session);
+    computeInto(results, session, {70, 85, 100, 115}, AnalysisOptions{},
+                {"Printed on the test queue."});
     if (!writeText(QString::fromLocal8Bit(argv[1]), results.memoResults->toPlainText()))
         return 2;
     results.mnuPrint->trigger();

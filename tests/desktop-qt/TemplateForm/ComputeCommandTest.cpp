@@ -102,7 +102,7 @@ private slots:
         m_folder = &m_sheet->m_folder;
         m_saves = std::make_unique<FakeSaveDialogs>();
         m_worksheet = &m_sheet->create();
-        m_results = std::make_unique<TfrmTemplateResults>();
+        m_results = std::make_unique<TfrmTemplateResults>(m_sheet->m_session);
         m_worksheet->setResultsWindow([this]() -> TfrmTemplateResults& { return *m_results; });
         m_results->setWorksheet(m_worksheet);
         m_worksheet->show();
