@@ -33,8 +33,8 @@ set(KORVESSA_LAYERS
   "win_results    desktop-win32/TemplateResults  win_chart win_platform layout worksheet chart
                                                 report analysis common"
   "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout worksheet input
-                                                analysis common"
-  "win_app        desktop-win32/app              win_worksheet win_results win_platform common"
+                                                common"
+  "win_app        desktop-win32/app              win_worksheet win_results win_platform worksheet"
   "web            web                            worksheet chart report layout input analysis common")
 
 # Layers built for Windows only: a layer that builds on one of them links it

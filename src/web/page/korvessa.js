@@ -28,8 +28,8 @@
   let core;
   /** @type {PageTextSet} */
   let texts;
-  /** @type {CoreResultsText} */
-  let resultsText;
+  /** @type {CoreWorksheetSession} */
+  let session;
 
   // ---- Storage of the saved worksheet: the browser's own, under the file's name.
 
@@ -52,17 +52,20 @@
       return storageFailure(error);
     }
     if (bytes === null) return null;
-    const restored = core.restoreSavedWorksheet(bytes);
+    const restored = core.WorksheetSession.restore(bytes);
     restored.texts.forEach((text, i) => {
       scoreInputs[i].value = text;
     });
     return restored.failure;
   }
 
-  /** @returns {Promise<boolean>} whether it was saved; a failure has been shown. */
-  async function saveCurrentData() {
+  /**
+   * @param {string} bytes the saved worksheet's, as the session writes them
+   * @returns {Promise<boolean>} whether it was saved; a failure has been shown.
+   */
+  async function saveWorksheet(bytes) {
     try {
-      window.localStorage.setItem(texts.DataFileName, core.savedWorksheet(scoreInputs.map((input) => input.value)));
+      window.localStorage.setItem(texts.DataFileName, bytes);
       return true;
     } catch (error) {
       await KorvessaDialogs.show(storageFailure(error));
@@ -93,11 +96,14 @@
     field.select();
   }
 
+  function scoreTexts() {
+    return scoreInputs.map((input) => input.value);
+  }
+
   // The focus rule each time the worksheet is shown.
   function worksheetShow() {
     showWindow(worksheet);
-    if (scoreInputs[0].value === "") scoreInputs[0].focus();
-    else focusAndSelect(scoreInputs[3]);
+    void carryOut(core.WorksheetSession.shown(scoreTexts()));
   }
 
   // ---- Score inputs: the key filter, and the length limit after a key is released.
@@ -230,7 +236,7 @@
   /** @param {string} name */
   function checkedValue(name) {
     const checked = /** @type {HTMLInputElement | null} */ (document.querySelector(`input[name="${name}"]:checked`));
-    return checked ? Number(checked.value) : 0;
+    return checked ? Number(checked.value) : -1;
   }
 
   // The browser's language where it is a valid tag; a browser started under
@@ -254,31 +260,85 @@
     results.value += report.replace(/\r\n/g, "\n");
   }
 
-  async function cmdComputeClick() {
-    const checked = core.checkScores(scoreInputs.map((input) => input.value), decimalSeparator());
-    if (!checked.scores) {
-      await KorvessaDialogs.show(checked);
-      focusAndSelect(scoreInputs[checked.field]);
-      return;
+  /**
+   * Brings the report that starts at offset `from` of the results text into
+   * view: its first line at the top, as the first report of a new text
+   * shows, and the caret at the text's end, where appending leaves it. The
+   * text does not wrap: a line's top is its number times the line height.
+   * @param {number} from
+   */
+  function showNewReport(from) {
+    const text = results.value;
+    results.setSelectionRange(text.length, text.length);
+    let linesBefore = 0;
+    let lines = 1;
+    for (let i = text.indexOf("\n"); i !== -1; i = text.indexOf("\n", i + 1)) {
+      ++lines;
+      if (i < from) ++linesBefore;
     }
-    if (!(await saveCurrentData())) return;
-    const outcome = resultsText.appendReport(
-      checked.scores, checkedValue("RadioGroup1"), checkedValue("RadioGroup3"), notesLines(),
-      results.value === "", results.value.endsWith("\n"), decimalSeparator());
-    if (outcome.report === null) return;
-    for (const warning of outcome.warnings) await KorvessaDialogs.show(warning);
-    showWindow(resultsWindow);
-    appendToResults(outcome.report);
-    byId("cmdReturn").focus();
-    profileChartItem.setAttribute("aria-disabled", "false");
-    if (chartWindow.open) drawChart();
+    const style = window.getComputedStyle(results);
+    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
+    results.scrollTop = Math.round((linesBefore * (results.scrollHeight - padding)) / lines);
+  }
+
+  /**
+   * Carries out the session's steps in order; a box is closed before the
+   * next step.
+   * @param {WorksheetStep[]} steps
+   */
+  async function carryOut(steps) {
+    let appendedAt = 0;
+    for (const step of steps) {
+      switch (step.step) {
+        case "rejectField":
+          await KorvessaDialogs.show(step);
+          focusAndSelect(scoreInputs[step.field]);
+          break;
+        case "focusField":
+          focusAndSelect(scoreInputs[step.field]);
+          break;
+        case "saveWorksheet": {
+          const saved = await saveWorksheet(step.bytes);
+          const text = results.value;
+          await carryOut(session.saveFinished(saved, text === "", text.endsWith("\n")));
+          break;
+        }
+        case "showWarning":
+          await KorvessaDialogs.show(step);
+          break;
+        case "showResults":
+          byId("frmTemplateResultsCaption").textContent = step.caption;
+          showWindow(resultsWindow);
+          byId("cmdReturn").focus();
+          break;
+        case "appendText":
+          appendedAt = results.value.length;
+          appendToResults(step.text);
+          break;
+        case "showNewReport":
+          showNewReport(appendedAt + step.offset);
+          break;
+        case "redrawChart":
+          profileChartItem.setAttribute("aria-disabled", String(!session.hasCase()));
+          if (chartWindow.open) drawChart();
+          break;
+        case "clearEntries":
+          for (const input of scoreInputs) input.value = "";
+          notes.value = "";
+          break;
+        case "deleteSavedWorksheet":
+          deleteSavedWorksheet();
+          break;
+      }
+    }
+  }
+
+  async function cmdComputeClick() {
+    await carryOut(session.compute(scoreTexts(), checkedValue("RadioGroup1"), checkedValue("RadioGroup3"), notesLines()));
   }
 
   function btnclearDataClick() {
-    for (const input of scoreInputs) input.value = "";
-    notes.value = "";
-    deleteSavedWorksheet();
-    scoreInputs[0].focus();
+    void carryOut(core.WorksheetSession.clearData());
   }
 
   // Yes ends the session as the program ends: the results are gone.
@@ -482,7 +542,7 @@
   // ---- The profile chart's window: follows each Compute while open.
 
   function drawChart() {
-    const chart = resultsText.chart();
+    const chart = session.chart();
     if (!chart) return;
     const svg = KorvessaChart.render(chart, texts.ImageTitle);
     byId("chartView").replaceChildren(svg);
@@ -660,7 +720,9 @@
       chartFontMetric: KorvessaChart.fontMetric,
     });
     texts = core.pageTexts();
-    resultsText = new core.ResultsText();
+    // The browser's decimal separator, asked once, writes the session's
+    // messages and reports.
+    session = new core.WorksheetSession(decimalSeparator());
     KorvessaDialogs.setCaptions(texts);
     outputPlace.first = texts.FirstOutputName;
     outputPlace.types = [{ description: texts.OutputFilePattern, accept: { "text/plain": [".txt"] } }];
