@@ -264,7 +264,50 @@ async function download(page, click) {
   return { name: file.suggestedFilename(), bytes: Buffer.concat(chunks) };
 }
 
+/**
+ * What the results text shows at the top of its view, read in the page, as
+ * an expression for any engine's driver: the number of the line there (the
+ * scroll offset over the line height of the text's face, measured apart in
+ * an element of that face), that line and its neighbours, whether its top
+ * is the view's top, and whether the caret is at the text's end.
+ */
+const resultsViewExpression = `(() => {
+  const results = document.getElementById("memoResults");
+  const style = getComputedStyle(results);
+  const probe = document.createElement("div");
+  probe.style.cssText = "position: absolute; visibility: hidden; white-space: pre; padding: 0; border: 0; margin: 0";
+  for (const property of ["fontFamily", "fontSize", "fontWeight", "lineHeight"]) probe.style[property] = style[property];
+  probe.textContent = "x\\n".repeat(99) + "x";
+  document.body.append(probe);
+  const lineHeight = probe.getBoundingClientRect().height / 100;
+  probe.remove();
+  const lines = results.value.split("\\n");
+  const top = Math.round(results.scrollTop / lineHeight);
+  const end = results.value.length;
+  return { top, atLineTop: Math.abs(results.scrollTop - top * lineHeight) < 1, line: lines[top],
+    next: lines[top + 1], twoAbove: top >= 2 ? lines[top - 2] : null,
+    caretAtEnd: results.selectionStart === end && results.selectionEnd === end };
+})()`;
+
+/**
+ * That the newest of `reports` reports is in view from its first line (the
+ * empty line above the title; two lines below the separator's rule), the
+ * caret at the text's end.
+ * @param {any} view what resultsViewExpression gives
+ * @param {number} reports
+ */
+function assertNewReportOnTop(view, reports) {
+  const assert = require("node:assert/strict");
+  const message = `after Compute ${reports}: ${JSON.stringify(view)}`;
+  assert.equal(view.line, "", message);
+  assert.equal(view.next, "Korvessa.EXE: Analysis of WISC-IV Index Scores", message);
+  if (reports === 1) assert.equal(view.top, 0, message);
+  else assert.equal(view.twoAbove, "-".repeat(103), message);
+  assert.ok(view.atLineTop, message);
+  assert.ok(view.caretAtEnd, message);
+}
+
 module.exports = {
   webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
-  serve, typeInto, setScores, compute, download,
+  serve, typeInto, setScores, compute, download, resultsViewExpression, assertNewReportOnTop,
 };

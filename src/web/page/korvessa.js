@@ -278,7 +278,13 @@
     }
     const style = window.getComputedStyle(results);
     const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-    results.scrollTop = Math.round((linesBefore * (results.scrollHeight - padding)) / lines);
+    const top = Math.round((linesBefore * (results.scrollHeight - padding)) / lines);
+    results.scrollTop = top;
+    // Firefox scrolls a text it has had the focus in to its caret once the
+    // new value is laid out, after this: the view goes back to the report.
+    requestAnimationFrame(() => {
+      results.scrollTop = top;
+    });
   }
 
   /**

@@ -48,6 +48,33 @@ test("a series of Computes saves the golden reports, each after its separator", 
   await context.close();
 });
 
+test("after each of three Computes the new report is in view from its first line, the caret at the end", async () => {
+  const { context, page, errors } = await freshPage();
+  const view = () => page.evaluate(f.resultsViewExpression);
+  await f.compute(page, ["126", "100", "100", "100"]);
+  await page.waitForSelector("#frmTemplateResults:not([hidden])");
+  f.assertNewReportOnTop(await view(), 1);
+  // The user scrolls back to the top.
+  await page.$eval("#memoResults", (e) => { e.scrollTop = 0; });
+  await page.click("#cmdReturn");
+  await f.compute(page, ["70", "85", "100", "115"], { basis: 0 });
+  await page.waitForSelector("#frmTemplateResults:not([hidden])");
+  f.assertNewReportOnTop(await view(), 2);
+  // The user types at the start of the text.
+  await page.focus("#memoResults");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Home");
+  await page.keyboard.up("Control");
+  await page.keyboard.type("Seen in May");
+  assert.ok(await page.$eval("#memoResults", (e) => e.scrollTop < 10));
+  await page.click("#cmdReturn");
+  await f.compute(page, ["100", "95", "110", "87"]);
+  await page.waitForSelector("#frmTemplateResults:not([hidden])");
+  f.assertNewReportOnTop(await view(), 3);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test("the results text keeps its lines unbroken, in a fixed-pitch face of 12 px", async () => {
   const { context, page } = await freshPage();
   await f.compute(page, ["100", "95", "110", "87"], { basis: 0 });
