@@ -11,8 +11,8 @@
 #include "core/input/NumericInput.h"
 #include "core/input/SavedWorksheetFormat.h"
 #include "core/input/WorksheetFields.h"
-#include "core/report/Report.h"
 #include "core/layout/WorksheetLayout.h"
+#include "core/report/Report.h"
 #include "core/worksheet/WorksheetSession.h"
 #include "web/PageLayoutStyle.h"
 #include "web/PageTextTable.h"
@@ -313,7 +313,9 @@ public:
 
     bool hasCase() const { return m_session.hasCase(); }
     // The profile chart of the case computed last, as primitives.
-    val chart() const { return m_session.hasCase() ? chartValue(m_session.lastChart()) : val::null(); }
+    val chart() const {
+        return m_session.hasCase() ? chartValue(m_session.lastChart()) : val::null();
+    }
 
 private:
     WorksheetSession m_session;

@@ -20,8 +20,8 @@ void computeInto(ResultsWindow& window, korvessa::WorksheetSession& session,
     ScoreTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = FormatGeneral6(scores[i]);
-    (void)session.compute({texts, options.criterion.row(),
-                           static_cast<int>(options.differenceBasis), notesLines});
+    (void)session.compute(
+        {texts, options.criterion.row(), static_cast<int>(options.differenceBasis), notesLines});
     for (const WorksheetStep& step : session.saveFinished(true, window.textEnd())) {
         if (const auto* append = std::get_if<AppendText>(&step))
             window.appendText(append->text);

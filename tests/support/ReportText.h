@@ -27,6 +27,6 @@ inline void AppendReport(std::string& resultsText, const korvessa::AnalysisResul
                          const korvessa::AnalysisOptions& options,
                          const std::vector<std::string>& notesLines,
                          const std::string& notesCaption, char decimalSeparator = '.') {
-    resultsText += ComposeReport(resultsText, result, options, notesLines, notesCaption,
-                                 decimalSeparator);
+    resultsText +=
+        ComposeReport(resultsText, result, options, notesLines, notesCaption, decimalSeparator);
 }

@@ -5,11 +5,11 @@
 // Exit status 0 when the job was handed to the printer, 1 when printing
 // reported an error, 2 on wrong usage.
 
-#include "support/ComputeInto.h"
 #include "core/common/ModuleStrings.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/QtPrintSupport.h"
+#include "support/ComputeInto.h"
 
 #include <QAction>
 #include <QApplication>

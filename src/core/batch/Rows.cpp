@@ -66,7 +66,8 @@ Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns,
     std::array<std::string, IndexCount> texts;
     for (int i = 0; i < IndexCount; ++i)
         texts[i] = cell(record, columns.field[ColumnVc + i]);
-    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames, decimalSeparator);
+    const Result<IndexScores, FieldFailure> scores =
+        CheckScoreTexts(texts, fieldNames, decimalSeparator);
     if (!scores.ok())
         return Failure{failureOnOneLine(scores.failure().failure)};
     return scores.value();

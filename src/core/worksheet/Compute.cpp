@@ -14,7 +14,8 @@ CheckScoreTexts(const std::array<std::string, IndexCount>& texts,
         const Result<double> score = ParseField(texts[i], fieldNames[i]);
         if (!score.ok())
             return FieldFailure{field, score.failure()};
-        const Result<void> inRange = ScoreFields[i].checkRange(fieldNames[i], score.value(), decimalSeparator);
+        const Result<void> inRange =
+            ScoreFields[i].checkRange(fieldNames[i], score.value(), decimalSeparator);
         if (!inRange.ok())
             return FieldFailure{field, inRange.failure()};
         scores[i] = score.value();

@@ -49,11 +49,12 @@ WorksheetSteps WorksheetSession::saveFinished(bool saved, ResultsTextEnd results
     for (const Failure& warning : result.messages)
         steps.push_back(ShowWarning{warning});
     steps.push_back(ShowResults{std::string(ResultsCaptionPrefix) + ApplicationTitle});
-    std::string added = ComposeReportAfter(resultsEnd, result, pending->options,
-                                           pending->notesLines, NotesCaptionText,
-                                           m_decimalSeparator);
+    std::string added =
+        ComposeReportAfter(resultsEnd, result, pending->options, pending->notesLines,
+                           NotesCaptionText, m_decimalSeparator);
     const std::size_t offset = ReportSeparatorSize(resultsEnd);
-    const auto lineEnds = static_cast<int>(std::count(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+    const auto lineEnds = static_cast<int>(
+        std::count(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
     steps.push_back(AppendText{std::move(added)});
     steps.push_back(ShowNewReport{offset, lineEnds});
     steps.push_back(RedrawChart{});
@@ -77,8 +78,8 @@ RestoredWorksheet WorksheetSession::restore(const std::string& bytes) {
     RestoredScores read = RestoreSavedScores(bytes);
     RestoredWorksheet restored{std::move(read.scores), std::nullopt};
     if (read.invalid)
-        restored.failure = Failure{std::string(InvalidNumericInputText) + ".",
-                                   FailureMeaning::OperationFailed};
+        restored.failure =
+            Failure{std::string(InvalidNumericInputText) + ".", FailureMeaning::OperationFailed};
     return restored;
 }
 

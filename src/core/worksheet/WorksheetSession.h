@@ -83,9 +83,9 @@ struct ClearEntries {};
 // Delete the saved worksheet, if there is one (unreported when it cannot be).
 struct DeleteSavedWorksheet {};
 
-using WorksheetStep = std::variant<RejectField, FocusField, SaveWorksheet, ShowWarning, ShowResults,
-                                   AppendText, ShowNewReport, RedrawChart, ClearEntries,
-                                   DeleteSavedWorksheet>;
+using WorksheetStep =
+    std::variant<RejectField, FocusField, SaveWorksheet, ShowWarning, ShowResults, AppendText,
+                 ShowNewReport, RedrawChart, ClearEntries, DeleteSavedWorksheet>;
 using WorksheetSteps = std::vector<WorksheetStep>;
 
 // What a start restores from the saved worksheet's bytes: the score texts

@@ -8,8 +8,8 @@
 using namespace korvessa;
 
 void TfrmTemplate::cmdComputeClick() {
-    carryOut(m_session.compute({scoreTexts(), RadioGroup1->itemIndex(), RadioGroup3->itemIndex(),
-                                notesLines()}));
+    carryOut(m_session.compute(
+        {scoreTexts(), RadioGroup1->itemIndex(), RadioGroup3->itemIndex(), notesLines()}));
 }
 
 void TfrmTemplate::carryOut(const WorksheetSteps& steps) {

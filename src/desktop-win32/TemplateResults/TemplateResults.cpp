@@ -139,7 +139,8 @@ void TfrmTemplateResults::showNewReport(const ShowNewReport& report) {
     SendMessageW(memoResults, EM_SETSEL, static_cast<WPARAM>(end), end);
     SendMessageW(memoResults, EM_SCROLLCARET, 0, 0);
     const WPARAM reportStart = static_cast<WPARAM>(m_appendedAt) + report.reportOffset;
-    const auto line = static_cast<LPARAM>(SendMessageW(memoResults, EM_LINEFROMCHAR, reportStart, 0));
+    const auto line =
+        static_cast<LPARAM>(SendMessageW(memoResults, EM_LINEFROMCHAR, reportStart, 0));
     const auto top = static_cast<LPARAM>(SendMessageW(memoResults, EM_GETFIRSTVISIBLELINE, 0, 0));
     SendMessageW(memoResults, EM_LINESCROLL, 0, line - top);
 }

@@ -1,6 +1,5 @@
 #include "core/input/NumericInput.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>

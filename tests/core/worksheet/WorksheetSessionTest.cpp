@@ -26,9 +26,7 @@ struct StepText {
     std::string operator()(const RejectField& s) const {
         return "reject " + std::to_string(s.field) + ": " + s.message.joined("|");
     }
-    std::string operator()(const FocusField& s) const {
-        return "focus " + std::to_string(s.field);
-    }
+    std::string operator()(const FocusField& s) const { return "focus " + std::to_string(s.field); }
     std::string operator()(const SaveWorksheet& s) const { return "save [" + s.bytes + "]"; }
     std::string operator()(const ShowWarning& s) const { return "warn " + s.message.joined("|"); }
     std::string operator()(const ShowResults& s) const { return "results " + s.caption; }
@@ -97,19 +95,27 @@ TEST(WorksheetSession, ComputesSavesThenReportsAfterWhatTheResultsHold) {
              [&](WorksheetSession& s) { return s.compute(entries(first, 4, 1, {"a note"})); },
              {"save [70 85 100 115     ]"}},
             {"saved into an empty results text: the report from its first byte",
-             [](WorksheetSession& s) { return s.saveFinished(true, {true, false}); },
+             [](WorksheetSession& s) {
+                 return s.saveFinished(true, {true, false});
+             },
              {"results " + Caption, "append " + firstReport, "show from 0 after 0 line ends",
               "redraw chart"}},
-            {"a second case", [&](WorksheetSession& s) { return s.compute(entries(second, 1, 0)); },
+            {"a second case",
+             [&](WorksheetSession& s) { return s.compute(entries(second, 1, 0)); },
              {"save [126 100 100.5 100     ]"}},
             {"after a text that ends with a line end: the separator first",
-             [](WorksheetSession& s) { return s.saveFinished(true, {false, true}); },
+             [](WorksheetSession& s) {
+                 return s.saveFinished(true, {false, true});
+             },
              {"results " + Caption, "append " + Rule + secondReport,
               "show from " + std::to_string(Rule.size()) + " after 5 line ends", "redraw chart"}},
-            {"a third", [&](WorksheetSession& s) { return s.compute(entries(second, 1, 0)); },
+            {"a third",
+             [&](WorksheetSession& s) { return s.compute(entries(second, 1, 0)); },
              {"save [126 100 100.5 100     ]"}},
             {"after text typed at the end: the separator on a line of its own",
-             [](WorksheetSession& s) { return s.saveFinished(true, {false, false}); },
+             [](WorksheetSession& s) {
+                 return s.saveFinished(true, {false, false});
+             },
              {"results " + Caption, "append \r\n" + Rule + secondReport,
               "show from " + std::to_string(Rule.size() + 2) + " after 6 line ends",
               "redraw chart"}},
@@ -118,32 +124,35 @@ TEST(WorksheetSession, ComputesSavesThenReportsAfterWhatTheResultsHold) {
 
 TEST(WorksheetSession, RejectsTheFirstFieldThatFailsAndSavesNothing) {
     WorksheetSession session('.');
-    runEvents(session, {
-                           {"PR out of range before WM's letter",
-                            [](WorksheetSession& s) {
-                                return s.compute(entries({"100", "155.5", "z", "100"}));
-                            },
-                            {"reject 1: " + rangeMessage(ScoreFields[1].caption, 155.5, '.',
-                                                         CheckRangeWide)}},
-                           {"no compute waits for a save",
-                            [](WorksheetSession& s) { return s.saveFinished(true, {true, false}); },
-                            {}},
-                           {"PS empty",
-                            [](WorksheetSession& s) {
-                                return s.compute(entries({"100", "100", "100", ""}));
-                            },
-                            {"reject 3: " + ParseField("", ScoreFields[3].caption)
-                                                .failure()
-                                                .joined("|")}},
-                           {"options no item stands for",
-                            [](WorksheetSession& s) {
-                                return s.compute(entries({"100", "100", "100", "100"}, 7, 1));
-                            },
-                            {}},
-                           {"nor after those",
-                            [](WorksheetSession& s) { return s.saveFinished(true, {true, false}); },
-                            {}},
-                       });
+    runEvents(
+        session,
+        {
+            {"PR out of range before WM's letter",
+             [](WorksheetSession& s) {
+                 return s.compute(entries({"100", "155.5", "z", "100"}));
+             },
+             {"reject 1: " + rangeMessage(ScoreFields[1].caption, 155.5, '.', CheckRangeWide)}},
+            {"no compute waits for a save",
+             [](WorksheetSession& s) {
+                 return s.saveFinished(true, {true, false});
+             },
+             {}},
+            {"PS empty",
+             [](WorksheetSession& s) {
+                 return s.compute(entries({"100", "100", "100", ""}));
+             },
+             {"reject 3: " + ParseField("", ScoreFields[3].caption).failure().joined("|")}},
+            {"options no item stands for",
+             [](WorksheetSession& s) {
+                 return s.compute(entries({"100", "100", "100", "100"}, 7, 1));
+             },
+             {}},
+            {"nor after those",
+             [](WorksheetSession& s) {
+                 return s.saveFinished(true, {true, false});
+             },
+             {}},
+        });
     EXPECT_FALSE(session.hasCase());
 }
 
@@ -152,20 +161,23 @@ TEST(WorksheetSession, AFailedSaveStopsComputeAndKeepsTheCaseBefore) {
     (void)session.compute(entries({"70", "85", "100", "115"}, 4, 1));
     (void)session.saveFinished(true, {true, false});
     const ProfileChartModel before = session.lastChart();
-    runEvents(session,
-              {
-                  {"the second case's save",
-                   [](WorksheetSession& s) {
-                       return s.compute(entries({"126", "100", "100", "100"}, 1, 0));
-                   },
-                   {"save [126 100 100 100     ]"}},
-                  {"failed: nothing more",
-                   [](WorksheetSession& s) { return s.saveFinished(false, {false, true}); },
-                   {}},
-                  {"and the case is not carried over to a later save",
-                   [](WorksheetSession& s) { return s.saveFinished(true, {false, true}); },
-                   {}},
-              });
+    runEvents(session, {
+                           {"the second case's save",
+                            [](WorksheetSession& s) {
+                                return s.compute(entries({"126", "100", "100", "100"}, 1, 0));
+                            },
+                            {"save [126 100 100 100     ]"}},
+                           {"failed: nothing more",
+                            [](WorksheetSession& s) {
+                                return s.saveFinished(false, {false, true});
+                            },
+                            {}},
+                           {"and the case is not carried over to a later save",
+                            [](WorksheetSession& s) {
+                                return s.saveFinished(true, {false, true});
+                            },
+                            {}},
+                       });
     EXPECT_EQ(session.lastChart().summary, before.summary);
     EXPECT_EQ(session.lastChart().differences.size(), before.differences.size());
 }
@@ -175,24 +187,26 @@ TEST(WorksheetSession, AFailedSaveStopsComputeAndKeepsTheCaseBefore) {
 TEST(WorksheetSession, WritesWithTheDecimalSeparatorItWasMadeWith) {
     WorksheetSession session(',');
     EXPECT_EQ(session.decimalSeparator(), ',');
-    runEvents(session,
-              {
-                  {"a range message",
-                   [](WorksheetSession& s) {
-                       return s.compute(entries({"44.5", "100", "100", "100"}));
-                   },
-                   {"reject 0: " + rangeMessage(ScoreFields[0].caption, 44.5, ',',
-                                                CheckRangeWide)}},
-                  {"accepted",
-                   [](WorksheetSession& s) {
-                       return s.compute(entries({"126", "100", "100", "100"}, 1, 0));
-                   },
-                   {"save [126 100 100 100     ]"}},
-                  {"the report",
-                   [](WorksheetSession& s) { return s.saveFinished(true, {true, false}); },
-                   {"results " + Caption, "append " + report({"126", "100", "100", "100"}, 1, 0, ','),
-                    "show from 0 after 0 line ends", "redraw chart"}},
-              });
+    runEvents(
+        session,
+        {
+            {"a range message",
+             [](WorksheetSession& s) {
+                 return s.compute(entries({"44.5", "100", "100", "100"}));
+             },
+             {"reject 0: " + rangeMessage(ScoreFields[0].caption, 44.5, ',', CheckRangeWide)}},
+            {"accepted",
+             [](WorksheetSession& s) {
+                 return s.compute(entries({"126", "100", "100", "100"}, 1, 0));
+             },
+             {"save [126 100 100 100     ]"}},
+            {"the report",
+             [](WorksheetSession& s) {
+                 return s.saveFinished(true, {true, false});
+             },
+             {"results " + Caption, "append " + report({"126", "100", "100", "100"}, 1, 0, ','),
+              "show from 0 after 0 line ends", "redraw chart"}},
+        });
     EXPECT_NE(rangeMessage("x", 44.5, ',', CheckRangeWide).find("44,500"), std::string::npos);
     ASSERT_TRUE(session.hasCase());
     const ProfileChartModel chart = session.lastChart();
@@ -201,7 +215,8 @@ TEST(WorksheetSession, WritesWithTheDecimalSeparatorItWasMadeWith) {
 }
 
 TEST(WorksheetSession, FocusWhenShownAndClearData) {
-    EXPECT_EQ(texts(WorksheetSession::shown({"", "", "", ""})), std::vector<std::string>{"focus 0"});
+    EXPECT_EQ(texts(WorksheetSession::shown({"", "", "", ""})),
+              std::vector<std::string>{"focus 0"});
     EXPECT_EQ(texts(WorksheetSession::shown({"", "100", "", ""})),
               std::vector<std::string>{"focus 0"});
     EXPECT_EQ(texts(WorksheetSession::shown({"100", "", "", ""})),

@@ -233,7 +233,8 @@ private slots:
             for (int criterion = 0; criterion < 7; ++criterion)
                 for (int basis = 0; basis < 2; ++basis) {
                     const AnalysisOptions options = analysisOptions(criterion, basis);
-                    computeInto(*m_window, *m_session, scores, options, {"Seen on a Tuesday; re-test in spring."});
+                    computeInto(*m_window, *m_session, scores, options,
+                                {"Seen on a Tuesday; re-test in spring."});
                 }
         QPlainTextEdit* memo = m_window->memoResults;
         int widest = 0;

@@ -194,8 +194,9 @@ TEST(TemplateFormTest, eachComputeShowsTheNewReportFromItsFirstLine) {
         const auto top = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
         EXPECT_EQ(firstVisibleLine(memo), L"") << reports;
         const auto next = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(top + 1), 0);
-        EXPECT_EQ(textOf(memo).substr(static_cast<std::size_t>(next), std::strlen(ApplicationTitle)),
-                  widen(ApplicationTitle))
+        EXPECT_EQ(
+            textOf(memo).substr(static_cast<std::size_t>(next), std::strlen(ApplicationTitle)),
+            widen(ApplicationTitle))
             << reports;
         if (reports == 1) {
             EXPECT_EQ(top, 0);
