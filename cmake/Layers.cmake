@@ -35,7 +35,7 @@ set(KORVESSA_LAYERS
   "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout worksheet input
                                                 common"
   "win_app        desktop-win32/app              win_worksheet win_results win_platform worksheet"
-  "web            web                            worksheet chart report layout input analysis common")
+  "web            web                            worksheet chart layout input analysis common")
 
 # Layers built for Windows only: a layer that builds on one of them links it
 # in Windows builds (its own Windows files include it) and not elsewhere.

@@ -6,13 +6,9 @@
 #include "core/chart/ProfileChartDrawing.h"
 #include "core/chart/ProfileChartModel.h"
 #include "core/chart/ProfileChartText.h"
-#include "core/common/ModuleStrings.h"
 #include "core/input/NotesLimit.h"
 #include "core/input/NumericInput.h"
-#include "core/input/SavedWorksheetFormat.h"
-#include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
-#include "core/report/Report.h"
 #include "core/worksheet/WorksheetSession.h"
 #include "web/PageLayoutStyle.h"
 #include "web/PageTextTable.h"
@@ -21,7 +17,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <array>
 #include <string>
 #include <vector>
 
