@@ -273,6 +273,10 @@ worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show t
 activate "$worksheet"
 click_at "$worksheet" 110 524
 wait_window '^Results viewer: ' >/dev/null || fail "the third Compute showed no results"
+if [ -n "${KORVESSA_E2E_SHOTS:-}" ]; then
+  sleep 0.5
+  import -window root "$KORVESSA_E2E_SHOTS/third-compute.png" 2>/dev/null || true
+fi
 first_shown_line_onwards "$work/out/third-shown.txt"
 cmp "$new_report" "$work/out/third-shown.txt" ||
   fail "after the third Compute the first line shown is not the new report's first"
