@@ -242,10 +242,14 @@ grep -q "^ User's Notes: Caf"$'\xc3\xa9 \xce\xa9'"mega"$'\r$' "$work/out/third.t
 # fourth one once the view was back at the top with a word typed there.
 results_title="Results viewer: $title"
 new_report_line() { echo $(($(grep -n "^$title"$'\r$' "$1" | tail -n 1 | cut -d: -f1) - 2)); }
+# A click on the control of the window given: at the offsets given from
+# its top left corner, else in its middle.
 click_control() {
-  local left top right bottom
+  local left top right bottom x y
   read -r left top right bottom <<<"$("$WINE" "$work/window-text.exe" rect "$1" "$2")"
-  xdotool mousemove --sync $((left + ${3:-(right - left) / 2})) $((top + ${4:-(bottom - top) / 2})) click 1
+  x=$((left + ${3:-$(((right - left) / 2))}))
+  y=$((top + ${4:-$(((bottom - top) / 2))}))
+  xdotool mousemove --sync "$x" "$y" click 1
 }
 [ "$(new_report_line "$work/out/third.txt")" = 0 ] || fail "the third report does not start the text"
 [ "$("$WINE" "$work/window-text.exe" firstline "$results_title" 101)" = 0 ] ||
