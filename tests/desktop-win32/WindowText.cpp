@@ -14,11 +14,17 @@
 //       that the edit control with the id given shows
 //   window-text rect TITLE ID          prints the control's place on the
 //       screen: left top right bottom
+//   window-text accessible TITLE ID    prints what a screen reader reads of
+//       the control through the system's accessibility (oleacc), across
+//       processes as a screen reader does: its name, then its description,
+//       each on a line ("(none)" for one it finds none of)
 //
 // Exit status 1 when no such window, control or button appears.
 #include "win32/Utf16.h"
 
 #include <windows.h>
+
+#include <oleacc.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -72,17 +78,41 @@ BOOL CALLBACK visitChild(HWND child, LPARAM data) {
     return TRUE;
 }
 
+// The name and the description of the control's accessible object.
+std::wstring accessibleTexts(HWND control) {
+    IAccessible* accessible = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&accessible))) ||
+        !accessible)
+        return L"(none)\n(none)";
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    std::wstring texts;
+    for (auto read : {&IAccessible::get_accName, &IAccessible::get_accDescription}) {
+        BSTR text = nullptr;
+        const HRESULT found = (accessible->*read)(self, &text);
+        texts +=
+            (texts.empty() ? L"" : L"\n") + std::wstring(found == S_OK && text ? text : L"(none)");
+        SysFreeString(text);
+    }
+    accessible->Release();
+    return texts;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     // LF stays LF.
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    const bool onControl = mode == L"control" || mode == L"firstline" || mode == L"rect";
+    const bool onControl =
+        mode == L"control" || mode == L"firstline" || mode == L"rect" || mode == L"accessible";
     const bool known = mode == L"box" || mode == L"type" || onControl;
     if (!known || argc < 3 || (onControl && argc < 4) || (mode == L"type" && argc < 5)) {
         std::fputs("usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID "
-                   "TEXT | firstline TITLE ID | rect TITLE ID\n",
+                   "TEXT | firstline TITLE ID | rect TITLE ID | accessible TITLE ID\n",
                    stderr);
         return 2;
     }
@@ -107,6 +137,10 @@ int wmain(int argc, wchar_t** argv) {
         if (mode == L"firstline") {
             std::printf("%d\n",
                         static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0)));
+        } else if (mode == L"accessible") {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            print(accessibleTexts(control));
+            CoUninitialize();
         } else if (mode == L"rect") {
             RECT rect{};
             GetWindowRect(control, &rect);
