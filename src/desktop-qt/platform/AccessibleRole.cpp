@@ -25,7 +25,8 @@ QAccessibleInterface* interfaceWithRole(const QString&, QObject* object) {
 } // namespace
 
 void setAccessibleRole(QWidget* widget, QAccessible::Role role) {
-    static const bool installed = (QAccessible::installFactory(interfaceWithRole), true);
-    (void)installed;
+    // Installed once, with the first widget that needs it.
+    [[maybe_unused]] static const bool installed =
+        (QAccessible::installFactory(interfaceWithRole), true);
     widget->setProperty(RoleProperty, static_cast<int>(role));
 }
