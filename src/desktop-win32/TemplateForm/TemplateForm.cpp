@@ -121,13 +121,13 @@ void TfrmTemplate::createControls() {
                                ES_MULTILINE | ES_READONLY | (scrolls ? WS_VSCROLL : 0),
                                IdDescription, WS_EX_CLIENTEDGE);
     m_layout.add(DescripFld, DescripFldRect, normal);
-    // No label names it; Clear Data is read without the blank its caption
-    // ends with.
+    // No label names it.
     setAccessibleTexts(DescripFld, DescriptionName, "");
 
     cmdCompute = createControl(m_window, L"Button", ComputeCaption, BS_PUSHBUTTON, IdCompute);
     m_layout.add(cmdCompute, cmdComputeRect, bold);
     btnclearData = createControl(m_window, L"Button", ClearDataCaption, BS_PUSHBUTTON, IdClearData);
+    // Read without the blank its caption ends with.
     setAccessibleTexts(btnclearData, std::string(ClearDataName), "");
     m_layout.add(btnclearData, btnclearDataRect, bold);
     ExitBtn = createControl(m_window, L"Button", ExitCaption, BS_PUSHBUTTON, IdExit);
