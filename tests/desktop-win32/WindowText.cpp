@@ -20,11 +20,10 @@
 //       each on a line ("(none)" for one it finds none of)
 //
 // Exit status 1 when no such window, control or button appears.
+#include "support/Win32TestWindow.h"
 #include "win32/Utf16.h"
 
 #include <windows.h>
-
-#include <oleacc.h>
 
 #include <cstdio>
 #include <fcntl.h>
@@ -35,7 +34,7 @@ namespace {
 
 // WM_GETTEXT itself: GetWindowText gives another process's edit control's
 // first text, not its current one.
-std::wstring textOf(HWND window) {
+std::wstring currentTextOf(HWND window) {
     wchar_t buffer[4096] = {};
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK,
@@ -64,7 +63,7 @@ BOOL CALLBACK visitChild(HWND child, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     wchar_t className[32] = {};
     GetClassNameW(child, className, 32);
-    const std::wstring text = textOf(child);
+    const std::wstring text = currentTextOf(child);
     if (lstrcmpiW(className, L"Static") == 0 && !text.empty())
         search->text = text;
     if (lstrcmpiW(className, L"Button") == 0 && !search->button.empty()) {
@@ -76,29 +75,6 @@ BOOL CALLBACK visitChild(HWND child, LPARAM data) {
             search->found = child;
     }
     return TRUE;
-}
-
-// The name and the description of the control's accessible object.
-std::wstring accessibleTexts(HWND control) {
-    IAccessible* accessible = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
-                                          __uuidof(IAccessible),
-                                          reinterpret_cast<void**>(&accessible))) ||
-        !accessible)
-        return L"(none)\n(none)";
-    VARIANT self{};
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    std::wstring texts;
-    for (auto read : {&IAccessible::get_accName, &IAccessible::get_accDescription}) {
-        BSTR text = nullptr;
-        const HRESULT found = (accessible->*read)(self, &text);
-        texts +=
-            (texts.empty() ? L"" : L"\n") + std::wstring(found == S_OK && text ? text : L"(none)");
-        SysFreeString(text);
-    }
-    accessible->Release();
-    return texts;
 }
 
 } // namespace
@@ -139,14 +115,14 @@ int wmain(int argc, wchar_t** argv) {
                         static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0)));
         } else if (mode == L"accessible") {
             CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-            print(accessibleTexts(control));
+            print(accessibleName(control) + L"\n" + accessibleDescription(control));
             CoUninitialize();
         } else if (mode == L"rect") {
             RECT rect{};
             GetWindowRect(control, &rect);
             std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
         } else {
-            print(textOf(control));
+            print(currentTextOf(control));
         }
         std::fflush(stdout);
         return 0;
