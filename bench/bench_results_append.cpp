@@ -1,7 +1,7 @@
 // Compute's hand-over to the results window: the time to append one report
-// while the window holds 10, 1,000 or 3,000 reports, with the events that
-// the append causes handled (offscreen). The cost should not grow with what
-// the window holds.
+// and show it from its first line while the window holds 10, 1,000 or 3,000
+// reports, with the events that this causes handled (offscreen). The cost
+// should not grow with what the window holds.
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
 #include "core/input/WorksheetFields.h"
