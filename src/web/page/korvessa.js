@@ -289,11 +289,14 @@
 
   /**
    * Carries out the session's steps in order; a box is closed before the
-   * next step.
+   * next step. Once the results window is shown with its new report, the
+   * focus goes to Return to Worksheet: given it before the text changes,
+   * the browser would lay the old text out once more.
    * @param {WorksheetStep[]} steps
    */
   async function carryOut(steps) {
     let appendedAt = 0;
+    let resultsShown = false;
     for (const step of steps) {
       switch (step.step) {
         case "rejectField":
@@ -315,7 +318,7 @@
         case "showResults":
           byId("frmTemplateResultsCaption").textContent = step.caption;
           showWindow(resultsWindow);
-          byId("cmdReturn").focus();
+          resultsShown = true;
           break;
         case "appendText":
           appendedAt = results.value.length;
@@ -337,6 +340,7 @@
           break;
       }
     }
+    if (resultsShown) byId("cmdReturn").focus();
   }
 
   async function cmdComputeClick() {
