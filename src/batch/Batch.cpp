@@ -215,11 +215,32 @@ Result<std::unique_ptr<FileInput>> openInput(const CommandLine& commandLine) {
     return FileInput::open(commandLine.inputPath);
 }
 
+// Refuses results that would replace the input, or be written into it: the
+// file of -o (after links: the same file under any name) or standard output
+// is the regular file the cases are read from.
+Result<void> checkOutputIsNotTheInput(const CommandLine& commandLine,
+                                      const std::optional<FileIdentity>& inputFile,
+                                      const BatchConsole& console) {
+    if (!inputFile)
+        return {};
+    if (commandLine.outputPath.empty())
+        return console.outFile == inputFile
+                   ? Result<void>(Failure{outputIsTheInput("standard output")})
+                   : Result<void>();
+    if (identityOfFileAt(commandLine.outputPath) == inputFile)
+        return Failure{outputIsTheInput(commandLine.outputPath)};
+    return {};
+}
+
 // Reads, checks and scores the cases; everything after the command line.
 int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     const Result<std::unique_ptr<FileInput>> file = openInput(commandLine);
     if (!file.ok())
         return fail(console.err, file.error());
+    const Result<void> apart = checkOutputIsNotTheInput(
+        commandLine, file.value() ? file.value()->identity() : console.inFile, console);
+    if (!apart.ok())
+        return fail(console.err, apart.error());
     InputSource& input = file.value() ? *file.value() : console.in;
     const char decimalSeparator =
         commandLine.decimalSeparator.value_or(console.localeDecimalSeparator);

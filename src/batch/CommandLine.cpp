@@ -124,10 +124,11 @@ Result<void> setDelimiter(CommandLine& line, const std::string& value) {
     return {};
 }
 
+// "-" is standard output, as an input of "-" is standard input.
 Result<void> setOutputPath(CommandLine& line, const std::string& value) {
     if (value.empty())
         return Failure{"option -o needs a file name"};
-    line.outputPath = value;
+    line.outputPath = value == "-" ? "" : value;
     return {};
 }
 
