@@ -52,6 +52,7 @@ inline void readAll(HANDLE pipe, std::string& text) {
 struct StandardInput {
     const std::filesystem::path* file = nullptr; // read from this file
     const std::string* text = nullptr;           // or written into a pipe
+    bool noOutput = false;                       // started without standard output
 };
 
 // A running program: standard output and standard error are read as it
@@ -77,7 +78,7 @@ public:
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = inRead;
-        startup.hStdOutput = outWrite;
+        startup.hStdOutput = input.noOutput ? nullptr : outWrite;
         startup.hStdError = errWrite;
         std::wstring line = commandLine(args);
         m_started = ::CreateProcessW(args.front().c_str(), line.data(), nullptr, nullptr, TRUE, 0,
