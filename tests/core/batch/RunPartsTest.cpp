@@ -28,7 +28,7 @@ RunChoices choicesOf(const std::vector<std::string>& args) {
     RunChoices choices;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--csv")
-            choices.csv = true;
+            choices.output = &csvOutput();
         else if (args[i] == "--delimiter")
             choices.delimiter = args[++i] == "tab" ? '\t' : args[i][0];
         else if (args[i] == "--decimal-separator")
@@ -40,7 +40,7 @@ RunChoices choicesOf(const std::vector<std::string>& args) {
 BatchOutcome runInParts(const std::string& text, const RunChoices& choices,
                         std::int64_t rowsPerPart) {
     TextInput whole(text, 7);
-    const Result<RunPlan> plan = planRun(whole, choices, rowsPerPart, [](auto, auto) {});
+    const Result<RunPlan> plan = planRun(whole, choices, PartSize{rowsPerPart}, {});
     if (!plan.ok())
         return {BatchFailed, "", commandMessage(plan.error())};
     BatchOutcome outcome{BatchSucceeded, plan.value().prologue, ""};
