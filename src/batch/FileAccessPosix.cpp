@@ -32,6 +32,7 @@ std::optional<FileIdentity> identityOf(const struct stat& status) {
 // The runtime cannot describe the standard streams it was handed: node can.
 // part 0 is the device (as the runtime's stat gives it, 32 bits), 1 the inode;
 // -1 for anything but a regular file.
+// clang-format off
 EM_JS(double, standardStreamFile, (int fd, int part), {
     try {
         const status = require('fs').fstatSync(fd);
@@ -42,6 +43,7 @@ EM_JS(double, standardStreamFile, (int fd, int part), {
         return -1;
     }
 });
+// clang-format on
 
 // The runtime takes every file it opens for one it can read at any place: it
 // reads a named pipe (or the /dev/fd/N of a process substitution) at a

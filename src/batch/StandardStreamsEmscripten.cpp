@@ -13,6 +13,7 @@ namespace {
 // stream that is that device opened so is taken for a closed one (where the
 // system tells how a descriptor was opened: Linux's /proc); a shell's
 // redirection to /dev/null opens it for reading or for writing only.
+// clang-format off
 EM_JS(int, closedWhenNodeStarted, (int fd), {
     try {
         const fs = require('fs');
@@ -24,13 +25,14 @@ EM_JS(int, closedWhenNodeStarted, (int fd), {
             return 0;
         const lines =
             fs.readFileSync('/proc/self/fdinfo/' + fd, 'latin1').split(String.fromCharCode(10));
-        const flags = lines.find(line = > line.startsWith('flags:'));
+        const flags = lines.find(function(line) { return line.startsWith('flags:'); });
         const readAndWrite = 2;
         return flags && (parseInt(flags.slice(6).trim(), 8) & 3) == readAndWrite ? 1 : 0;
     } catch (e) {
         return 0;
     }
 });
+// clang-format on
 
 } // namespace
 

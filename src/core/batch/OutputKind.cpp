@@ -53,9 +53,8 @@ public:
     std::size_t roomFor(std::size_t rows) const override { return rows * TypicalReportSize; }
     void appendCase(std::string& out, const RowCase& row, const AnalysisResult& result,
                     const ScoringSettings& settings) const override {
-        AppendReportAfter(out, row.firstReport ? NothingBefore : LineEndBefore, result,
-                          row.options, row.notesLines, NotesCaptionText,
-                          settings.decimalSeparator);
+        AppendReportAfter(out, row.firstReport ? NothingBefore : LineEndBefore, result, row.options,
+                          row.notesLines, NotesCaptionText, settings.decimalSeparator);
     }
 };
 

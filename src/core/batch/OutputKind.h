@@ -23,8 +23,7 @@ public:
     // What the results start with before any row (the CSV header row).
     virtual std::string prologue(const InputHeader& header, char delimiter) const = 0;
     // Keeps what the results of a row to be scored need of its cells.
-    virtual void keepCells(RowCase& row, const CsvRecord& record,
-                           const Columns& columns) const = 0;
+    virtual void keepCells(RowCase& row, const CsvRecord& record, const Columns& columns) const = 0;
     // Whether a case needs the percentages of the difference basis it did
     // not choose as well.
     virtual bool needsBothBases() const = 0;
