@@ -120,6 +120,7 @@ TEST(Main, OutputThatIsTheInputIsRefused) {
         {{L"-o", hardLink.wstring(), input.wstring()}, {}, hardLink.wstring()},
         {{L"-o", input.wstring()}, {&input, nullptr}, input.wstring()},
         {{L"-o", input.wstring(), L"-"}, {&hardLink, nullptr}, input.wstring()},
+        {{hardLink.wstring()}, {nullptr, nullptr, false, &input}, L"standard output"},
     };
     if (!linkError)
         refused.push_back(
