@@ -41,15 +41,21 @@ run_both() { # NAME SHELL_WORDS_AFTER_THE_COMMAND
 
 run_both "report of a file" "cases.csv"
 run_both "--csv of a file" "--csv cases.csv"
+cp "$work/native.out" "$work/csv.expected"
 run_both "standard input from a pipe" "--csv < <(cat cases.csv)"
 run_both "standard input from a file" "< cases.csv"
 run_both "--jobs beyond the build's threads" "--jobs 64 --csv cases.csv"
 run_both "a missing file" "missing.csv"
 run_both "a bad option" "--jobs 0 cases.csv"
+# Standard output, a process substitution and a named pipe: the results of
+# the file itself.
 run_both "-o -" "--csv -o - cases.csv"
+expect_same "-o -: the results of the file" "$work/csv.expected" "$work/web.out"
 run_both "a process substitution" "--csv <(cat cases.csv)"
+expect_same "a process substitution: the results of the file" "$work/csv.expected" "$work/web.out"
 mkfifo "$work/cases.fifo"
 run_both "a named pipe" "--csv cases.fifo & cat cases.csv >cases.fifo; wait \$!"
+expect_same "a named pipe: the results of the file" "$work/csv.expected" "$work/web.out"
 run_both "standard output closed" "--csv cases.csv >&-"
 run_both "standard input closed" "--csv <&-"
 run_both "-o /dev/stdout, standard output closed" "-o /dev/stdout cases.csv >&-"
@@ -80,7 +86,7 @@ stat -c %a "$work/native.csv" >"$work/native.mode"
 stat -c %a "$work/web.csv" >"$work/web.mode"
 expect_same "-o FILE: permissions ($(cat "$work/native.mode"), $(cat "$work/web.mode"))" \
   "$work/native.mode" "$work/web.mode"
-leftovers=$(ls "$work" | grep -v -x -e cases.csv -e native.csv -e web.csv -e 'native\..*' -e 'web\..*' || true)
+leftovers=$(ls "$work" | grep -v -x -e cases.csv -e csv.expected -e native.csv -e web.csv -e 'native\..*' -e 'web\..*' || true)
 if [ -z "$leftovers" ]; then
   passes=$((passes + 1))
 else
