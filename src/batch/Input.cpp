@@ -77,7 +77,6 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
 // Reads the regular file to its end: the first reading to get there finds
 // how long it is; later ones stop there.
 Result<std::size_t> FileInput::readRegular(char* buffer, std::size_t size) {
-    const Failure changed{shownPath(m_name) + " changed while it was scored"};
     if (m_lengthKnown && m_position == m_length)
         return endOfRegular();
     const std::uint64_t left = m_lengthKnown ? m_length - m_position : UINT64_MAX;
@@ -91,11 +90,11 @@ Result<std::size_t> FileInput::readRegular(char* buffer, std::size_t size) {
         return got;
     }
     if (m_lengthKnown)
-        return changed;
+        return changedWhileScored();
     m_lengthKnown = true;
     m_length = m_position;
     m_digest = m_readingDigest;
-    return unchangedSinceOpened() ? Result<std::size_t>(std::size_t{0}) : changed;
+    return unchangedSinceOpened() ? Result<std::size_t>(std::size_t{0}) : changedWhileScored();
 }
 
 // A reading after the first has come to where the first ended: it must have
@@ -103,7 +102,11 @@ Result<std::size_t> FileInput::readRegular(char* buffer, std::size_t size) {
 Result<std::size_t> FileInput::endOfRegular() {
     if (m_readingDigest == m_digest && nothingBeyond(m_length) && unchangedSinceOpened())
         return std::size_t{0};
-    return Failure{shownPath(m_name) + " changed while it was scored"};
+    return changedWhileScored();
+}
+
+Failure FileInput::changedWhileScored() const {
+    return {shownPath(m_name) + " changed while it was scored"};
 }
 
 bool FileInput::unchangedSinceOpened() const {

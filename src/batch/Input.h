@@ -43,6 +43,7 @@ private:
     korvessa::Result<std::size_t> endOfRegular();
     bool unchangedSinceOpened() const;
     bool nothingBeyond(std::uint64_t length) const;
+    korvessa::Failure changedWhileScored() const;
     korvessa::Result<std::size_t> readAgain(char* buffer, std::size_t size, int fd,
                                             std::uint64_t offset);
     korvessa::Result<std::size_t> readOnward(char* buffer, std::size_t size);
