@@ -46,23 +46,19 @@ test("a series of Computes saves the golden reports, each after its separator", 
 
 test("after each of three Computes the new report is in view from its first line, the caret at the end", async () => {
   const { context, page, errors } = await freshPage();
-  const view = () => page.evaluate(w.resultsViewExpression);
-  await w.compute(page, ["126", "100", "100", "100"]);
-  await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  w.assertNewReportOnTop(await view(), 1);
-  // The user scrolls back to the top.
-  await page.$eval("#memoResults", (e) => { e.scrollTop = 0; });
-  await page.click("#cmdReturn");
-  await w.compute(page, ["70", "85", "100", "115"], { basis: 0 });
-  w.assertNewReportOnTop(await view(), 2);
-  // The user types at the start of the text.
-  await page.focus("#memoResults");
-  await page.keyboard.press("Control+Home");
-  await page.keyboard.type("Seen in May");
-  assert.ok(await page.$eval("#memoResults", (e) => e.scrollTop < 10));
-  await page.click("#cmdReturn");
-  await w.compute(page, ["100", "95", "110", "87"]);
-  w.assertNewReportOnTop(await view(), 3);
+  await w.threeComputesEachInViewFromItsFirstLine({
+    compute: async (scores, options) => {
+      await w.compute(page, scores, options);
+      await page.waitForSelector("#frmTemplateResults:not([hidden])");
+    },
+    value: (expression) => page.evaluate(expression),
+    click: (selector) => page.click(selector),
+    typeAtStart: async (text) => {
+      await page.focus("#memoResults");
+      await page.keyboard.press("Control+Home");
+      await page.keyboard.type(text);
+    },
+  });
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -307,7 +307,35 @@ function assertNewReportOnTop(view, reports) {
   assert.ok(view.caretAtEnd, message);
 }
 
+/**
+ * Three Computes, each new report in view from its first line: the first;
+ * the second after the view was scrolled back to the top; the third after a
+ * word was typed at the text's start. What differs between the engines'
+ * drivers comes in `engine`: a Compute that returns once the results are
+ * shown, the value of an expression in the page, a click, and keys typed at
+ * the results text's start.
+ * @param {{ compute: (scores: string[], options?: { basis?: number }) => Promise<void>,
+ *   value: (expression: string) => Promise<any>, click: (selector: string) => Promise<void>,
+ *   typeAtStart: (text: string) => Promise<void> }} engine
+ */
+async function threeComputesEachInViewFromItsFirstLine(engine) {
+  const assert = require("node:assert/strict");
+  const results = "document.getElementById('memoResults')";
+  await engine.compute(["126", "100", "100", "100"]);
+  assertNewReportOnTop(await engine.value(resultsViewExpression), 1);
+  await engine.value(`${results}.scrollTop = 0`);
+  await engine.click("#cmdReturn");
+  await engine.compute(["70", "85", "100", "115"], { basis: 0 });
+  assertNewReportOnTop(await engine.value(resultsViewExpression), 2);
+  await engine.typeAtStart("Seen in May");
+  assert.ok(await engine.value(`${results}.value.startsWith("Seen in May") && ${results}.scrollTop < 10`));
+  await engine.click("#cmdReturn");
+  await engine.compute(["100", "95", "110", "87"]);
+  assertNewReportOnTop(await engine.value(resultsViewExpression), 3);
+}
+
 module.exports = {
   webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
   serve, typeInto, setScores, compute, download, resultsViewExpression, assertNewReportOnTop,
+  threeComputesEachInViewFromItsFirstLine,
 };

@@ -50,27 +50,21 @@ test("a series of Computes saves the golden reports, each after its separator", 
 
 test("after each of three Computes the new report is in view from its first line, the caret at the end", async () => {
   const { context, page, errors } = await freshPage();
-  const view = () => page.evaluate(f.resultsViewExpression);
-  await f.compute(page, ["126", "100", "100", "100"]);
-  await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  f.assertNewReportOnTop(await view(), 1);
-  // The user scrolls back to the top.
-  await page.$eval("#memoResults", (e) => { e.scrollTop = 0; });
-  await page.click("#cmdReturn");
-  await f.compute(page, ["70", "85", "100", "115"], { basis: 0 });
-  await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  f.assertNewReportOnTop(await view(), 2);
-  // The user types at the start of the text.
-  await page.focus("#memoResults");
-  await page.keyboard.down("Control");
-  await page.keyboard.press("Home");
-  await page.keyboard.up("Control");
-  await page.keyboard.type("Seen in May");
-  assert.ok(await page.$eval("#memoResults", (e) => e.scrollTop < 10));
-  await page.click("#cmdReturn");
-  await f.compute(page, ["100", "95", "110", "87"]);
-  await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  f.assertNewReportOnTop(await view(), 3);
+  await f.threeComputesEachInViewFromItsFirstLine({
+    compute: async (scores, options) => {
+      await f.compute(page, scores, options);
+      await page.waitForSelector("#frmTemplateResults:not([hidden])");
+    },
+    value: (expression) => page.evaluate(expression),
+    click: (selector) => page.click(selector),
+    typeAtStart: async (text) => {
+      await page.focus("#memoResults");
+      await page.keyboard.down("Control");
+      await page.keyboard.press("Home");
+      await page.keyboard.up("Control");
+      await page.keyboard.type(text);
+    },
+  });
   assert.deepEqual(errors, []);
   await context.close();
 });

@@ -26,25 +26,20 @@ const resultsShown = "!document.getElementById('frmTemplateResults').hidden";
 
 test("after each of three Computes the new report is in view from its first line, the caret at the end", async () => {
   const { page, errors, close } = await freshPage(w.pageUrl());
-  const view = () => page.evaluate(`return ${w.resultsViewExpression};`);
-  await w.compute(page, ["126", "100", "100", "100"]);
-  await page.waitFor(resultsShown);
-  w.assertNewReportOnTop(await view(), 1);
-  // The user scrolls back to the top.
-  await page.evaluate("document.getElementById('memoResults').scrollTop = 0;");
-  await page.click("#cmdReturn");
-  await w.compute(page, ["70", "85", "100", "115"], { basis: 0 });
-  await page.waitFor(resultsShown);
-  w.assertNewReportOnTop(await view(), 2);
-  // The user types at the start of the text.
-  await page.evaluate(`const results = document.getElementById("memoResults");
-    results.focus(); results.setSelectionRange(0, 0); results.scrollTop = 0;`);
-  await page.press(..."Seen in May");
-  assert.ok((await page.evaluate("return document.getElementById('memoResults').value;")).startsWith("Seen in May"));
-  await page.click("#cmdReturn");
-  await w.compute(page, ["100", "95", "110", "87"]);
-  await page.waitFor(resultsShown);
-  w.assertNewReportOnTop(await view(), 3);
+  await w.threeComputesEachInViewFromItsFirstLine({
+    compute: async (scores, options) => {
+      await w.compute(page, scores, options);
+      await page.waitFor(resultsShown);
+    },
+    value: (expression) => page.evaluate(`return ${expression};`),
+    click: (selector) => page.click(selector),
+    // WebDriver's text would go to the end of a field it gives the focus to.
+    typeAtStart: async (text) => {
+      await page.evaluate(`const results = document.getElementById("memoResults");
+        results.focus(); results.setSelectionRange(0, 0); results.scrollTop = 0;`);
+      await page.press(...text);
+    },
+  });
   assert.deepEqual(await errors(), []);
   await close();
 });
