@@ -1,0 +1,289 @@
+#include "bindings/common/Cases.h"
+
+#include "core/batch/ConsoleText.h"
+#include "core/batch/CsvOutput.h"
+#include "core/batch/Scoring.h"
+#include "core/common/FloatChars.h"
+#include "core/common/RegionalSettings.h"
+#include "core/input/WorksheetFields.h"
+#include "core/report/Report.h"
+#include "core/worksheet/Compute.h"
+
+#include <cmath>
+#include <mutex>
+#include <shared_mutex>
+
+namespace korvessa::bindings {
+
+namespace {
+
+// The percentages of the criteria, in the order of their rows.
+constexpr std::array<double, CriterionCount> CriterionPercents = {25, 15.87, 15, 10, 5, 2, 1};
+constexpr const char* CriterionPercentList = "25, 15.87, 15, 10, 5, 2 or 1";
+constexpr std::array<std::string_view, 2> BasisNames = {"pairwise", "deviation"};
+
+constexpr ResultsTextEnd NothingBefore{true, false};
+constexpr ResultsTextEnd LineEndBefore{false, true};
+
+// The range messages take the decimal separator from the regional settings
+// in use, which are the process's: a block whose separator is not the
+// fallback's installs its own while no other block is scored, and blocks
+// with the fallback's share the process. This is the one place that touches
+// them.
+std::shared_mutex regionalSettingsInUse;
+
+template <typename Work> void withDecimalSeparator(char separator, Work&& work) {
+    if (separator == RegionalSettings::fallback().decimalSeparator()) {
+        const std::shared_lock<std::shared_mutex> shared(regionalSettingsInUse);
+        work();
+        return;
+    }
+    const std::unique_lock<std::shared_mutex> alone(regionalSettingsInUse);
+    FixedRegionalSettings settings(separator);
+    const Installed<RegionalSettings> use(settings);
+    work();
+}
+
+template <typename Value> const Value& recycled(const std::vector<Value>& values, std::size_t i) {
+    return values[i % values.size()];
+}
+
+// A score as the worksheet's field would hold it: a number as the shortest
+// text that reads back as it (the decimal a person types for it), nothing
+// for a missing one; a text as it is.
+std::string scoreText(const ScoreValues& values, std::size_t i) {
+    if (values.texts)
+        return values.texts[i % values.size];
+    const double number = values.numbers[i % values.size];
+    if (std::isnan(number))
+        return {};
+    std::array<char, 32> text;
+    const std::to_chars_result written = ToChars(text.data(), text.data() + text.size(), number);
+    return std::string(text.data(), written.ptr);
+}
+
+// The four scores of a case checked as the batch command checks a row's.
+Result<IndexScores> caseScores(const CaseArguments& arguments, std::size_t i) {
+    static const std::array<std::string, IndexCount> fieldNames = {
+        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
+        ScoreFields[3].caption};
+    std::array<std::string, IndexCount> texts;
+    for (int k = 0; k < IndexCount; ++k)
+        texts[k] = scoreText(arguments.scores[k], i);
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    if (!scores.ok())
+        return Failure{failureOnOneLine(scores.failure().failure)};
+    return scores.value();
+}
+
+AnalysisOptions caseOptions(const CaseArguments& arguments, std::size_t i) {
+    AnalysisOptions options;
+    options.criterion = recycled(arguments.criteria, i);
+    options.differenceBasis = recycled(arguments.bases, i);
+    return options;
+}
+
+// The notes of a case as report lines: a line end at the very end starts no
+// further line.
+std::vector<std::string> caseNotesLines(const CaseArguments& arguments, std::size_t i) {
+    std::vector<std::string> lines;
+    if (!arguments.notes)
+        return lines;
+    const std::string& notes = recycled(*arguments.notes, i);
+    std::size_t start = 0;
+    while (start < notes.size()) {
+        std::size_t end = notes.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = notes.size();
+        lines.push_back(notes.substr(start, end - start));
+        const bool crlf = end + 1 < notes.size() && notes[end] == '\r' && notes[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string warningsText(const std::vector<Failure>& warnings) {
+    std::string text;
+    for (const Failure& warning : warnings) {
+        if (!text.empty())
+            text += '\n';
+        text += failureOnOneLine(warning);
+    }
+    return text;
+}
+
+void writeMissingFigures(const FigureColumnsOut& out, std::size_t i) {
+    for (int c = 0; c < CaseFigureCount; ++c) {
+        if (out.wholes[c])
+            out.wholes[c][i] = out.missingWhole;
+        else
+            out.numbers[c][i] = out.missingNumber;
+    }
+}
+
+void writeFigures(const FigureColumnsOut& out, std::size_t i, const AnalysisOptions& options,
+                  const AnalysisResult& result) {
+    int c = 0;
+    ForEachCaseFigure(options, result, [&](auto figure) {
+        if (out.wholes[c])
+            out.wholes[c][i] = static_cast<int>(figure);
+        else
+            out.numbers[c][i] = static_cast<double>(figure);
+        ++c;
+    });
+}
+
+std::string lengthsMessage(std::string_view argument, std::size_t size, std::size_t count) {
+    return std::string(argument) + " has " + std::to_string(size) +
+           (size == 1 ? " value" : " values") + ", which does not recycle to the " +
+           std::to_string(count) + " cases of the longest argument";
+}
+
+} // namespace
+
+Result<Criterion> CriterionOfPercent(double percent) {
+    for (int row = 0; row < CriterionCount; ++row)
+        if (percent == CriterionPercents[static_cast<std::size_t>(row)])
+            return Criterion(row);
+    std::string shown = "NA";
+    if (!std::isnan(percent)) {
+        std::array<char, 32> text;
+        shown.assign(text.data(), ToChars(text.data(), text.data() + text.size(), percent).ptr);
+    }
+    return Failure{std::string("criterion must be one of ") + CriterionPercentList + ", not " +
+                   shown};
+}
+
+Result<DifferenceBasis> BasisOfName(std::string_view name) {
+    for (std::size_t i = 0; i < BasisNames.size(); ++i)
+        if (name == BasisNames[i])
+            return static_cast<DifferenceBasis>(i);
+    return Failure{"basis must be \"pairwise\" or \"deviation\", not \"" + outsideText(name) +
+                   "\""};
+}
+
+Result<char> DecimalSeparatorOfArgument(std::string_view text) {
+    const Result<char> separator = decimalSeparatorOf(text);
+    if (!separator.ok())
+        return Failure{"decimal_separator: " + separator.error()};
+    return separator;
+}
+
+Failure WrongKindOfArgument(std::string_view argument, std::string_view expected) {
+    return Failure{std::string(argument) + " must be " + std::string(expected)};
+}
+
+Result<std::size_t> CaseCount(const CaseArguments& arguments) {
+    struct Length {
+        std::string_view argument;
+        std::size_t size;
+    };
+    std::vector<Length> lengths;
+    for (int k = 0; k < IndexCount; ++k)
+        lengths.push_back({ScoreArgumentNames[k], arguments.scores[k].size});
+    lengths.push_back({"criterion", arguments.criteria.size()});
+    lengths.push_back({"basis", arguments.bases.size()});
+    if (arguments.notes)
+        lengths.push_back({"notes", arguments.notes->size()});
+    std::size_t count = 0;
+    for (const Length& length : lengths)
+        count = std::max(count, length.size);
+    for (const Length& length : lengths)
+        if (count > 0 && (length.size == 0 || count % length.size != 0))
+            return Failure{lengthsMessage(length.argument, length.size, count)};
+    return count;
+}
+
+CaseScorer::CaseScorer(const CaseArguments& arguments, std::size_t count)
+    : m_arguments(arguments), m_count(count) {}
+
+void CaseScorer::scoreFigures(std::size_t first, std::size_t last, const FigureColumnsOut& out) {
+    AnalysisShortcuts shortcuts;
+    shortcuts.memo = &m_memo;
+    withDecimalSeparator(m_arguments.decimalSeparator, [&] {
+        for (std::size_t i = first; i < last; ++i) {
+            const Result<IndexScores> scores = caseScores(m_arguments, i);
+            if (!scores.ok()) {
+                writeMissingFigures(out, i);
+                out.messages[i] = scores.error();
+                continue;
+            }
+            const AnalysisOptions options = caseOptions(m_arguments, i);
+            const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
+            writeFigures(out, i, options, result);
+            out.messages[i] = warningsText(result.messages);
+        }
+    });
+}
+
+void CaseScorer::composeReports(std::size_t first, std::size_t last, CaseReport* reports) {
+    AnalysisShortcuts shortcuts;
+    shortcuts.memo = &m_memo;
+    shortcuts.chosenBasisOnly = true;
+    withDecimalSeparator(m_arguments.decimalSeparator, [&] {
+        for (std::size_t i = first; i < last; ++i) {
+            CaseReport& report = reports[i - first];
+            const Result<IndexScores> scores = caseScores(m_arguments, i);
+            if (!scores.ok()) {
+                report.message = scores.error();
+                continue;
+            }
+            const AnalysisOptions options = caseOptions(m_arguments, i);
+            const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
+            AppendReportAfter(report.text, NothingBefore, result, options,
+                              caseNotesLines(m_arguments, i), NotesCaptionText,
+                              m_arguments.decimalSeparator);
+            for (const Failure& warning : result.messages)
+                report.warnings.push_back(failureOnOneLine(warning));
+            report.scored = true;
+        }
+    });
+}
+
+void CaseScorer::appendResultsText(std::size_t first, std::size_t last, ResultsText& results) {
+    AnalysisShortcuts shortcuts;
+    shortcuts.memo = &m_memo;
+    shortcuts.chosenBasisOnly = true;
+    withDecimalSeparator(m_arguments.decimalSeparator, [&] {
+        for (std::size_t i = first; i < last; ++i) {
+            const Result<IndexScores> scores = caseScores(m_arguments, i);
+            if (!scores.ok())
+                continue;
+            const AnalysisOptions options = caseOptions(m_arguments, i);
+            const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
+            AppendReportAfter(results.text, results.anyReport ? LineEndBefore : NothingBefore,
+                              result, options, caseNotesLines(m_arguments, i), NotesCaptionText,
+                              m_arguments.decimalSeparator);
+            results.anyReport = true;
+        }
+    });
+}
+
+std::string CaseName(std::size_t index) {
+    return rowName(static_cast<std::int64_t>(index) + 1, {});
+}
+
+std::string SkippedCaseMessage(std::size_t index, const std::string& message) {
+    return CaseName(index) + " skipped: " + message;
+}
+
+std::string CaseWarningMessage(std::size_t index, const std::string& warning) {
+    return CaseName(index) + ": " + warning;
+}
+
+void AppendFiguresCsvHeader(std::string& out) {
+    appendCsvHeader(out, ',', {});
+}
+
+void AppendFiguresCsvRow(std::string& out, std::size_t row,
+                         const std::array<double, CaseFigureCount>& figures) {
+    std::array<char, 32> text;
+    out += std::to_string(row);
+    for (const double figure : figures) {
+        out += ',';
+        out.append(text.data(), ToChars(text.data(), text.data() + text.size(), figure).ptr);
+    }
+    out += "\r\n";
+}
+
+} // namespace korvessa::bindings
