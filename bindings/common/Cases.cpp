@@ -173,6 +173,10 @@ Failure WrongKindOfArgument(std::string_view argument, std::string_view expected
     return Failure{std::string(argument) + " must be " + std::string(expected)};
 }
 
+Failure MissingFrameColumn(std::string_view name) {
+    return Failure{"the data frame has no column \"" + outsideText(name) + "\""};
+}
+
 Result<std::size_t> CaseCount(const CaseArguments& arguments) {
     struct Length {
         std::string_view argument;

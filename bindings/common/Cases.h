@@ -51,6 +51,9 @@ Result<char> DecimalSeparatorOfArgument(std::string_view text);
 // What an argument of the wrong kind gives: "vc must be numbers or texts".
 Failure WrongKindOfArgument(std::string_view argument, std::string_view expected);
 
+// What a data frame without the column named for a score gives.
+Failure MissingFrameColumn(std::string_view name);
+
 // How many cases the arguments hold: as many as the longest argument has
 // values, every other argument's values recycled to that length; each length
 // must divide it (as a data frame's columns must).
