@@ -9,6 +9,7 @@
 #include "core/report/Report.h"
 #include "core/worksheet/Compute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <shared_mutex>
@@ -189,6 +190,10 @@ Result<std::size_t> CaseCount(const CaseArguments& arguments) {
     lengths.push_back({"basis", arguments.bases.size()});
     if (arguments.notes)
         lengths.push_back({"notes", arguments.notes->size()});
+    // No scores: no cases, whatever the options.
+    if (std::all_of(arguments.scores.begin(), arguments.scores.end(),
+                    [](const ScoreValues& values) { return values.size == 0; }))
+        return std::size_t{0};
     std::size_t count = 0;
     for (const Length& length : lengths)
         count = std::max(count, length.size);

@@ -56,7 +56,8 @@ Failure MissingFrameColumn(std::string_view name);
 
 // How many cases the arguments hold: as many as the longest argument has
 // values, every other argument's values recycled to that length; each length
-// must divide it (as a data frame's columns must).
+// must divide it (as a data frame's columns must). No scores at all are no
+// cases.
 Result<std::size_t> CaseCount(const CaseArguments& arguments);
 
 // Where the figures of cases go, by column (CaseFigureColumns): each column
