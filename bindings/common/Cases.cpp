@@ -49,18 +49,11 @@ template <typename Value> const Value& recycled(const std::vector<Value>& values
     return values[i % values.size()];
 }
 
-// A score as the worksheet's field would hold it: a number as the shortest
-// text that reads back as it (the decimal a person types for it), nothing
-// for a missing one; a text as it is.
+// A score as the worksheet's field would hold it: a text as it is.
 std::string scoreText(const ScoreValues& values, std::size_t i) {
     if (values.texts)
         return values.texts[i % values.size];
-    const double number = values.numbers[i % values.size];
-    if (std::isnan(number))
-        return {};
-    std::array<char, 32> text;
-    const std::to_chars_result written = ToChars(text.data(), text.data() + text.size(), number);
-    return std::string(text.data(), written.ptr);
+    return ScoreTextOfNumber(values.numbers[i % values.size]);
 }
 
 // The four scores of a case checked as the batch command checks a row's.
@@ -141,6 +134,14 @@ std::string lengthsMessage(std::string_view argument, std::size_t size, std::siz
 }
 
 } // namespace
+
+std::string ScoreTextOfNumber(double number) {
+    if (std::isnan(number))
+        return {};
+    std::array<char, 32> text;
+    const std::to_chars_result written = ToChars(text.data(), text.data() + text.size(), number);
+    return std::string(text.data(), written.ptr);
+}
 
 Result<Criterion> CriterionOfPercent(double percent) {
     for (int row = 0; row < CriterionCount; ++row)

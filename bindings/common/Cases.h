@@ -31,6 +31,11 @@ struct ScoreValues {
     std::size_t size = 0;
 };
 
+// A score given as a number as the worksheet's field would hold it: the
+// shortest text that reads back as the number (the decimal a person types
+// for it); nothing for NaN (no score given).
+std::string ScoreTextOfNumber(double number);
+
 // Every argument of a call, each with one value or one per case (recycled).
 struct CaseArguments {
     std::array<ScoreValues, IndexCount> scores;

@@ -1,6 +1,11 @@
 \name{korvessa_report}
 \alias{korvessa_report}
 \title{Report on cases: the plain-text report of each}
+\description{
+Composes the report of every case, as the desktop program shows it and the
+batch command writes it; with \code{file}, writes the whole results text of
+the cases there, the same bytes as \code{korvessa-batch} writes.
+}
 \usage{
 korvessa_report(vc, pr, wm, ps, criterion = 5, basis = "deviation",
                 notes = NULL, decimal_separator = ".", file = NULL)

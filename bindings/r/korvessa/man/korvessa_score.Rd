@@ -1,6 +1,12 @@
 \name{korvessa_score}
 \alias{korvessa_score}
 \title{Score cases: the figures of each, as a data frame}
+\description{
+Scores every case of four WISC-IV Index scores and returns one row per
+case, in order, with the columns of \code{korvessa-batch --csv}. A case the
+batch command would skip keeps its row, with \code{NA} figures and the
+reason in the column \code{message}.
+}
 \usage{
 korvessa_score(vc, pr, wm, ps, criterion = 5, basis = "deviation",
                notes = NULL, decimal_separator = ".")
