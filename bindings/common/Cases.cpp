@@ -215,13 +215,13 @@ void CaseScorer::scoreFigures(std::size_t first, std::size_t last, const FigureC
             const Result<IndexScores> scores = caseScores(m_arguments, i);
             if (!scores.ok()) {
                 writeMissingFigures(out, i);
-                out.messages[i] = scores.error();
+                out.messages[i - first] = scores.error();
                 continue;
             }
             const AnalysisOptions options = caseOptions(m_arguments, i);
             const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
             writeFigures(out, i, options, result);
-            out.messages[i] = warningsText(result.messages);
+            out.messages[i - first] = warningsText(result.messages);
         }
     });
 }

@@ -73,8 +73,8 @@ struct FigureColumnsOut {
     std::array<int*, CaseFigureCount> wholes{};
     double missingNumber = 0;
     int missingWhole = 0;
-    // Why each case was skipped, or what the analysis warned of; empty for
-    // none.
+    // Why each case of a block was skipped, or what the analysis warned of;
+    // empty for none. messages[0] is the block's first case.
     std::string* messages = nullptr;
 };
 
@@ -102,7 +102,7 @@ public:
 
     std::size_t count() const { return m_count; }
 
-    // The figures of cases [first, last).
+    // The figures of cases [first, last), and their messages.
     void scoreFigures(std::size_t first, std::size_t last, const FigureColumnsOut& out);
     // The reports of cases [first, last), into reports[0 ...].
     void composeReports(std::size_t first, std::size_t last, CaseReport* reports);

@@ -95,23 +95,24 @@ struct Call {
 };
 
 // Runs score(first, last) over the cases block by block without the
-// interpreter lock, looking for a signal between blocks.
-template <typename Score> void inBlocks(std::size_t count, Score&& score) {
+// interpreter lock, then keep(first, last) with it, looking for a signal
+// between blocks.
+template <typename Score, typename Keep>
+void inBlocks(std::size_t count, Score&& score, Keep&& keep) {
     for (std::size_t first = 0; first < count; first += BlockCases) {
         const std::size_t last = std::min(count, first + BlockCases);
         {
             const py::gil_scoped_release unlocked;
             score(first, last);
         }
+        keep(first, last);
         if (PyErr_CheckSignals() != 0)
             throw py::error_already_set();
     }
 }
 
-py::object textOrNone(const std::string& text) {
-    if (text.empty())
-        return py::none();
-    return py::str(text);
+template <typename Score> void inBlocks(std::size_t count, Score&& score) {
+    inBlocks(count, std::forward<Score>(score), [](std::size_t, std::size_t) {});
 }
 
 // The figures of the cases: a dict of the columns "row", the --csv output's
@@ -134,15 +135,23 @@ py::dict scoreCases(const py::list& scores, const py::handle& criterion, const p
         columns[py::str(std::string(CaseFigureColumns[static_cast<std::size_t>(c)].name))] =
             column;
     }
-    std::vector<std::string> messages(call.count);
-    out.messages = messages.data();
-    CaseScorer scorer(call.arguments, call.count);
-    inBlocks(call.count,
-             [&](std::size_t first, std::size_t last) { scorer.scoreFigures(first, last, out); });
-    py::list messageList(count);
+    py::list messages(count);
     for (py::ssize_t i = 0; i < count; ++i)
-        messageList[static_cast<std::size_t>(i)] = textOrNone(messages[static_cast<std::size_t>(i)]);
-    columns["message"] = messageList;
+        messages[static_cast<std::size_t>(i)] = py::none();
+    std::vector<std::string> blockMessages(BlockCases);
+    out.messages = blockMessages.data();
+    CaseScorer scorer(call.arguments, call.count);
+    inBlocks(call.count, [&](std::size_t first, std::size_t last) {
+        scorer.scoreFigures(first, last, out);
+    }, [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i) {
+            std::string& message = blockMessages[i - first];
+            if (!message.empty())
+                messages[i] = py::str(message);
+            message.clear();
+        }
+    });
+    columns["message"] = messages;
     return columns;
 }
 

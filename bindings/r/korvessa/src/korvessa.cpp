@@ -139,17 +139,6 @@ template <typename Score> void inBlocks(std::size_t count, Score&& score) {
     }
 }
 
-SEXP messagesOf(const std::vector<std::string>& messages) {
-    cpp11::writable::strings column(static_cast<R_xlen_t>(messages.size()));
-    for (std::size_t i = 0; i < messages.size(); ++i)
-        SET_STRING_ELT(column, static_cast<R_xlen_t>(i),
-                       messages[i].empty() ? NA_STRING
-                                           : Rf_mkCharLenCE(messages[i].data(),
-                                                            static_cast<int>(messages[i].size()),
-                                                            CE_UTF8));
-    return column;
-}
-
 SEXP textOfBytes(const std::string& text) {
     return Rf_mkCharLenCE(text.data(), static_cast<int>(text.size()), CE_UTF8);
 }
@@ -186,12 +175,22 @@ SEXP textOfBytes(const std::string& text) {
         }
         names[c + 1] = std::string(figure.name);
     }
-    std::vector<std::string> messages(call.count);
-    out.messages = messages.data();
+    cpp11::writable::strings messages(count);
+    for (R_xlen_t i = 0; i < count; ++i)
+        SET_STRING_ELT(messages, i, NA_STRING);
+    std::vector<std::string> blockMessages(BlockCases);
+    out.messages = blockMessages.data();
     CaseScorer scorer(call.arguments, call.count);
-    inBlocks(call.count,
-             [&](std::size_t first, std::size_t last) { scorer.scoreFigures(first, last, out); });
-    columns[CaseFigureCount + 1] = messagesOf(messages);
+    inBlocks(call.count, [&](std::size_t first, std::size_t last) {
+        scorer.scoreFigures(first, last, out);
+        for (std::size_t i = first; i < last; ++i) {
+            std::string& message = blockMessages[i - first];
+            if (!message.empty())
+                SET_STRING_ELT(messages, static_cast<R_xlen_t>(i), textOfBytes(message));
+            message.clear();
+        }
+    });
+    columns[CaseFigureCount + 1] = messages;
     names[CaseFigureCount + 1] = "message";
     columns.names() = names;
     return columns;
