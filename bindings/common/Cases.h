@@ -21,7 +21,7 @@ namespace korvessa::bindings {
 
 // The arguments that hold the four scores, as messages name them.
 inline constexpr std::array<std::string_view, IndexCount> ScoreArgumentNames = {"vc", "pr", "wm",
-                                                                                 "ps"};
+                                                                                "ps"};
 
 // The scores of one Index for the cases: numbers (NaN where none was given)
 // or texts, one of the two.
@@ -81,8 +81,8 @@ struct FigureColumnsOut {
 // The report of a case, or why it was skipped.
 struct CaseReport {
     bool scored = false;
-    std::string text;     // the report, as the results text shows it first
-    std::string message;  // why the case was skipped (its text alone)
+    std::string text;                  // the report, as the results text shows it first
+    std::string message;               // why the case was skipped (its text alone)
     std::vector<std::string> warnings; // what the analysis warned of
 };
 

@@ -13,6 +13,17 @@ cd "$(dirname "$0")/../.."
 build_dir=$(realpath -m "${BUILD_DIR:-build-bindings}")
 mkdir -p "$build_dir"
 
+echo "-- the R package's registration of its C++ functions is what cpp11 makes of them"
+# Committed, so that building the package needs no r-cran-decor.
+bash scripts/setup-debian.sh r-cran-cpp11 r-cran-decor
+registration=$build_dir/registration
+rm -rf "$registration"
+mkdir -p "$registration"
+cp -r bindings/r/korvessa "$registration/"
+Rscript -e 'cpp11::cpp_register(commandArgs(TRUE)[1], quiet = TRUE)' "$registration/korvessa"
+diff -u bindings/r/korvessa/R/cpp11.R "$registration/korvessa/R/cpp11.R"
+diff -u bindings/r/korvessa/src/cpp11.cpp "$registration/korvessa/src/cpp11.cpp"
+
 echo "-- the packages: the R source tarball, the Python sdist and wheel"
 BUILD_DIR=$build_dir bash scripts/build-r.sh >/dev/null
 BUILD_DIR=$build_dir bash scripts/build-python.sh >/dev/null

@@ -132,8 +132,7 @@ py::dict scoreCases(const py::list& scores, const py::handle& criterion, const p
     for (int c = 0; c < CaseFigureCount; ++c) {
         Numbers column(count);
         out.numbers[c] = column.mutable_data();
-        columns[py::str(std::string(CaseFigureColumns[static_cast<std::size_t>(c)].name))] =
-            column;
+        columns[py::str(std::string(CaseFigureColumns[static_cast<std::size_t>(c)].name))] = column;
     }
     py::list messages(count);
     for (py::ssize_t i = 0; i < count; ++i)
@@ -141,25 +140,25 @@ py::dict scoreCases(const py::list& scores, const py::handle& criterion, const p
     std::vector<std::string> blockMessages(BlockCases);
     out.messages = blockMessages.data();
     CaseScorer scorer(call.arguments, call.count);
-    inBlocks(call.count, [&](std::size_t first, std::size_t last) {
-        scorer.scoreFigures(first, last, out);
-    }, [&](std::size_t first, std::size_t last) {
-        for (std::size_t i = first; i < last; ++i) {
-            std::string& message = blockMessages[i - first];
-            if (!message.empty())
-                messages[i] = py::str(message);
-            message.clear();
-        }
-    });
+    inBlocks(
+        call.count,
+        [&](std::size_t first, std::size_t last) { scorer.scoreFigures(first, last, out); },
+        [&](std::size_t first, std::size_t last) {
+            for (std::size_t i = first; i < last; ++i) {
+                std::string& message = blockMessages[i - first];
+                if (!message.empty())
+                    messages[i] = py::str(message);
+                message.clear();
+            }
+        });
     columns["message"] = messages;
     return columns;
 }
 
 // The reports of the cases (None for a skipped one) and the messages about
 // skipped cases and the analysis's warnings.
-py::tuple reportCases(const py::list& scores, const py::handle& criterion,
-                      const py::handle& basis, const py::handle& notes,
-                      const std::string& decimalSeparator) {
+py::tuple reportCases(const py::list& scores, const py::handle& criterion, const py::handle& basis,
+                      const py::handle& notes, const std::string& decimalSeparator) {
     const Call call(scores, criterion, basis, notes, decimalSeparator);
     py::list texts;
     py::list messages;
@@ -181,9 +180,8 @@ py::tuple reportCases(const py::list& scores, const py::handle& criterion,
 
 // The whole results text of the cases, as the batch command writes its
 // report.
-py::bytes resultsText(const py::list& scores, const py::handle& criterion,
-                      const py::handle& basis, const py::handle& notes,
-                      const std::string& decimalSeparator) {
+py::bytes resultsText(const py::list& scores, const py::handle& criterion, const py::handle& basis,
+                      const py::handle& notes, const std::string& decimalSeparator) {
     const Call call(scores, criterion, basis, notes, decimalSeparator);
     CaseScorer scorer(call.arguments, call.count);
     ResultsText results;
@@ -222,14 +220,16 @@ PYBIND11_MODULE(_korvessa, m) {
     m.doc() = "The core of Korvessa: scoring and reports of WISC-IV Index scores.";
     m.def("score_cases", &scoreCases, py::arg("scores"), py::arg("criterion"), py::arg("basis"),
           py::arg("notes"), py::arg("decimal_separator"));
-    m.def("report_cases", &reportCases, py::arg("scores"), py::arg("criterion"),
-          py::arg("basis"), py::arg("notes"), py::arg("decimal_separator"));
-    m.def("results_text", &resultsText, py::arg("scores"), py::arg("criterion"),
-          py::arg("basis"), py::arg("notes"), py::arg("decimal_separator"));
+    m.def("report_cases", &reportCases, py::arg("scores"), py::arg("criterion"), py::arg("basis"),
+          py::arg("notes"), py::arg("decimal_separator"));
+    m.def("results_text", &resultsText, py::arg("scores"), py::arg("criterion"), py::arg("basis"),
+          py::arg("notes"), py::arg("decimal_separator"));
     m.def("figures_csv", &figuresCsv, py::arg("columns"), py::arg("first_row"));
     m.def(
         "missing_column",
-        [](const std::string& name) { throw py::value_error(MissingFrameColumn(name).joined("\n")); },
+        [](const std::string& name) {
+            throw py::value_error(MissingFrameColumn(name).joined("\n"));
+        },
         py::arg("name"));
     py::list names;
     for (const CaseFigureColumn& column : CaseFigureColumns)

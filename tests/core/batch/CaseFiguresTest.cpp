@@ -22,9 +22,8 @@ AnalysisResult analysed() {
 TEST(CaseFigures, EachColumnGetsAFigureOfItsKind) {
     AnalysisOptions options;
     std::vector<bool> whole;
-    ForEachCaseFigure(options, analysed(), [&](auto figure) {
-        whole.push_back(std::is_same_v<decltype(figure), int>);
-    });
+    ForEachCaseFigure(options, analysed(),
+                      [&](auto figure) { whole.push_back(std::is_same_v<decltype(figure), int>); });
     ASSERT_EQ(whole.size(), CaseFigureColumns.size());
     for (std::size_t c = 0; c < whole.size(); ++c)
         EXPECT_EQ(whole[c], CaseFigureColumns[c].whole) << CaseFigureColumns[c].name;

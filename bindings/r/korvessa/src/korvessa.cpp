@@ -120,8 +120,8 @@ struct Call {
          SEXP decimalSeparator) {
         const std::array<SEXP, IndexCount> scores = {vc, pr, wm, ps};
         for (int k = 0; k < IndexCount; ++k)
-            arguments.scores[k] = scoreValues(scores[k], ScoreArgumentNames[k].data(),
-                                              numbers[k], texts[k]);
+            arguments.scores[k] =
+                scoreValues(scores[k], ScoreArgumentNames[k].data(), numbers[k], texts[k]);
         arguments.criteria = criteriaOf(criterion);
         arguments.bases = basesOf(basis);
         arguments.notes = notesOf(notes);
@@ -148,8 +148,8 @@ SEXP textOfBytes(const std::string& text) {
 // The figures of the cases: a list of the columns "row", the --csv output's
 // figures and "message".
 [[cpp11::register]] cpp11::writable::list score_cases(SEXP vc, SEXP pr, SEXP wm, SEXP ps,
-                                                       SEXP criterion, SEXP basis, SEXP notes,
-                                                       SEXP decimal_separator) {
+                                                      SEXP criterion, SEXP basis, SEXP notes,
+                                                      SEXP decimal_separator) {
     const Call call(vc, pr, wm, ps, criterion, basis, notes, decimal_separator);
     const auto count = static_cast<R_xlen_t>(call.count);
     cpp11::writable::list columns(CaseFigureCount + 2);
@@ -199,8 +199,8 @@ SEXP textOfBytes(const std::string& text) {
 // The reports of the cases (NA for a skipped one), with the messages about
 // skipped cases and the analysis's warnings as the attribute "messages".
 [[cpp11::register]] cpp11::writable::strings report_cases(SEXP vc, SEXP pr, SEXP wm, SEXP ps,
-                                                          SEXP criterion, SEXP basis,
-                                                          SEXP notes, SEXP decimal_separator) {
+                                                          SEXP criterion, SEXP basis, SEXP notes,
+                                                          SEXP decimal_separator) {
     const Call call(vc, pr, wm, ps, criterion, basis, notes, decimal_separator);
     cpp11::writable::strings texts(static_cast<R_xlen_t>(call.count));
     std::vector<std::string> messages;
@@ -260,9 +260,10 @@ SEXP textOfBytes(const std::string& text) {
         bool missing = false;
         for (int c = 0; c < CaseFigureCount; ++c) {
             const SEXP column = frame[c + 1];
-            const double figure = TYPEOF(column) == INTSXP
-                                      ? (INTEGER(column)[i] == NA_INTEGER ? NAN : INTEGER(column)[i])
-                                      : REAL(column)[i];
+            const double figure =
+                TYPEOF(column) == INTSXP
+                    ? (INTEGER(column)[i] == NA_INTEGER ? NAN : INTEGER(column)[i])
+                    : REAL(column)[i];
             missing = missing || std::isnan(figure);
             figures[static_cast<std::size_t>(c)] = figure;
         }
