@@ -2,12 +2,12 @@
 
 #include "core/batch/ConsoleText.h"
 #include "core/batch/CsvOutput.h"
+#include "core/batch/Rows.h"
 #include "core/batch/Scoring.h"
 #include "core/common/FloatChars.h"
 #include "core/common/RegionalSettings.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
-#include "core/worksheet/Compute.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,16 +58,10 @@ std::string scoreText(const ScoreValues& values, std::size_t i) {
 
 // The four scores of a case checked as the batch command checks a row's.
 Result<IndexScores> caseScores(const CaseArguments& arguments, std::size_t i) {
-    static const std::array<std::string, IndexCount> fieldNames = {
-        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
-        ScoreFields[3].caption};
     std::array<std::string, IndexCount> texts;
     for (int k = 0; k < IndexCount; ++k)
         texts[k] = scoreText(arguments.scores[k], i);
-    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
-    if (!scores.ok())
-        return Failure{failureOnOneLine(scores.failure().failure)};
-    return scores.value();
+    return checkScoreCells(texts);
 }
 
 AnalysisOptions caseOptions(const CaseArguments& arguments, std::size_t i) {
@@ -77,23 +71,12 @@ AnalysisOptions caseOptions(const CaseArguments& arguments, std::size_t i) {
     return options;
 }
 
-// The notes of a case as report lines: a line end at the very end starts no
-// further line.
+// The notes of a case as report lines, as the batch command splits a notes
+// cell.
 std::vector<std::string> caseNotesLines(const CaseArguments& arguments, std::size_t i) {
-    std::vector<std::string> lines;
     if (!arguments.notes)
-        return lines;
-    const std::string& notes = recycled(*arguments.notes, i);
-    std::size_t start = 0;
-    while (start < notes.size()) {
-        std::size_t end = notes.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = notes.size();
-        lines.push_back(notes.substr(start, end - start));
-        const bool crlf = end + 1 < notes.size() && notes[end] == '\r' && notes[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return lines;
+        return {};
+    return notesLines(recycled(*arguments.notes, i));
 }
 
 std::string warningsText(const std::vector<Failure>& warnings) {
