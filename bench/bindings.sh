@@ -133,22 +133,27 @@ def number(cell):
 scores = [np.array([number(row[name]) for row in rows]) for name in ("vc", "pr", "wm", "ps")]
 count = len(scores[0])
 
-def wall(threads):
+def run(threads):
+    """Wall-clock and CPU time of the rows shared out to the threads."""
     parts = np.array_split(np.arange(count), threads)
     workers = [threading.Thread(target=korvessa.score, args=[s[part] for s in scores])
                for part in parts]
-    start = time.perf_counter()
+    start, start_cpu = time.perf_counter(), time.process_time()
     for worker in workers:
         worker.start()
     for worker in workers:
         worker.join()
-    return time.perf_counter() - start
+    return time.perf_counter() - start, time.process_time() - start_cpu
 
-one, four = [], []
+one, four, busy = [], [], []
 for _ in range(rounds):
-    one.append(wall(1))
-    four.append(wall(4))
+    one.append(run(1)[0])
+    wall, cpu = run(4)
+    four.append(wall)
+    busy.append(cpu / wall)
 one, four = statistics.median(one), statistics.median(four)
+# How many processors the four threads kept busy at once: near 4 unless
+# the machine's other work took some (or the threads waited for each other).
 print(f"Python threads: one {count / one:,.0f} rows/s, four {count / four:,.0f} rows/s "
-      f"({one / four:.2f}x)")
+      f"({one / four:.2f}x; the four kept {statistics.median(busy):.2f} processors busy)")
 PYCODE
