@@ -1,6 +1,7 @@
 #include "core/batch/Rows.h"
 
 #include "core/batch/ConsoleText.h"
+#include "core/batch/OutputKind.h"
 #include "core/input/WorksheetFields.h"
 #include "core/worksheet/Compute.h"
 
@@ -148,26 +149,12 @@ Result<InputHeader> readHeaderRecord(CsvReader& reader) {
     return header;
 }
 
-Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChecked& rowChecked) {
+Result<InputHeader> readInputHeader(InputSource& input, char delimiter) {
     const Result<void> rewound = input.rewind();
     if (!rewound.ok())
         return rewound.failure();
     CsvReader reader(input, delimiter);
-    Result<InputHeader> header = readHeaderRecord(reader);
-    if (!header.ok())
-        return header;
-    CsvRecord record;
-    for (std::int64_t rows = 1;; ++rows) {
-        const Result<bool> read = reader.next(record);
-        if (!read.ok())
-            return read.failure();
-        if (!read.value())
-            return header;
-        const Result<AnalysisOptions> options = readOptions(record, header.value().columns);
-        if (!options.ok())
-            return options.failure();
-        rowChecked(record, rows, reader);
-    }
+    return readHeaderRecord(reader);
 }
 
 Result<RowCase> RowChecker::check(const CsvRecord& record) {
@@ -187,10 +174,7 @@ Result<RowCase> RowChecker::check(const CsvRecord& record) {
         return row;
     }
     row.scores = scores.value();
-    if (m_csv)
-        row.carried = carriedCells(record, columns);
-    else
-        row.notesLines = notesLines(cell(record, columns.field[ColumnNotes]));
+    m_output.keepCells(row, record, columns);
     row.firstReport = !m_anyScored;
     m_anyScored = true;
     return row;
