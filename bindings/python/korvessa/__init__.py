@@ -84,12 +84,18 @@ def _values(values: Any) -> Union[np.ndarray, List[Any], Any]:
 
 
 def _texts(values: Any) -> Any:
+    """Texts as a list, a missing one as "" (no notes; for the basis, a
+    name the core refuses); anything else as it is, for the core to
+    refuse."""
     if isinstance(values, str):
         return [values]
-    converted = _values(values)
-    if isinstance(converted, list) and not all(isinstance(item, str) for item in converted):
-        return values
-    return converted if isinstance(converted, list) else values
+    if hasattr(values, "to_numpy") and hasattr(values, "dtype"):  # pandas
+        values = values.to_numpy(dtype=object)
+    if isinstance(values, (list, tuple, np.ndarray)) and np.ndim(values) == 1:
+        items = list(values)
+        if all(_is_missing(item) or isinstance(item, str) for item in items):
+            return ["" if _is_missing(item) else str(item) for item in items]
+    return values
 
 
 def _arguments(vc: Scores, pr: Scores, wm: Scores, ps: Scores, criterion: Any, basis: Any,

@@ -3,6 +3,8 @@ file."""
 
 import io
 
+import numpy as np
+import pandas as pd
 import pytest
 
 import korvessa
@@ -16,6 +18,13 @@ def test_each_case_has_its_report_and_a_skipped_one_none_and_a_warning():
     assert reports[0].startswith("\r\nKorvessa.EXE: Analysis of WISC-IV Index Scores\r\n")
     assert " User's Notes: First line\r\n               second line\r\n" in reports[0]
     assert "User's Notes" not in reports[2]
+
+
+def test_notes_from_a_dataframe_column_with_missing_notes():
+    notes = pd.Series(["Seen twice", None, np.nan])
+    reports = korvessa.report([100, 90, 80], 95, 104, 99, notes=notes)
+    assert " User's Notes: Seen twice\r\n" in reports[0]
+    assert all("User's Notes" not in report for report in reports[1:])
 
 
 def test_the_decimal_separator_is_the_report_s():
