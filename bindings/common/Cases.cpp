@@ -190,40 +190,50 @@ Result<std::size_t> CaseCount(const CaseArguments& arguments) {
 CaseScorer::CaseScorer(const CaseArguments& arguments, std::size_t count)
     : m_arguments(arguments), m_count(count) {}
 
-void CaseScorer::scoreFigures(std::size_t first, std::size_t last, const FigureColumnsOut& out) {
+// A case analysed: its options and results, or why it is skipped.
+struct AnalysedCase {
+    AnalysisOptions options;
+    AnalysisResult result;
+};
+
+Result<AnalysedCase> CaseScorer::analyse(std::size_t i, bool chosenBasisOnly) {
+    const Result<IndexScores> scores = caseScores(m_arguments, i);
+    if (!scores.ok())
+        return scores.failure();
     AnalysisShortcuts shortcuts;
     shortcuts.memo = &m_memo;
+    shortcuts.chosenBasisOnly = chosenBasisOnly;
+    AnalysedCase analysed{caseOptions(m_arguments, i), {}};
+    analysed.result = AnalyseScores(scores.value(), analysed.options, shortcuts);
+    return analysed;
+}
+
+void CaseScorer::scoreFigures(std::size_t first, std::size_t last, const FigureColumnsOut& out) {
     withDecimalSeparator(m_arguments.decimalSeparator, [&] {
         for (std::size_t i = first; i < last; ++i) {
-            const Result<IndexScores> scores = caseScores(m_arguments, i);
-            if (!scores.ok()) {
+            const Result<AnalysedCase> analysed = analyse(i, false);
+            if (!analysed.ok()) {
                 writeMissingFigures(out, i);
-                out.messages[i - first] = scores.error();
+                out.messages[i - first] = analysed.error();
                 continue;
             }
-            const AnalysisOptions options = caseOptions(m_arguments, i);
-            const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
-            writeFigures(out, i, options, result);
-            out.messages[i - first] = warningsText(result.messages);
+            writeFigures(out, i, analysed.value().options, analysed.value().result);
+            out.messages[i - first] = warningsText(analysed.value().result.messages);
         }
     });
 }
 
 void CaseScorer::composeReports(std::size_t first, std::size_t last, CaseReport* reports) {
-    AnalysisShortcuts shortcuts;
-    shortcuts.memo = &m_memo;
-    shortcuts.chosenBasisOnly = true;
     withDecimalSeparator(m_arguments.decimalSeparator, [&] {
         for (std::size_t i = first; i < last; ++i) {
             CaseReport& report = reports[i - first];
-            const Result<IndexScores> scores = caseScores(m_arguments, i);
-            if (!scores.ok()) {
-                report.message = scores.error();
+            const Result<AnalysedCase> analysed = analyse(i, true);
+            if (!analysed.ok()) {
+                report.message = analysed.error();
                 continue;
             }
-            const AnalysisOptions options = caseOptions(m_arguments, i);
-            const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
-            AppendReportAfter(report.text, NothingBefore, result, options,
+            const AnalysisResult& result = analysed.value().result;
+            AppendReportAfter(report.text, NothingBefore, result, analysed.value().options,
                               caseNotesLines(m_arguments, i), NotesCaptionText,
                               m_arguments.decimalSeparator);
             for (const Failure& warning : result.messages)
@@ -234,18 +244,14 @@ void CaseScorer::composeReports(std::size_t first, std::size_t last, CaseReport*
 }
 
 void CaseScorer::appendResultsText(std::size_t first, std::size_t last, ResultsText& results) {
-    AnalysisShortcuts shortcuts;
-    shortcuts.memo = &m_memo;
-    shortcuts.chosenBasisOnly = true;
     withDecimalSeparator(m_arguments.decimalSeparator, [&] {
         for (std::size_t i = first; i < last; ++i) {
-            const Result<IndexScores> scores = caseScores(m_arguments, i);
-            if (!scores.ok())
+            const Result<AnalysedCase> analysed = analyse(i, true);
+            if (!analysed.ok())
                 continue;
-            const AnalysisOptions options = caseOptions(m_arguments, i);
-            const AnalysisResult result = AnalyseScores(scores.value(), options, shortcuts);
             AppendReportAfter(results.text, results.anyReport ? LineEndBefore : NothingBefore,
-                              result, options, caseNotesLines(m_arguments, i), NotesCaptionText,
+                              analysed.value().result, analysed.value().options,
+                              caseNotesLines(m_arguments, i), NotesCaptionText,
                               m_arguments.decimalSeparator);
             results.anyReport = true;
         }

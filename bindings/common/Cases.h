@@ -93,6 +93,8 @@ struct ResultsText {
     bool anyReport = false;
 };
 
+struct AnalysedCase;
+
 // Scores the cases of one call, in blocks that the face chooses (between
 // which it may stop for an interrupt). Blocks of the same scorer may be
 // scored by several threads at once.
@@ -111,6 +113,10 @@ public:
     void appendResultsText(std::size_t first, std::size_t last, ResultsText& results);
 
 private:
+    // The case's options and results (every percentage, or those of the
+    // chosen basis alone, as a report shows them), or why it is skipped.
+    Result<AnalysedCase> analyse(std::size_t i, bool chosenBasisOnly);
+
     const CaseArguments& m_arguments;
     std::size_t m_count;
     NormalCdfMemo m_memo;
