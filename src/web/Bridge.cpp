@@ -378,4 +378,5 @@ EMSCRIPTEN_BINDINGS(korvessa) {
     emscripten::function("prepareCompute", &prepareCompute);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("pageLayoutStyle", &pageLayoutStyle);
+    emscripten::function("pageNarrowLayoutQuery", &pageNarrowLayoutQuery);
 }
