@@ -115,16 +115,21 @@ function lines(page) {
     }
     const range = document.createRange();
     range.setStart(point.node, point.offset);
+    const lineOf = (/** @type {number} */ offset) => results.value.slice(0, offset).split("\n").length - 1;
+    // The caret, then the place at the top read as the text's selection:
+    // the text focused, its caret kept and put back afterwards.
+    const caret = lineOf(results.selectionStart);
+    const focused = /** @type {HTMLElement | null} */ (document.activeElement);
+    results.focus();
     const selection = /** @type {Selection} */ (document.getSelection());
-    const caret = selection.rangeCount ? selection.getRangeAt(0).cloneRange() : null;
-    const focused = document.activeElement;
+    const kept = selection.getRangeAt(0).cloneRange();
     selection.removeAllRanges();
     selection.addRange(range);
-    const top = results.value.slice(0, results.selectionStart).split("\n").length - 1;
+    const top = lineOf(results.selectionStart);
     selection.removeAllRanges();
-    if (caret) selection.addRange(caret);
-    /** @type {HTMLElement | null} */ (focused)?.focus();
-    return { top, caret: results.value.slice(0, results.selectionStart).split("\n").length - 1, last: results.value.split("\n").length - 1 };
+    selection.addRange(kept);
+    focused?.focus();
+    return { top, caret, last: results.value.split("\n").length - 1 };
   });
 }
 

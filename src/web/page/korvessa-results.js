@@ -149,6 +149,15 @@ const KorvessaResults = (() => {
     }
 
     /** @param {Range} range */
+    function atStart(range) {
+      if (!range.collapsed) return false;
+      const before = document.createRange();
+      before.setStart(element, 0);
+      before.setEnd(range.startContainer, range.startOffset);
+      return before.toString() === "";
+    }
+
+    /** @param {Range} range */
     function select(range) {
       kept = range.cloneRange();
       const selection = document.getSelection();
@@ -157,6 +166,8 @@ const KorvessaResults = (() => {
       selection.addRange(range);
     }
 
+    // The caret at the text's end: the document's selection only while the
+    // text has the focus, else the one kept for when it gets it.
     function caretAtEnd() {
       const range = document.createRange();
       const last = element.lastElementChild;
@@ -164,7 +175,8 @@ const KorvessaResults = (() => {
       else if (last) range.selectNodeContents(last);
       else range.selectNodeContents(element);
       range.collapse(false);
-      select(range);
+      if (document.activeElement === element) select(range);
+      else kept = range;
     }
 
     /** @param {string} value */
@@ -246,10 +258,28 @@ const KorvessaResults = (() => {
     element.addEventListener("focus", () => {
       const byPointer = pointerFocus;
       pointerFocus = false;
+      if (byPointer || !kept) return;
+      // The browser puts the caret at the start of an editable element it
+      // focuses; a selection the page's code set there stays.
       const selection = document.getSelection();
       const range = selection && selection.rangeCount > 0 ? selection.getRangeAt(0) : null;
-      const within = range !== null && inside(range.startContainer) && inside(range.endContainer);
-      if (!byPointer && kept && !within) select(kept);
+      if (range && inside(range.startContainer) && inside(range.endContainer) && !atStart(range)) return;
+      // Where the text is scrolled stays, as the focus coming back leaves it.
+      const { scrollTop, scrollLeft } = element;
+      select(kept);
+      element.scrollTop = scrollTop;
+      element.scrollLeft = scrollLeft;
+    });
+
+    // Without the focus the text keeps its selection to itself, as a
+    // textarea does: the document's selection left in a long text makes
+    // hiding the results window cost as much as laying all of it out.
+    element.addEventListener("blur", () => {
+      const selection = document.getSelection();
+      const range = currentRange();
+      if (!selection || !range || range === kept) return;
+      kept = range.cloneRange();
+      selection.removeAllRanges();
     });
 
     Object.defineProperties(element, {
