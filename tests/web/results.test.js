@@ -8,6 +8,7 @@
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
+const { resultsLines } = require("./screens");
 
 const { browser, freshPage } = w.chromiumForTests();
 
@@ -81,7 +82,7 @@ test("the results text keeps its 103-character lines unbroken, in a fixed-pitch 
   assert.equal(style.whiteSpace, "pre");
   assert.equal(style.size, "12px");
   assert.match(style.font, /Courier New/);
-  assert.equal((await w.resultsLines(page)).unbroken, true);
+  assert.equal((await page.evaluate(resultsLines)).unbroken, true);
   await context.close();
 });
 

@@ -277,24 +277,6 @@ function selectResults(page, start, end) {
 }
 
 /**
- * Whether the results text shows each of its lines on one line (each block
- * as high as its lines), and whether it scrolls sideways to show them.
- * @param {import("playwright-core").Page} page
- */
-function resultsLines(page) {
-  return page.evaluate(() => {
-    const results = /** @type {HTMLElement} */ (document.getElementById("memoResults"));
-    const lineHeight = parseFloat(getComputedStyle(results).lineHeight);
-    const blocks = Array.from(results.children);
-    const unbroken = blocks.length > 0 && blocks.every((block) => {
-      const lines = (block.textContent ?? "").split("\n").length;
-      return Math.abs(block.getBoundingClientRect().height - lines * lineHeight) < 0.5;
-    });
-    return { unbroken, scrollsSideways: results.scrollWidth > results.clientWidth };
-  });
-}
-
-/**
  * The file a click downloads: its name and bytes.
  * @param {import("playwright-core").Page} page
  * @param {() => Promise<unknown>} click
@@ -310,5 +292,5 @@ async function download(page, click) {
 
 module.exports = {
   webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
-  serve, typeInto, setScores, compute, download, resultsText, selectResults, resultsLines,
+  serve, typeInto, setScores, compute, download, resultsText, selectResults,
 };
