@@ -286,7 +286,8 @@ val chartValue(const ProfileChartModel& model) {
 // (alone) does without.
 int separatorLineEnds(const std::string& added, const std::string& alone) {
     const std::size_t separator = added.size() >= alone.size() ? added.size() - alone.size() : 0;
-    return static_cast<int>(std::count(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(separator), '\n'));
+    return static_cast<int>(
+        std::count(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(separator), '\n'));
 }
 
 // The results window's text besides what its control holds: the case
@@ -321,8 +322,8 @@ public:
         const std::vector<std::string> notes = stringsOf(notesLines);
         const std::string added = m_text.appendReport({resultsEmpty, resultsEndsWithLineEnd},
                                                       result, options, notes, NotesCaptionText);
-        const std::string alone = ComposeReportAfter({true, false}, result, options, notes,
-                                                     NotesCaptionText, separatorOf(decimalSeparator));
+        const std::string alone = ComposeReportAfter(
+            {true, false}, result, options, notes, NotesCaptionText, separatorOf(decimalSeparator));
         out.set("report", added);
         out.set("reportLineEnds", separatorLineEnds(added, alone));
         return out;

@@ -244,6 +244,34 @@ const KorvessaResults = (() => {
       element.scrollLeft = 0;
     }
 
+    // A selection deleted from a line's start keeps the line end before it,
+    // as a textarea does; the browser's editing (Chromium's) takes it along
+    // when that line end comes to end a block (after deleting up to the
+    // text's end, or joining the next report's block to it): put it back,
+    // the caret after it.
+    let afterLineEnd = false;
+    element.addEventListener("beforeinput", (event) => {
+      afterLineEnd = false;
+      if (!event.inputType.startsWith("delete")) return;
+      // What is deleted: the browser's target (Chromium names none for a
+      // selection), else the selection.
+      const selection = document.getSelection();
+      const range = event.getTargetRanges()[0] ??
+        (selection && selection.rangeCount > 0 ? selection.getRangeAt(0) : undefined);
+      if (!range || range.collapsed || range.startContainer.nodeType !== Node.TEXT_NODE) return;
+      afterLineEnd = /** @type {Text} */ (range.startContainer).data[range.startOffset - 1] === "\n";
+    });
+    element.addEventListener("input", () => {
+      const lost = afterLineEnd;
+      afterLineEnd = false;
+      const selection = document.getSelection();
+      const caret = selection && selection.rangeCount > 0 ? selection.getRangeAt(0) : null;
+      if (!lost || !selection || !caret || !caret.collapsed || caret.startContainer.nodeType !== Node.TEXT_NODE) return;
+      const text = /** @type {Text} */ (caret.startContainer);
+      if (!inside(text) || text.data[caret.startOffset - 1] === "\n") return;
+      text.insertData(caret.startOffset, "\n");
+      selection.collapse(text, caret.startOffset + 1);
+    });
     document.addEventListener("selectionchange", () => {
       const selection = document.getSelection();
       if (!selection || selection.rangeCount === 0) return;
