@@ -47,7 +47,10 @@ test("after each Compute the new report is in view from its first line, the care
   const typing = "Seen on 2 January ";
   for (const [i, scores] of cases.entries()) {
     const before = await w.resultsText(page);
-    if (i === 2) {
+    if (i === 1) {
+      // The user scrolled the text to its end and sideways.
+      await page.$eval("#memoResults", (e) => e.scrollTo(300, e.scrollHeight));
+    } else if (i === 2) {
       // The user went back to the top and typed there.
       await page.focus("#memoResults");
       await page.keyboard.press("Control+Home");
