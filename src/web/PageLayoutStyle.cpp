@@ -101,6 +101,10 @@ std::string pageLayoutStyle() {
     style += rule("#memoComments", "height: " + px(memoCommentsRect.height) + ";");
     style += rule("#memoComments.expanded", "height: " + px(NotesExpandedHeight) + ";");
     style += rule("#memoComments, #notesMirror", "font-size: " + px(NotesFontPixels) + ";");
+    // The notes' lines are measured at the design's width of the field on
+    // every screen (its border box: the page subtracts borders, scroll bar
+    // and padding as the field has them).
+    style += rule("#notesMirror", "--notes-field-width: " + px(memoCommentsRect.width) + ";");
     style += rule(".results", "font-size: " + px(ResultsLayout::WindowFontPixels) + ";");
     style += rule(".results button", "font-size: " + px(ResultsLayout::ButtonFontPixels) + ";");
     style += rule("#memoResults", "font-size: " + px(ResultsLayout::MemoFontPixels) + ";");

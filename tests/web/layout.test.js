@@ -75,3 +75,21 @@ for (const [name, viewport, deviceScaleFactor] of s.screens) {
     await context.close();
   });
 }
+
+test("the same notes give the same report on a narrow screen as on a wide one", async () => {
+  const notes = `${"word ".repeat(30)}end`;
+  /** @param {{ width: number, height: number }} viewport */
+  async function reportAt(viewport) {
+    const context = await w.newContext(browser(), { viewport });
+    const { page } = await w.openPage(context);
+    await w.compute(page, ["100", "95", "110", "87"], { notes });
+    await page.waitForSelector("#frmTemplateResults:not([hidden])");
+    const text = await w.resultsText(page);
+    await context.close();
+    return text;
+  }
+  const wide = await reportAt({ width: 1366, height: 768 });
+  assert.ok(wide.includes(" User's Notes:"), wide);
+  for (const width of [320, 768]) assert.equal(await reportAt({ width, height: 800 }), wide, `${width} px wide`);
+});
+

@@ -160,11 +160,15 @@
 
   const mirror = byId("notesMirror");
 
-  // The lines as the field shows them, wrapped at its width; an empty last
-  // line is left out.
+  // The lines as the field shows them in the design's layout, wrapped at its
+  // width there; an empty last line is left out. On a narrow screen the field
+  // is narrower, but the report's lines stay those of the design's field, so
+  // that the same notes give the same report on every screen.
   function notesLines() {
     const style = window.getComputedStyle(notes);
-    const width = notes.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const designWidth = parseFloat(window.getComputedStyle(mirror).getPropertyValue("--notes-field-width"));
+    const borders = notes.offsetWidth - notes.clientWidth;
+    const width = designWidth - borders - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     mirror.style.width = `${width}px`;
     const text = notes.value;
     const node = document.createTextNode(text);
