@@ -253,11 +253,11 @@ struct StepValue {
         out.set("text", s.text);
         return out;
     }
-    // The page's text keeps LF line ends: the separator's CR LF pairs count
-    // one character each there.
+    // The page counts the report's first line from the one the appended
+    // text began in.
     val operator()(const ShowNewReport& s) const {
         val out = named("showNewReport");
-        out.set("offset", static_cast<double>(s.reportOffset) - s.lineEnds);
+        out.set("lineEnds", s.lineEnds);
         return out;
     }
     val operator()(const RedrawChart&) const { return named("redrawChart"); }
@@ -356,4 +356,5 @@ EMSCRIPTEN_BINDINGS(korvessa) {
     emscripten::function("prepareCompute", &prepareCompute);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("pageLayoutStyle", &pageLayoutStyle);
+    emscripten::function("pageNarrowLayoutQuery", &pageNarrowLayoutQuery);
 }

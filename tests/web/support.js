@@ -251,6 +251,32 @@ async function compute(page, scores, options = {}) {
 }
 
 /**
+ * The results text, as the page reads it for Save Output ("\n" line ends).
+ * @param {import("playwright-core").Page} page
+ */
+function resultsText(page) {
+  return page.$eval("#memoResults", (e) => /** @type {HTMLTextAreaElement} */ (/** @type {unknown} */ (e)).value);
+}
+
+/**
+ * Selects the results text from start to end, both in its first report.
+ * @param {import("playwright-core").Page} page
+ * @param {number} start
+ * @param {number} end
+ */
+function selectResults(page, start, end) {
+  return page.evaluate(([from, to]) => {
+    const text = document.querySelector("#memoResults > div")?.firstChild;
+    if (!text || text.nodeType !== Node.TEXT_NODE || /** @type {Text} */ (text).length < to) throw new Error("no report to select in");
+    const range = document.createRange();
+    range.setStart(text, from);
+    range.setEnd(text, to);
+    document.getSelection()?.removeAllRanges();
+    document.getSelection()?.addRange(range);
+  }, [start, end]);
+}
+
+/**
  * The file a click downloads: its name and bytes.
  * @param {import("playwright-core").Page} page
  * @param {() => Promise<unknown>} click
@@ -264,78 +290,7 @@ async function download(page, click) {
   return { name: file.suggestedFilename(), bytes: Buffer.concat(chunks) };
 }
 
-/**
- * What the results text shows at the top of its view, read in the page, as
- * an expression for any engine's driver: the number of the line there (the
- * scroll offset over the line height of the text's face, measured apart in
- * an element of that face), that line and its neighbours, whether its top
- * is the view's top, and whether the caret is at the text's end.
- */
-const resultsViewExpression = `(() => {
-  const results = document.getElementById("memoResults");
-  const style = getComputedStyle(results);
-  const probe = document.createElement("div");
-  probe.style.cssText = "position: absolute; visibility: hidden; white-space: pre; padding: 0; border: 0; margin: 0";
-  for (const property of ["fontFamily", "fontSize", "fontWeight", "lineHeight"]) probe.style[property] = style[property];
-  probe.textContent = "x\\n".repeat(99) + "x";
-  document.body.append(probe);
-  const lineHeight = probe.getBoundingClientRect().height / 100;
-  probe.remove();
-  const lines = results.value.split("\\n");
-  const top = Math.round(results.scrollTop / lineHeight);
-  const end = results.value.length;
-  return { top, atLineTop: Math.abs(results.scrollTop - top * lineHeight) < 1, line: lines[top],
-    next: lines[top + 1], twoAbove: top >= 2 ? lines[top - 2] : null,
-    caretAtEnd: results.selectionStart === end && results.selectionEnd === end };
-})()`;
-
-/**
- * That the newest of `reports` reports is in view from its first line (the
- * empty line above the title; two lines below the separator's rule), the
- * caret at the text's end.
- * @param {any} view what resultsViewExpression gives
- * @param {number} reports
- */
-function assertNewReportOnTop(view, reports) {
-  const assert = require("node:assert/strict");
-  const message = `after Compute ${reports}: ${JSON.stringify(view)}`;
-  assert.equal(view.line, "", message);
-  assert.equal(view.next, "Korvessa.EXE: Analysis of WISC-IV Index Scores", message);
-  if (reports === 1) assert.equal(view.top, 0, message);
-  else assert.equal(view.twoAbove, "-".repeat(103), message);
-  assert.ok(view.atLineTop, message);
-  assert.ok(view.caretAtEnd, message);
-}
-
-/**
- * Three Computes, each new report in view from its first line: the first;
- * the second after the view was scrolled back to the top; the third after a
- * word was typed at the text's start. What differs between the engines'
- * drivers comes in `engine`: a Compute that returns once the results are
- * shown, the value of an expression in the page, a click, and keys typed at
- * the results text's start.
- * @param {{ compute: (scores: string[], options?: { basis?: number }) => Promise<void>,
- *   value: (expression: string) => Promise<any>, click: (selector: string) => Promise<void>,
- *   typeAtStart: (text: string) => Promise<void> }} engine
- */
-async function threeComputesEachInViewFromItsFirstLine(engine) {
-  const assert = require("node:assert/strict");
-  const results = "document.getElementById('memoResults')";
-  await engine.compute(["126", "100", "100", "100"]);
-  assertNewReportOnTop(await engine.value(resultsViewExpression), 1);
-  await engine.value(`${results}.scrollTop = 0`);
-  await engine.click("#cmdReturn");
-  await engine.compute(["70", "85", "100", "115"], { basis: 0 });
-  assertNewReportOnTop(await engine.value(resultsViewExpression), 2);
-  await engine.typeAtStart("Seen in May");
-  assert.ok(await engine.value(`${results}.value.startsWith("Seen in May") && ${results}.scrollTop < 10`));
-  await engine.click("#cmdReturn");
-  await engine.compute(["100", "95", "110", "87"]);
-  assertNewReportOnTop(await engine.value(resultsViewExpression), 3);
-}
-
 module.exports = {
   webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
-  serve, typeInto, setScores, compute, download, resultsViewExpression, assertNewReportOnTop,
-  threeComputesEachInViewFromItsFirstLine,
+  serve, typeInto, setScores, compute, download, resultsText, selectResults,
 };

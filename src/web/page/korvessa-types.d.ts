@@ -63,7 +63,7 @@ type WorksheetStep =
   | (Failure & { step: "showWarning" })
   | { step: "showResults"; caption: string }
   | { step: "appendText"; text: string }
-  | { step: "showNewReport"; offset: number }
+  | { step: "showNewReport"; lineEnds: number }
   | { step: "redrawChart" }
   | { step: "clearEntries" }
   | { step: "deleteSavedWorksheet" };

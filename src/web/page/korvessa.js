@@ -20,7 +20,7 @@
   const sessionEnded = byId("sessionEnded");
   const scoreInputs = [1, 2, 3, 4].map((i) => inputById(`txtInput${i}`));
   const notes = textareaById("memoComments");
-  const results = textareaById("memoResults");
+  const resultsElement = byId("memoResults");
   const chartWindow = /** @type {HTMLDialogElement} */ (byId("chartWindow"));
   const profileChartItem = byId("mnuProfileChart");
 
@@ -30,6 +30,8 @@
   let texts;
   /** @type {CoreWorksheetSession} */
   let session;
+  /** @type {ReturnType<typeof KorvessaResults.attach>} */
+  let results;
 
   // ---- Storage of the saved worksheet: the browser's own, under the file's name.
 
@@ -164,11 +166,15 @@
 
   const mirror = byId("notesMirror");
 
-  // The lines as the field shows them, wrapped at its width; an empty last
-  // line is left out.
+  // The lines as the field shows them in the design's layout, wrapped at its
+  // width there; an empty last line is left out. On a narrow screen the field
+  // is narrower, but the report's lines stay those of the design's field, so
+  // that the same notes give the same report on every screen.
   function notesLines() {
     const style = window.getComputedStyle(notes);
-    const width = notes.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const designWidth = parseFloat(window.getComputedStyle(mirror).getPropertyValue("--notes-field-width"));
+    const borders = notes.offsetWidth - notes.clientWidth;
+    const width = designWidth - borders - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     mirror.style.width = `${width}px`;
     const text = notes.value;
     const node = document.createTextNode(text);
@@ -255,38 +261,6 @@
     return decimal ? decimal.value : ".";
   }
 
-  /** @param {string} report */
-  function appendToResults(report) {
-    results.value += report.replace(/\r\n/g, "\n");
-  }
-
-  /**
-   * Brings the report that starts at offset `from` of the results text into
-   * view: its first line at the top, as the first report of a new text
-   * shows, and the caret at the text's end, where appending leaves it. The
-   * text does not wrap: a line's top is its number times the line height.
-   * @param {number} from
-   */
-  function showNewReport(from) {
-    const text = results.value;
-    results.setSelectionRange(text.length, text.length);
-    let linesBefore = 0;
-    let lines = 1;
-    for (let i = text.indexOf("\n"); i !== -1; i = text.indexOf("\n", i + 1)) {
-      ++lines;
-      if (i < from) ++linesBefore;
-    }
-    const style = window.getComputedStyle(results);
-    const padding = parseFloat(style.paddingTop) + parseFloat(style.paddingBottom);
-    const top = Math.round((linesBefore * (results.scrollHeight - padding)) / lines);
-    results.scrollTop = top;
-    // Firefox scrolls a text it has had the focus in to its caret once the
-    // new value is laid out, after this: the view goes back to the report.
-    requestAnimationFrame(() => {
-      results.scrollTop = top;
-    });
-  }
-
   /**
    * Carries out the session's steps in order; a box is closed before the
    * next step. Once the results window is shown with its new report, the
@@ -295,7 +269,6 @@
    * @param {WorksheetStep[]} steps
    */
   async function carryOut(steps) {
-    let appendedAt = 0;
     let resultsShown = false;
     for (const step of steps) {
       switch (step.step) {
@@ -308,8 +281,8 @@
           break;
         case "saveWorksheet": {
           const saved = await saveWorksheet(step.bytes);
-          const text = results.value;
-          await carryOut(session.saveFinished(saved, text === "", text.endsWith("\n")));
+          const end = results.end();
+          await carryOut(session.saveFinished(saved, end.empty, end.endsWithLineEnd));
           break;
         }
         case "showWarning":
@@ -321,11 +294,10 @@
           resultsShown = true;
           break;
         case "appendText":
-          appendedAt = results.value.length;
-          appendToResults(step.text);
+          results.append(step.text);
           break;
         case "showNewReport":
-          showNewReport(appendedAt + step.offset);
+          results.showAppended(step.lineEnds);
           break;
         case "redrawChart":
           profileChartItem.setAttribute("aria-disabled", String(!session.hasCase()));
@@ -354,7 +326,7 @@
   // Yes ends the session as the program ends: the results are gone.
   async function exitClick() {
     if (!(await KorvessaDialogs.confirm(texts.ExitQuestion))) return;
-    results.value = "";
+    results.setText("");
     notes.value = "";
     for (const input of scoreInputs) input.value = "";
     if (chartWindow.open) chartWindow.close();
@@ -408,7 +380,7 @@
   const imagePlace = { last: null, first: "", types: /** @type {any[]} */ ([]) };
 
   function cmdSaveOutputClick() {
-    const bytes = results.value.replace(/\n/g, "\r\n");
+    const bytes = results.text().replace(/\n/g, "\r\n");
     void saveFile(new Blob([bytes], { type: "text/plain" }), outputPlace);
   }
 
@@ -419,18 +391,17 @@
   }
 
   function mnuPrintClick() {
-    printText(results.value);
+    printText(results.text());
   }
 
   async function mnuPrintSelectionClick() {
-    const start = results.selectionStart;
-    const end = results.selectionEnd;
+    const { start, end } = results.selection();
     if (start === end) {
       await KorvessaDialogs.show({ message: texts.NothingSelectedText, kind: "warning", beep: false });
-      results.focus();
+      resultsElement.focus();
       return;
     }
-    printText(results.value.slice(start, end));
+    printText(results.text().slice(start, end));
   }
 
   // ---- Menus of the results window: a menu bar that the keyboard reaches
@@ -478,7 +449,7 @@
   function chooseItem(item) {
     if (item.getAttribute("aria-disabled") === "true") return;
     closeMenus();
-    results.focus();
+    resultsElement.focus();
     switch (item.id) {
       case "mnuPrint":
         mnuPrintClick();
@@ -505,7 +476,7 @@
         else if (event.key === "ArrowLeft") focusMenuButton(previous);
         else if (event.key === "ArrowDown" || event.key === "Enter" || event.key === " ") openMenu(button, 0);
         else if (event.key === "ArrowUp") openMenu(button, -1);
-        else if (event.key === "Escape") results.focus();
+        else if (event.key === "Escape") resultsElement.focus();
         else return;
         event.preventDefault();
       });
@@ -567,7 +538,7 @@
   function closeChart() {
     byId("imageTypes").hidden = true;
     chartWindow.close();
-    if (!resultsWindow.hidden) results.focus();
+    if (!resultsWindow.hidden) resultsElement.focus();
   }
 
   /** @param {string} type "png" or "svg" */
@@ -640,8 +611,8 @@
     byId("ExitBtn").addEventListener("click", () => void exitClick());
     byId("cmdSaveOutput").addEventListener("click", cmdSaveOutputClick);
     byId("cmdClearResults").addEventListener("click", () => {
-      results.value = "";
-      results.focus();
+      results.setText("");
+      resultsElement.focus();
     });
     byId("cmdReturn").addEventListener("click", worksheetShow);
     byId("cmdExit").addEventListener("click", () => void exitClick());
@@ -722,7 +693,8 @@
     // it.
     const batch = byId("batchPlace").hidden ? Promise.resolve()
       : loadLater("batch/batch.js").catch(() => undefined);
-    const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js")]);
+    const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js"),
+      loadLater("korvessa-results.js")]);
     await loadLater("korvessa-core.js");
     await faces;
     core = await createKorvessaCore({
@@ -733,6 +705,7 @@
     // The browser's decimal separator, asked once, writes the session's
     // messages and reports.
     session = new core.WorksheetSession(decimalSeparator());
+    results = KorvessaResults.attach(resultsElement);
     KorvessaDialogs.setCaptions(texts);
     outputPlace.first = texts.FirstOutputName;
     outputPlace.types = [{ description: texts.OutputFilePattern, accept: { "text/plain": [".txt"] } }];

@@ -198,6 +198,5 @@ async function screenshot(page, name) {
 
 module.exports = {
   webDir: shared.webDir, pageUrl: shared.pageUrl, serve: shared.serve, golden: shared.golden, boxText: shared.boxText,
-  threeComputesEachInViewFromItsFirstLine: shared.threeComputesEachInViewFromItsFirstLine,
   firefoxForTests, openPage, messageBox, answer, focusedId, focusedSelection, shiftTab, valueOf, compute, save, screenshot,
 };

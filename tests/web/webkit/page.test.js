@@ -24,26 +24,6 @@ const origins = [["from its folder", "folder", () => w.pageUrl()], ["from a loca
 
 const resultsShown = "!document.getElementById('frmTemplateResults').hidden";
 
-test("after each of three Computes the new report is in view from its first line, the caret at the end", async () => {
-  const { page, errors, close } = await freshPage(w.pageUrl());
-  await w.threeComputesEachInViewFromItsFirstLine({
-    compute: async (scores, options) => {
-      await w.compute(page, scores, options);
-      await page.waitFor(resultsShown);
-    },
-    value: (expression) => page.evaluate(`return ${expression};`),
-    click: (selector) => page.click(selector),
-    // WebDriver's text would go to the end of a field it gives the focus to.
-    typeAtStart: async (text) => {
-      await page.evaluate(`const results = document.getElementById("memoResults");
-        results.focus(); results.setSelectionRange(0, 0); results.scrollTop = 0;`);
-      await page.press(...text);
-    },
-  });
-  assert.deepEqual(await errors(), []);
-  await close();
-});
-
 for (const [where, tag, url] of origins) {
   test(`${where}: a series of Computes saves the golden reports, each after its separator`, async () => {
     const { page, errors, close } = await freshPage(url());

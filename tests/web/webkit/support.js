@@ -322,6 +322,5 @@ async function screenshot(page, name) {
 
 module.exports = {
   webDir: shared.webDir, pageUrl: shared.pageUrl, serve: shared.serve, golden: shared.golden,
-  threeComputesEachInViewFromItsFirstLine: shared.threeComputesEachInViewFromItsFirstLine,
   Keys, webkitForTests, watch, save, focusedId, messageBox, answer, compute, screenshot,
 };
