@@ -76,7 +76,8 @@ struct ShowNewReport {
     std::size_t reportOffset;
     int lineEnds;
 };
-// Draw the chart of the case computed last again, if its window is open.
+// A new case to chart: offer the profile chart, and draw it again if its
+// window is open.
 struct RedrawChart {};
 // Empty the score inputs and the notes.
 struct ClearEntries {};
