@@ -1,10 +1,13 @@
 // @ts-check
 // A batch worker: its own copy of the core (createKorvessaBatch, which the
-// build puts before this code) reading the chosen file in slices, one job at
-// a time: the plan of the run, a part of it to score, or the run's summary.
-"use strict";
+// build puts before this code, after the worker messages) reading the chosen
+// file in slices, one job at a time: the plan of the run, a part of it to
+// score, or the run's summary.
 
 (function () {
+  "use strict";
+  const Message = KorvessaBatchMessages;
+  const Kind = Message.Kind;
   /** @type {any} */
   const scope = self;
   /** @type {{ readAsArrayBuffer(blob: Blob): ArrayBuffer }} */
@@ -14,7 +17,7 @@
   // use it.
   // Where the worker can read no Blob, the page reads the file and sends its
   // bytes instead.
-  /** @typedef {File | { name: string, size: number, bytes: Uint8Array }} Source */
+  /** @typedef {BatchSource} Source */
   /** @type {Source | null} */
   let file = null;
 
@@ -61,7 +64,7 @@
   }
 
   /** @type {Promise<any>} */
-  const ready = scope.createKorvessaBatch({
+  const ready = createKorvessaBatch({
     /** @param {number} offset @param {number} size */
     readSlice(offset, size) {
       try {
@@ -73,7 +76,7 @@
     },
     /** @param {number} rows @param {number} bytes */
     planProgress(rows, bytes) {
-      scope.postMessage({ kind: "planning", rows, bytes });
+      scope.postMessage(Message.planning(rows, bytes));
     },
   });
 
@@ -96,17 +99,18 @@
 
   scope.onmessage = async (/** @type {MessageEvent} */ event) => {
     const core = await ready;
+    /** @type {BatchJob} */
     const job = event.data;
-    if (job.kind === "plan") {
+    if (job.kind === Kind.Plan) {
       useFile(job.file);
       const f = /** @type {Source} */ (file);
       if (!job.checked && !readable(f)) {
-        scope.postMessage({ kind: "unreadable" });
+        scope.postMessage(Message.unreadable());
         return;
       }
       const plan = core.planBatch(f.name, f.size, job.choices, job.rowsPerPart);
-      scope.postMessage({ kind: "planned", plan });
-    } else if (job.kind === "score") {
+      scope.postMessage(Message.planned(plan));
+    } else if (job.kind === Kind.Score) {
       useFile(job.file);
       const f = /** @type {Source} */ (file);
       // One scorer for all the worker's parts of a run, which share what it
@@ -124,7 +128,7 @@
       for (const part of job.parts) {
         const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, part);
         if (!scored.ok) {
-          scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
+          scope.postMessage(Message.scoreFailed(job.index, { message: scored.message, reason: scored.reason }));
           return;
         }
         outs.push(scored.out);
@@ -140,11 +144,12 @@
       // are written straight to a file, so that they are freed as soon as
       // they are written.
       const out = job.keep ? new Blob([bytes]) : bytes;
-      scope.postMessage({
-        kind: "scored", index: job.index, out, err, scored: scoredRows, skipped: skippedRows,
-      }, job.keep ? [err.buffer] : [bytes.buffer, err.buffer]);
-    } else if (job.kind === "summary") {
-      scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
+      scope.postMessage(Message.scored(job.index, out, err, scoredRows, skippedRows),
+        job.keep ? [err.buffer] : [bytes.buffer, err.buffer]);
+    } else if (job.kind === Kind.Summary) {
+      scope.postMessage(Message.summaryText(core.batchSummary(job.scored, job.skipped)));
+    } else if (job.kind === Kind.Names) {
+      scope.postMessage(Message.savedNames(core.savedNames(job.fileName)));
     }
   };
 })();

@@ -648,10 +648,8 @@
   async function start() {
     defaultOptions();
     // The message boxes and the chart, the core's module (its WebAssembly
-    // compiled as it loads), and batch scoring's section where the build has
-    // it.
-    const batch = byId("batchPlace").hidden ? Promise.resolve()
-      : loadLater("batch/batch.js").catch(() => undefined);
+    // compiled as it loads), and batch scoring's section.
+    const batch = loadLater("batch/batch.js").catch(() => undefined);
     const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js")]);
     await loadLater("korvessa-core.js");
     await faces;
