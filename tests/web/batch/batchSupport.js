@@ -50,6 +50,15 @@ function writeGeneratedCases(file, count, seed) {
 }
 
 /**
+ * What the page says of a run that the command's last line says stopped:
+ * the line's message in the page's words.
+ * @param {string} line
+ */
+function stoppedReason(line) {
+  return `${texts.StoppedPrefix}${line.replace(/^korvessa-batch: /, "")}${texts.StoppedSuffix}`;
+}
+
+/**
  * Run in the page before a run: the Web Workers it starts from then on are
  * counted (window.korvessaWorkersStarted). A function, for the drivers that
  * take one, and its text, for WebDriver's scripts.
@@ -157,8 +166,9 @@ async function score(page, run) {
   await page.locator("#batchWorkers").fill(run.workers || String(await page.evaluate(() => navigator.hardwareConcurrency)));
   await runToTheEnd(page, () => page.click("#batchScore"));
   const messagesListed = await page.locator("#batchMessages li").allTextContents();
-  if (run.wait) return { outcome: { results: null, messages: null }, messagesListed };
-  return { outcome: { results: await saved(page, "#batchSaveResults"), messages: await saved(page, "#batchSaveMessages") }, messagesListed };
+  const status = await page.textContent("#batchStatus");
+  if (run.wait) return { outcome: { results: null, messages: null }, messagesListed, status };
+  return { outcome: { results: await saved(page, "#batchSaveResults"), messages: await saved(page, "#batchSaveMessages") }, messagesListed, status };
 }
 
 /**
@@ -211,4 +221,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, texts, webDir, pageUrl, MessagesListed };
