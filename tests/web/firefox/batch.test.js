@@ -10,7 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const f = require("./support");
-const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, stoppedReason } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -61,7 +61,8 @@ async function score(page, run) {
   const listed = await page.$$eval("#batchMessages li", (items) => items.map((item) => item.textContent ?? ""));
   const saved = async (/** @type {string} */ button) =>
     (await page.$eval(button, (e) => /** @type {HTMLButtonElement} */ (e).disabled)) ? null : f.save(downloads, () => page.click(button));
-  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed };
+  const status = await page.$eval("#batchStatus", (e) => e.textContent);
+  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed, status };
 }
 
 /** @type {[string, () => string, string, "report" | "csv", string[], number][]} */
@@ -82,7 +83,9 @@ for (const [what, url, fileName, output, args, workers] of runs) {
     assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
       `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
     assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
-    assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
+    // Named after the file scored.
+    const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
+    assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
     const lines = messages.split("\n").filter((line) => line !== "");
     assert.deepEqual(run.listed, lines.slice(0, 1000));
     assert.ok(await page.evaluate(() => /** @type {any} */ (window).korvessaWorkersStarted) >= 1, "scored in Web Workers");
@@ -90,3 +93,19 @@ for (const [what, url, fileName, output, args, workers] of runs) {
     await context.close();
   });
 }
+
+test("a run the file stops says why, in the status and first in the list; its messages are named after it", async () => {
+  const file = path.join(scratch, "misnamed.csv");
+  fs.writeFileSync(file, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
+  const { context, page, errors } = await openBatch(f.pageUrl());
+  const run = await score(page, { file, output: "report", workers: 1 });
+  const expected = nativeRun(file, []).err.toString("utf8");
+  const reason = stoppedReason(expected.trimEnd());
+  assert.equal(run.status, reason);
+  assert.deepEqual(run.listed, [reason]);
+  assert.equal(run.results, null, "nothing to save");
+  assert.equal(run.messages?.name, "misnamed-messages.txt");
+  assert.equal(run.messages?.bytes.toString("utf8"), expected, "the command's messages");
+  assert.deepEqual(errors, []);
+  await context.close();
+});

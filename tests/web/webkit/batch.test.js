@@ -12,7 +12,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const w = require("./support");
-const { nativeRun, writeGeneratedCases, countStartedWorkers, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -63,7 +63,9 @@ async function score(page, run) {
   const listed = await page.evaluate("return Array.from(document.querySelectorAll('#batchMessages li'), (item) => item.textContent);");
   const saved = async (/** @type {string} */ button) =>
     (await page.evaluate(`return document.querySelector("${button}").disabled;`)) ? null : w.save(page, button);
-  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed };
+  /** @type {string} */
+  const status = await page.evaluate("return document.getElementById('batchStatus').textContent;");
+  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed, status };
 }
 
 /** @type {[string, string, () => string, () => string, "report" | "csv", string[], number][]} */
@@ -86,10 +88,28 @@ for (const [what, tag, url, fileOf, output, args, workers] of runs) {
     assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
       `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
     assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
-    assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
+    // Named after the file scored.
+    const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
+    assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
     assert.deepEqual(run.listed, messages.split("\n").filter((line) => line !== "").slice(0, 1000));
     assert.ok(await page.evaluate("return window.korvessaWorkersStarted;") >= 1, "scored in Web Workers");
     assert.deepEqual(await errors(), []);
     await close();
   });
 }
+
+test("a run the file stops says why, in the status and first in the list; its messages are named after it", async () => {
+  const file = path.join(scratch, "misnamed.csv");
+  fs.writeFileSync(file, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
+  const { page, errors, close } = await freshPage(w.pageUrl());
+  const run = await score(page, { file, output: "report", workers: 1 });
+  const expected = nativeRun(file, []).err.toString("utf8");
+  const reason = stoppedReason(expected.trimEnd());
+  assert.equal(run.status, reason);
+  assert.deepEqual(run.listed, [reason]);
+  assert.equal(run.results, null, "nothing to save");
+  assert.equal(run.messages?.name, "misnamed-messages.txt");
+  assert.equal(run.messages?.bytes.toString("utf8"), expected, "the command's messages");
+  assert.deepEqual(await errors(), []);
+  await close();
+});
