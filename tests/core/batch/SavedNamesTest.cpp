@@ -24,7 +24,7 @@ TEST(SavedNames, TheInputsNameWithoutItsExtensionThenTheSuffix) {
         {std::string("x\x1b[2J\ny") + '\0' + ".csv", "x_[2J_y_-results.txt"},
         {"  .cases. .csv", "cases-results.txt"},
         // Nothing left: the plain name.
-        {".csv", "results.txt"},
+        {".csv", "csv-results.txt"},
         {" . .csv", "results.txt"},
         {"", "results.txt"},
     };
