@@ -5,6 +5,7 @@
 // saved.
 "use strict";
 
+const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync, spawnSync } = require("child_process");
@@ -56,6 +57,33 @@ function writeGeneratedCases(file, count, seed) {
  */
 function stoppedReason(line) {
   return `${texts.StoppedPrefix}${line.replace(/^korvessa-batch: /, "")}${texts.StoppedSuffix}`;
+}
+
+/**
+ * A file whose header stops the run: a column named like one of ours but
+ * for a letter.
+ * @param {string} file
+ */
+function writeMisnamedColumn(file) {
+  fs.writeFileSync(file, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
+  return file;
+}
+
+/**
+ * Checks what the page showed and saved of a run of writeMisnamedColumn's
+ * file: the reason in the status and as the only item listed, no results,
+ * the command's messages saved under the file's name.
+ * @param {{ status: string | null, listed: string[], results: unknown, messages: { name: string, bytes: Buffer } | null }} run
+ * @param {string} file
+ */
+function assertStoppedByHeader(run, file) {
+  const expected = nativeRun(file, []).err.toString("utf8");
+  const reason = stoppedReason(expected.trimEnd());
+  assert.equal(run.status, reason);
+  assert.deepEqual(run.listed, [reason]);
+  assert.equal(run.results, null, "nothing to save");
+  assert.equal(run.messages?.name, `${path.basename(file, ".csv")}-messages.txt`);
+  assert.equal(run.messages?.bytes.toString("utf8"), expected, "the command's messages");
 }
 
 /**
@@ -221,4 +249,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, writeMisnamedColumn, assertStoppedByHeader, texts, webDir, pageUrl, MessagesListed };

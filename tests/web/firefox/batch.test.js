@@ -10,7 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const f = require("./support");
-const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, stoppedReason } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, writeMisnamedColumn, assertStoppedByHeader } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -95,17 +95,10 @@ for (const [what, url, fileName, output, args, workers] of runs) {
 }
 
 test("a run the file stops says why, in the status and first in the list; its messages are named after it", async () => {
-  const file = path.join(scratch, "misnamed.csv");
-  fs.writeFileSync(file, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
+  const file = writeMisnamedColumn(path.join(scratch, "misnamed.csv"));
   const { context, page, errors } = await openBatch(f.pageUrl());
   const run = await score(page, { file, output: "report", workers: 1 });
-  const expected = nativeRun(file, []).err.toString("utf8");
-  const reason = stoppedReason(expected.trimEnd());
-  assert.equal(run.status, reason);
-  assert.deepEqual(run.listed, [reason]);
-  assert.equal(run.results, null, "nothing to save");
-  assert.equal(run.messages?.name, "misnamed-messages.txt");
-  assert.equal(run.messages?.bytes.toString("utf8"), expected, "the command's messages");
+  assertStoppedByHeader(run, file);
   assert.deepEqual(errors, []);
   await context.close();
 });
