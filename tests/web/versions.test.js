@@ -4,8 +4,7 @@
 // first, a file asked for by the second after B's service worker took over),
 // each says that a new version is ready without losing what was typed, and
 // the first, reloaded, is all B. Each file a tab loads says which version it
-// is (a line added to each script, a style to batch.css, a meta element to
-// index.html), and each tab's requests are recorded.
+// is (versionSupport.js), and each tab's requests are recorded.
 "use strict";
 
 const { test, before, after } = require("node:test");
@@ -16,52 +15,14 @@ const path = require("path");
 const w = require("./support");
 const batch = require("./batch/batchSupport.js");
 
-// What the page says once a new version is ready, as the core has it.
-const newVersionText = JSON.parse(/NewVersionText =\s*("(?:[^"\\]|\\.)*")/.exec(
-  fs.readFileSync(path.join(__dirname, "../../src/core/layout/PageTexts.h"), "utf8"))?.[1] ?? "null");
+const { Scripts, newVersionText, writeVersion, versionsInPage, allOf } = require("./versionSupport");
 
 const { browser } = w.chromiumForTests();
 /** @type {string} */
 let scratch;
 
-// Every script the page loads.
-const Scripts = ["korvessa.js", "korvessa-core.js", "korvessa-chart.js", "korvessa-dialogs.js", "batch/batch.js",
-  "batch/batch-worker.js"];
-
-/**
- * The built page as version `version`, in dir: each file marked with it, and
- * the service worker's cache named after it, as a rebuild renames it.
- * @param {string} dir @param {string} version
- */
-function writeVersion(dir, version) {
-  fs.cpSync(w.webDir, dir, { recursive: true });
-  for (const script of Scripts) {
-    fs.appendFileSync(path.join(dir, script), `\n;(self.korvessaVersions ||= []).push("${version}:${script}");\n`);
-  }
-  fs.appendFileSync(path.join(dir, "batch/batch.css"), `\n#batchSection { --korvessa-version: "${version}"; }\n`);
-  const index = path.join(dir, "index.html");
-  fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", `<head>\n<meta name="korvessa-version" content="${version}">`));
-  const sw = path.join(dir, "sw.js");
-  fs.writeFileSync(sw, fs.readFileSync(sw, "utf8").replace(/const CacheName = "[^"]*";/, `const CacheName = "korvessa-test-${version}";`));
-}
-
-/**
- * The versions of what the page has loaded: its document's, each script's
- * that ran, the batch styles'.
- * @param {import("playwright-core").Page} page
- */
-function versionsLoaded(page) {
-  return page.evaluate(() => ({
-    document: document.querySelector('meta[name="korvessa-version"]')?.getAttribute("content"),
-    scripts: [.../** @type {string[]} */ (/** @type {any} */ (window).korvessaVersions ?? [])].sort(),
-    styles: getComputedStyle(/** @type {HTMLElement} */ (document.getElementById("batchSection"))).getPropertyValue("--korvessa-version").trim(),
-  }));
-}
-
-/** @param {string} version */
-function allOf(version) {
-  return { document: version, scripts: Scripts.map((s) => `${version}:${s}`).sort(), styles: `"${version}"` };
-}
+/** @param {import("playwright-core").Page} page */
+const versionsLoaded = (page) => page.evaluate(versionsInPage);
 
 /**
  * A tab of the page, its requests recorded (path, and whether the service
