@@ -221,7 +221,8 @@ test("while a run goes on its file stays; what it saves is named after it", asyn
   const saying = [];
   await batch.runToTheEnd(page, async () => {
     await page.click("#batchScore");
-    await page.waitForFunction(() => /** @type {HTMLProgressElement} */ (document.getElementById("batchProgress")).value > 0);
+    // Scoring (the status says so, and says nothing else till the end).
+    await page.waitForFunction((scoring) => document.getElementById("batchStatus")?.textContent === scoring, batch.texts.ScoringText);
     assert.ok(await page.isDisabled("#batchFile"), "the field is disabled");
     // Dropped on the section while the first is scored.
     await page.evaluate(({ name, text }) => {
