@@ -70,6 +70,8 @@ test("a new version waits for each page's next load; no page mixes two", async (
   assert.ok(await second.page.evaluate(() => navigator.serviceWorker.controller !== null), "the second tab is served by the worker");
   assert.deepEqual(await versionsLoaded(first.page), allOf("A"));
   assert.deepEqual(await versionsLoaded(second.page), allOf("A"));
+  // (A tab behind another runs its timers slowly.)
+  await first.page.bringToFront();
   await first.page.type("#memoComments", "typed before the update");
   const loadedBefore = first.requests.length;
 
