@@ -29,10 +29,9 @@ inline constexpr const char* CheckingText = "Checking the file...";
 inline constexpr const char* ScoringText = "Scoring...";
 inline constexpr const char* CancelledText = "Cancelled: nothing was saved.";
 inline constexpr const char* MessagesLabel = "Messages by row";
-// What stopped a run, shown around the reason, in the status and first
-// among the messages: "Stopped: " REASON ". Nothing was saved."
-inline constexpr const char* StoppedPrefix = "Stopped: ";
-inline constexpr const char* StoppedSuffix = ". Nothing was saved.";
+// What stopped a run, before the reason, in the status and first among the
+// messages.
+inline constexpr const char* StoppedPrefix = "The run stopped and saved nothing: ";
 // A file chosen or dropped while a run goes on is refused.
 inline constexpr const char* FileLockedText =
     "The file cannot be changed while it is scored; Cancel the run first.";

@@ -107,8 +107,7 @@ val failed(const std::string& message) {
     val out = val::object();
     out.set("ok", false);
     out.set("message", bytesOf(commandMessage(message)));
-    out.set("reason", std::string(BatchPageTexts::StoppedPrefix) + messageOnOneLine(message) +
-                          BatchPageTexts::StoppedSuffix);
+    out.set("reason", BatchPageTexts::StoppedPrefix + messageOnOneLine(message));
     return out;
 }
 
@@ -205,7 +204,6 @@ val batchPageTexts() {
         {"ScoringText", T::ScoringText},
         {"CancelledText", T::CancelledText},
         {"StoppedPrefix", T::StoppedPrefix},
-        {"StoppedSuffix", T::StoppedSuffix},
         {"FileLockedText", T::FileLockedText},
         {"MessagesLabel", T::MessagesLabel},
         {"ReportFileName", T::ReportFileName},

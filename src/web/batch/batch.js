@@ -499,7 +499,7 @@
 
   /** What stopped a run that the core did not stop (a worker failed). @param {unknown} error */
   function stoppedText(error) {
-    return `${texts.StoppedPrefix}${error instanceof Error ? error.message : String(error)}${texts.StoppedSuffix}`;
+    return `${texts.StoppedPrefix}${error instanceof Error ? error.message : String(error)}`;
   }
 
   function wire() {

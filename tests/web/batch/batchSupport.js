@@ -56,7 +56,7 @@ function writeGeneratedCases(file, count, seed) {
  * @param {string} line
  */
 function stoppedReason(line) {
-  return `${texts.StoppedPrefix}${line.replace(/^korvessa-batch: /, "")}${texts.StoppedSuffix}`;
+  return `${texts.StoppedPrefix}${line.replace(/^korvessa-batch: /, "")}`;
 }
 
 /**
