@@ -6,9 +6,10 @@
 // it anew; and the versions of what a page has loaded, read in the page.
 "use strict";
 
+const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { webDir } = require("./support");
+const { webDir, serve } = require("./support");
 
 // Every script the page loads.
 const Scripts = ["korvessa.js", "korvessa-core.js", "korvessa-chart.js", "korvessa-dialogs.js", "batch/batch.js",
@@ -52,4 +53,38 @@ function allOf(version) {
   return { document: version, scripts: Scripts.map((s) => `${version}:${s}`).sort(), styles: `"${version}"` };
 }
 
-module.exports = { Scripts, newVersionText, writeVersion, versionsInPage, allOf };
+/**
+ * Version A served from a folder in scratch, at url (the page's address);
+ * deploy() puts version B in its place.
+ * @param {string} scratch
+ */
+async function serveVersions(scratch) {
+  const served = path.join(scratch, "served");
+  const versionB = path.join(scratch, "B");
+  writeVersion(served, "A");
+  writeVersion(versionB, "B");
+  const server = await serve(served);
+  return {
+    url: `${server.url}index.html`,
+    deploy: () => fs.cpSync(versionB, served, { recursive: true }),
+    close: server.close,
+  };
+}
+
+/**
+ * The tests' two tabs of version A: the first visit, which installs its
+ * service worker, then a tab that worker serves. page: Playwright's or
+ * Puppeteer's.
+ * @template {{ page: { evaluate(fn: () => unknown): Promise<unknown> } }} Tab
+ * @param {() => Promise<Tab>} openTab
+ */
+async function openTwoTabs(openTab) {
+  const first = await openTab();
+  await first.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
+  const second = await openTab();
+  assert.ok(await second.page.evaluate(() => navigator.serviceWorker.controller !== null), "the second tab is served by the worker");
+  for (const tab of [first, second]) assert.deepEqual(await tab.page.evaluate(versionsInPage), allOf("A"));
+  return { first, second };
+}
+
+module.exports = { Scripts, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs };

@@ -15,7 +15,7 @@ const path = require("path");
 const w = require("./support");
 const batch = require("./batch/batchSupport.js");
 
-const { Scripts, newVersionText, writeVersion, versionsInPage, allOf } = require("./versionSupport");
+const { Scripts, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("./versionSupport");
 
 const { browser } = w.chromiumForTests();
 /** @type {string} */
@@ -50,22 +50,11 @@ after(() => {
 });
 
 test("a new version waits for each page's next load; no page mixes two", async () => {
-  const served = path.join(scratch, "served");
-  const versionB = path.join(scratch, "B");
-  writeVersion(served, "A");
-  writeVersion(versionB, "B");
-  const server = await w.serve(served);
+  const server = await serveVersions(scratch);
   const context = await batch.newContext(browser());
-  const url = `${server.url}index.html`;
+  const url = server.url;
 
-  // The first tab is the first visit, which installs A's service worker;
-  // the second is opened by it.
-  const first = await openTab(context, url);
-  await first.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  const second = await openTab(context, url);
-  assert.ok(await second.page.evaluate(() => navigator.serviceWorker.controller !== null), "the second tab is served by the worker");
-  assert.deepEqual(await versionsLoaded(first.page), allOf("A"));
-  assert.deepEqual(await versionsLoaded(second.page), allOf("A"));
+  const { first, second } = await openTwoTabs(() => openTab(context, url));
   const loadedBefore = first.requests.length;
 
   // What the user has typed in the first tab, left alone when B comes.
@@ -74,7 +63,7 @@ test("a new version waits for each page's next load; no page mixes two", async (
 
   // B put in A's place, and found as a browser finds it (its check for a
   // new service worker).
-  fs.cpSync(versionB, served, { recursive: true });
+  server.deploy();
   await first.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r?.update()));
   for (const tab of [first, second]) {
     await tab.page.waitForFunction((text) => document.getElementById("newVersion")?.textContent === text,

@@ -13,7 +13,7 @@ const os = require("os");
 const path = require("path");
 const f = require("./support");
 const { nativeRun, runToTheEnd } = require("../batch/batchSupport");
-const { newVersionText, writeVersion, versionsInPage, allOf } = require("../versionSupport");
+const { newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("../versionSupport");
 
 const { browser, downloads } = f.firefoxForTests();
 const exampleCases = path.join(__dirname, "../../../examples/cases.csv");
@@ -56,26 +56,17 @@ async function scoreExample(page) {
 }
 
 test("a new version waits for each page's next load; no page mixes two", async () => {
-  const served = path.join(scratch, "served");
-  const versionB = path.join(scratch, "B");
-  writeVersion(served, "A");
-  writeVersion(versionB, "B");
-  const server = await f.serve(served);
+  const server = await serveVersions(scratch);
   const context = await browser().createBrowserContext();
-  const url = `${server.url}index.html`;
+  const url = server.url;
 
-  const first = await openTab(context, url);
-  await first.page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  const second = await openTab(context, url);
-  assert.ok(await second.page.evaluate(() => navigator.serviceWorker.controller !== null), "the second tab is served by the worker");
-  assert.deepEqual(await versionsLoaded(first.page), allOf("A"));
-  assert.deepEqual(await versionsLoaded(second.page), allOf("A"));
+  const { first, second } = await openTwoTabs(() => openTab(context, url));
   // (A tab behind another runs its timers slowly.)
   await first.page.bringToFront();
   await first.page.type("#memoComments", "typed before the update");
   const loadedBefore = first.requests.length;
 
-  fs.cpSync(versionB, served, { recursive: true });
+  server.deploy();
   await first.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r?.update()));
   for (const tab of [first, second]) {
     await tab.page.waitForFunction((text) => document.getElementById("newVersion")?.textContent === text, {}, newVersionText);

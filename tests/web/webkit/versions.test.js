@@ -14,7 +14,7 @@ const os = require("os");
 const path = require("path");
 const w = require("./support");
 const { nativeRun } = require("../batch/batchSupport");
-const { newVersionText, writeVersion, versionsInPage, allOf } = require("../versionSupport");
+const { newVersionText, versionsInPage, allOf, serveVersions } = require("../versionSupport");
 
 const { freshPage } = w.webkitForTests();
 const exampleCases = path.join(__dirname, "../../../examples/cases.csv");
@@ -58,12 +58,8 @@ async function scoreExample(page) {
 }
 
 test("a new version waits for each page's next load; no page mixes two", async () => {
-  const served = path.join(scratch, "served");
-  const versionB = path.join(scratch, "B");
-  writeVersion(served, "A");
-  writeVersion(versionB, "B");
-  const server = await w.serve(served);
-  const url = `${server.url}index.html`;
+  const server = await serveVersions(scratch);
+  const url = server.url;
   const { page, errors, close } = await freshPage(url);
   await page.evaluate("await navigator.serviceWorker.ready;");
   const first = /** @type {string} */ (await page.send("GET", "/window"));
@@ -79,7 +75,7 @@ test("a new version waits for each page's next load; no page mixes two", async (
   await page.type("#memoComments", "typed before the update");
   const loadedBefore = (await filesLoaded(page)).length;
 
-  fs.cpSync(versionB, served, { recursive: true });
+  server.deploy();
   await page.evaluate("await (await navigator.serviceWorker.getRegistration()).update();");
   const noticeShown = `document.getElementById("newVersion").textContent === ${JSON.stringify(newVersionText)}`;
   await page.waitFor(noticeShown);
