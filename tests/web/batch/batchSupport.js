@@ -163,6 +163,8 @@ async function openBatch(context, url = pageUrl) {
   page.on("pageerror", (error) => page.errors.push(error.message));
   page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
   await page.goto(url);
+  // The button opens the section once the page is ready.
+  await page.waitForSelector("html[data-ready=true]");
   const opener = page.locator("#cmdBatch");
   if (await opener.count() > 0 && await page.locator("#batchSection").isHidden()) await opener.click();
   await page.waitForSelector("#batchScore");
