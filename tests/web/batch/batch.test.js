@@ -165,9 +165,7 @@ test("a file changed after it was chosen stops the run with the core's message",
   const page = await batch.openBatch(context);
   // Scored once, the file as it was chosen is known to the browser.
   await batch.score(page, { file, wait: true });
-  fs.appendFileSync(file, "P-x,100,100,100,100,,,\n");
-  const future = new Date(Date.now() + 5000);
-  fs.utimesSync(file, future, future);
+  batch.changeFile(file);
   await batch.runToTheEnd(page, () => page.click("#batchScore"));
   const reason = batch.stoppedReason(`korvessa-batch: cannot read changing.csv: ${batch.texts.FileUnreadableText}`);
   assert.deepStrictEqual(await page.locator("#batchMessages li").allTextContents(), [reason]);
@@ -180,9 +178,7 @@ test("a file changed after it was chosen stops the run with the core's message",
 // file changes while its good rows are scored, by one worker, so that the run
 // stops after it has listed all the row messages it lists.
 test("a run stopped after more row messages than the page lists says why, in the status and first", async () => {
-  const file = path.join(scratch, "many-bad-rows.csv");
-  const [header, ...good] = fs.readFileSync(generatedCases("good.csv", 80000, 31), "utf8").split("\n");
-  fs.writeFileSync(file, [header, ...Array(1500).fill("P-bad,100,abc,100,100,,,"), ...good].join("\n"));
+  const file = batch.writeManyBadRows(path.join(scratch, "many-bad-rows.csv"), path.join(scratch, "good.csv"));
   const context = await batch.newContext(browser());
   const page = await batch.openBatch(context);
   await page.setInputFiles("#batchFile", file);
@@ -190,9 +186,7 @@ test("a run stopped after more row messages than the page lists says why, in the
   await batch.runToTheEnd(page, async () => {
     await page.click("#batchScore");
     await page.waitForFunction(() => document.querySelectorAll("#batchMessages li").length >= 1000);
-    fs.appendFileSync(file, "P-x,100,100,100,100\n");
-    const future = new Date(Date.now() + 5000);
-    fs.utimesSync(file, future, future);
+    batch.changeFile(file);
   });
   const reason = batch.stoppedReason(`korvessa-batch: cannot read many-bad-rows.csv: ${batch.texts.FileUnreadableText}`);
   assert.strictEqual(await page.textContent("#batchStatus"), reason);

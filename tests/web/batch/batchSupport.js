@@ -60,6 +60,28 @@ function stoppedReason(line) {
 }
 
 /**
+ * 1,500 bad rows (more messages than the page lists), then 80,000 generated
+ * cases (written to goodFile first), in file, which it returns.
+ * @param {string} file @param {string} goodFile
+ */
+function writeManyBadRows(file, goodFile) {
+  const [header, ...good] = fs.readFileSync(writeGeneratedCases(goodFile, 80000, 31), "utf8").split("\n");
+  fs.writeFileSync(file, [header, ...Array(1500).fill("P-bad,100,abc,100,100,,,"), ...good].join("\n"));
+  return file;
+}
+
+/**
+ * The file changed as another program changes it: a row more, a later
+ * modification time.
+ * @param {string} file
+ */
+function changeFile(file) {
+  fs.appendFileSync(file, "P-x,100,100,100,100,,,\n");
+  const future = new Date(Date.now() + 5000);
+  fs.utimesSync(file, future, future);
+}
+
+/**
  * A file whose header stops the run: a column named like one of ours but
  * for a letter.
  * @param {string} file
@@ -251,4 +273,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, writeMisnamedColumn, assertStoppedByHeader, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, writeMisnamedColumn, assertStoppedByHeader, writeManyBadRows, changeFile, texts, webDir, pageUrl, MessagesListed };
