@@ -19,11 +19,11 @@
  *   | { ok: false, message: Uint8Array<ArrayBuffer>, reason: string }} BatchPlan
  *
  * To a worker. file: null where the worker has it from an earlier job of
- * the run. checked: the page has read the file's bytes itself, after the
- * worker said it could not. names: what the run of a file will save is
- * named after it.
+ * the run (fingerprints then too). checked: the page has read the file's
+ * bytes itself, after the worker said it could not. names: what the run of
+ * a file will save is named after it.
  * @typedef {{ kind: "plan", run: number, file: BatchSource, choices: BatchChoices, rowsPerPart: number, checked: boolean }} BatchPlanJob
- * @typedef {{ kind: "score", run: number, file: BatchSource | null, choices: BatchChoices, delimiter: string, parts: BatchPart[], index: number, keep: boolean }} BatchScoreJob
+ * @typedef {{ kind: "score", run: number, file: BatchSource | null, fingerprints: number[] | null, choices: BatchChoices, delimiter: string, parts: BatchPart[], index: number, keep: boolean }} BatchScoreJob
  * @typedef {{ kind: "summary", scored: number, skipped: number }} BatchSummaryJob
  * @typedef {{ kind: "names", fileName: string }} BatchNamesJob
  * @typedef {BatchPlanJob | BatchScoreJob | BatchSummaryJob | BatchNamesJob} BatchJob
@@ -32,7 +32,9 @@
  * kept, else bytes), its messages and its counts, or why it stopped.
  * @typedef {{ kind: "planning", rows: number, bytes: number }} BatchPlanning
  * @typedef {{ kind: "unreadable" }} BatchUnreadable
- * @typedef {{ kind: "planned", plan: BatchPlan }} BatchPlanned
+ * The plan, and the fingerprints of the file's blocks as it read them,
+ * which the workers that score it check the blocks they read against.
+ * @typedef {{ kind: "planned", plan: BatchPlan, fingerprints: number[] }} BatchPlanned
  * @typedef {{ kind: "scored", index: number, out: Blob | Uint8Array<ArrayBuffer>, err: Uint8Array<ArrayBuffer>, scored: number, skipped: number }
  *   | { kind: "scored", index: number, failure: { message: Uint8Array<ArrayBuffer>, reason: string } }} BatchScored
  * @typedef {{ kind: "summary", text: string }} BatchSummary
@@ -57,10 +59,11 @@ const KorvessaBatchMessages = (() => {
     plan: (run, file, choices, rowsPerPart, checked) => ({ kind: Kind.Plan, run, file, choices, rowsPerPart, checked }),
     /**
      * @returns {BatchScoreJob}
-     * @param {number} run @param {BatchSource | null} file @param {BatchChoices} choices @param {string} delimiter
-     * @param {BatchPart[]} parts @param {number} index @param {boolean} keep
+     * @param {number} run @param {BatchSource | null} file @param {number[] | null} fingerprints
+     * @param {BatchChoices} choices @param {string} delimiter @param {BatchPart[]} parts @param {number} index @param {boolean} keep
      */
-    score: (run, file, choices, delimiter, parts, index, keep) => ({ kind: Kind.Score, run, file, choices, delimiter, parts, index, keep }),
+    score: (run, file, fingerprints, choices, delimiter, parts, index, keep) =>
+      ({ kind: Kind.Score, run, file, fingerprints, choices, delimiter, parts, index, keep }),
     /** @returns {BatchSummaryJob} @param {number} scored @param {number} skipped */
     summary: (scored, skipped) => ({ kind: Kind.Summary, scored, skipped }),
     /** @returns {BatchNamesJob} @param {string} fileName */
@@ -71,8 +74,8 @@ const KorvessaBatchMessages = (() => {
     planning: (rows, bytes) => ({ kind: Kind.Planning, rows, bytes }),
     /** @returns {BatchUnreadable} */
     unreadable: () => ({ kind: Kind.Unreadable }),
-    /** @returns {BatchPlanned} @param {BatchPlan} plan */
-    planned: (plan) => ({ kind: Kind.Planned, plan }),
+    /** @returns {BatchPlanned} @param {BatchPlan} plan @param {number[]} fingerprints */
+    planned: (plan, fingerprints) => ({ kind: Kind.Planned, plan, fingerprints }),
     /**
      * @returns {BatchScored} @param {number} index @param {Blob | Uint8Array<ArrayBuffer>} out
      * @param {Uint8Array<ArrayBuffer>} err @param {number} scored @param {number} skipped

@@ -21,33 +21,60 @@
   /** @type {Source | null} */
   let file = null;
 
-  // The file is read in windows of WindowBytes, the last two kept: each read
-  // of a File costs the browser about a millisecond whatever its size, as
-  // much as scoring 40 rows, and the core asks for 64 KiB at a time (the
-  // header's and the part's at every part). Two: the header's window and
-  // the part's.
-  const WindowBytes = 1 << 20;
-  /** @type {{ start: number, bytes: Uint8Array }[]} */
-  let windows = [];
+  // The file is read in blocks of BlockBytes from its start, the last
+  // BlocksKept kept: each read of a File costs the browser about a
+  // millisecond whatever its size, as much as scoring 40 rows, and the core
+  // asks for 64 KiB at a time (the header's and the part's at every part):
+  // the header's block, and the two a part may span.
+  const BlockBytes = 1 << 20;
+  const BlocksKept = 3;
+  /** @type {{ index: number, bytes: Uint8Array }[]} */
+  let blocks = [];
+  // Each block's fingerprint as the run's plan read it. A browser may read a
+  // file changed on disk since it was chosen as it is now (Firefox does)
+  // rather than refuse it: a block that reads otherwise is refused here.
+  /** @type {number[]} */
+  let fingerprints = [];
 
-  /** @param {Source | null | undefined} given */
-  function useFile(given) {
+  /** @param {Source | null | undefined} given @param {number[] | null} [planned] */
+  function useFile(given, planned) {
     if (!given || given === file) return;
     file = given;
-    windows = [];
+    blocks = [];
+    fingerprints = planned ? [...planned] : [];
   }
 
+  // FNV-1a, 32 bits.
+  /** @param {Uint8Array} bytes */
+  function fingerprintOf(bytes) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; i += 1) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+    return hash >>> 0;
+  }
+
+  /** @param {Blob} f @param {number} index */
+  function block(f, index) {
+    const kept = blocks.find((b) => b.index === index);
+    if (kept) return kept.bytes;
+    const start = index * BlockBytes;
+    const bytes = new Uint8Array(reader.readAsArrayBuffer(f.slice(start, Math.min(f.size, start + BlockBytes))));
+    const fingerprint = fingerprintOf(bytes);
+    if (fingerprints[index] === undefined) fingerprints[index] = fingerprint;
+    else if (fingerprints[index] !== fingerprint) throw new Error("the file has changed");
+    blocks = [{ index, bytes }, ...blocks.slice(0, BlocksKept - 1)];
+    return bytes;
+  }
+
+  // Up to size bytes from offset on, within one block (a read may give
+  // fewer bytes than asked; none only at the end).
   /** @param {Source} f @param {number} offset @param {number} size */
   function readCached(f, offset, size) {
     const end = Math.min(offset + size, f.size);
     if (!(f instanceof Blob)) return f.bytes.subarray(offset, end);
-    let window = windows.find((w) => w.start <= offset && end <= w.start + w.bytes.length);
-    if (!window) {
-      const windowEnd = Math.min(f.size, offset + Math.max(size, WindowBytes));
-      window = { start: offset, bytes: new Uint8Array(reader.readAsArrayBuffer(f.slice(offset, windowEnd))) };
-      windows = [window, ...windows.slice(0, 1)];
-    }
-    return window.bytes.subarray(offset - window.start, end - window.start);
+    if (offset >= end) return new Uint8Array(0);
+    const index = Math.floor(offset / BlockBytes);
+    const start = index * BlockBytes;
+    return block(f, index).subarray(offset - start, end - start);
   }
 
   // Whether the file's first bytes can be read here: WebKit's worker started
@@ -58,7 +85,8 @@
       readCached(f, 0, 1);
       return true;
     } catch {
-      windows = [];
+      blocks = [];
+      fingerprints = [];
       return false;
     }
   }
@@ -70,7 +98,7 @@
       try {
         return readCached(/** @type {Source} */ (file), offset, size);
       } catch {
-        windows = [];
+        blocks = [];
         return null;
       }
     },
@@ -109,9 +137,9 @@
         return;
       }
       const plan = core.planBatch(f.name, f.size, job.choices, job.rowsPerPart);
-      scope.postMessage(Message.planned(plan));
+      scope.postMessage(Message.planned(plan, fingerprints));
     } else if (job.kind === Kind.Score) {
-      useFile(job.file);
+      useFile(job.file, job.fingerprints);
       const f = /** @type {Source} */ (file);
       // One scorer for all the worker's parts of a run, which share what it
       // remembers.

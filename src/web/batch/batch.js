@@ -369,7 +369,8 @@
         while (workers.length < Math.min(workerCount, Math.floor(rows / RowsPerPart))) addWorker();
       };
       byId("batchStatus").textContent = texts.CheckingText;
-      const plan = await new Promise((resolve) => {
+      /** @type {BatchPlanned} */
+      const planned = await new Promise((resolve) => {
         workers[0].onmessage = (event) => {
           /** @type {BatchReply} */
           const reply = event.data;
@@ -383,11 +384,12 @@
               workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart, true));
             });
           }
-          else if (reply.kind === Kind.Planned) resolve(reply.plan);
+          else if (reply.kind === Kind.Planned) resolve(reply);
         };
         workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart, false));
       });
       if (cancelled) return;
+      const { plan, fingerprints } = planned;
       if (!plan.ok) {
         // Saved as the command writes it; the page shows the reason itself.
         addMessages(plan.message, false);
@@ -431,7 +433,7 @@
             const worker = workers[w];
             const given = holdingFile.has(worker) ? null : file;
             holdingFile.add(worker);
-            worker.postMessage(Message.score(run, given, choices, plan.delimiter, jobs[next].parts, next, sink.keeps));
+            worker.postMessage(Message.score(run, given, given && fingerprints, choices, plan.delimiter, jobs[next].parts, next, sink.keeps));
             next += 1;
           }
         };

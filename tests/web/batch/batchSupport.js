@@ -60,23 +60,29 @@ function stoppedReason(line) {
 }
 
 /**
- * 1,500 bad rows (more messages than the page lists), then 80,000 generated
- * cases (written to goodFile first), in file, which it returns.
+ * 1,500 bad rows (more messages than the page lists), then 120,000
+ * generated cases (written to goodFile first; more than a worker keeps of a
+ * file, 3 MiB), in file, which it returns.
  * @param {string} file @param {string} goodFile
  */
 function writeManyBadRows(file, goodFile) {
-  const [header, ...good] = fs.readFileSync(writeGeneratedCases(goodFile, 80000, 31), "utf8").split("\n");
+  const [header, ...good] = fs.readFileSync(writeGeneratedCases(goodFile, 120000, 31), "utf8").split("\n");
   fs.writeFileSync(file, [header, ...Array(1500).fill("P-bad,100,abc,100,100,,,"), ...good].join("\n"));
   return file;
 }
 
 /**
- * The file changed as another program changes it: a row more, a later
- * modification time.
+ * The file changed as another program changes it: a byte near its end, a
+ * later modification time.
  * @param {string} file
  */
 function changeFile(file) {
-  fs.appendFileSync(file, "P-x,100,100,100,100,,,\n");
+  const at = Math.max(0, fs.statSync(file).size - 10);
+  const fd = fs.openSync(file, "r+");
+  const byte = Buffer.alloc(1);
+  fs.readSync(fd, byte, 0, 1, at);
+  fs.writeSync(fd, Buffer.from([byte[0] === 0x39 ? 0x38 : 0x39]), 0, 1, at);
+  fs.closeSync(fd);
   const future = new Date(Date.now() + 5000);
   fs.utimesSync(file, future, future);
 }
