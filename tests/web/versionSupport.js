@@ -12,7 +12,7 @@ const path = require("path");
 const { webDir, serve } = require("./support");
 
 // Every script the page loads.
-const Scripts = ["korvessa.js", "korvessa-core.js", "korvessa-chart.js", "korvessa-dialogs.js", "batch/batch.js",
+const Scripts = ["korvessa.js", "korvessa-core.js", "korvessa-chart.js", "korvessa-dialogs.js", "korvessa-results.js", "batch/batch.js",
   "batch/batch-worker.js"];
 
 // What the page says once a new version is ready, as the core has it.
