@@ -49,8 +49,10 @@ after(() => {
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-test("a new version waits for each page's next load; no page mixes two", async () => {
+test("a new version waits for each page's next load; no page mixes two", async (t) => {
   const server = await serveVersions(scratch);
+  // Closed whatever happens: an open server would keep the test's process alive.
+  t.after(() => server.close());
   const context = await batch.newContext(browser());
   const url = server.url;
 
@@ -79,8 +81,8 @@ test("a new version waits for each page's next load; no page mixes two", async (
   assert.ok(run.outcome.results && Buffer.compare(run.outcome.results, batch.nativeRun(example, []).out) === 0, "the run's results");
   await first.page.click("#cmdCompute");
   await first.page.waitForSelector("#frmTemplateResults:not([hidden])");
-  assert.match(await first.page.inputValue("#memoResults"), /Percentage = 100%/);
-  assert.match(await first.page.inputValue("#memoResults"), /typed before the update/);
+  assert.match(await w.resultsText(first.page), /Percentage = 100%/);
+  assert.match(await w.resultsText(first.page), /typed before the update/);
   assert.deepEqual(await versionsLoaded(first.page), allOf("A"));
   assert.deepEqual(first.requests.slice(loadedBefore), [], "nothing loaded after the start");
 
@@ -102,5 +104,4 @@ test("a new version waits for each page's next load; no page mixes two", async (
   assert.deepEqual(await versionsLoaded(second.page), allOf("A"));
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
-  await server.close();
 });

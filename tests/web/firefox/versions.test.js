@@ -55,8 +55,10 @@ async function scoreExample(page) {
   return f.save(downloads, () => page.click("#batchSaveResults"));
 }
 
-test("a new version waits for each page's next load; no page mixes two", async () => {
+test("a new version waits for each page's next load; no page mixes two", async (t) => {
   const server = await serveVersions(scratch);
+  // Closed whatever happens: an open server would keep the test's process alive.
+  t.after(() => server.close());
   const context = await browser().createBrowserContext();
   const url = server.url;
 
@@ -90,5 +92,4 @@ test("a new version waits for each page's next load; no page mixes two", async (
   assert.deepEqual(await versionsLoaded(second.page), allOf("A"));
   assert.deepEqual([...first.errors, ...second.errors], []);
   await context.close();
-  await server.close();
 });

@@ -57,8 +57,10 @@ async function scoreExample(page) {
   return w.save(page, "#batchSaveResults");
 }
 
-test("a new version waits for each page's next load; no page mixes two", async () => {
+test("a new version waits for each page's next load; no page mixes two", async (t) => {
   const server = await serveVersions(scratch);
+  // Closed whatever happens: an open server would keep the test's process alive.
+  t.after(() => server.close());
   const url = server.url;
   const { page, errors, close } = await freshPage(url);
   await page.evaluate("await navigator.serviceWorker.ready;");
@@ -105,5 +107,4 @@ test("a new version waits for each page's next load; no page mixes two", async (
   assert.deepEqual(await versionsLoaded(page), allOf("A"));
   assert.deepEqual([...firstErrors, ...secondErrors, ...await errors()], []);
   await close();
-  await server.close();
 });
