@@ -1,11 +1,12 @@
 // Compute's hand-over to the results window: the time to append one report
-// while the window holds 10, 1,000 or 3,000 reports, with the events that
-// the append causes handled (offscreen). The cost should not grow with what
-// the window holds.
+// and show it from its first line while the window holds 10, 1,000 or 3,000
+// reports, with the events that this causes handled (offscreen). The cost
+// should not grow with what the window holds.
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "support/AnalysisOptionsOf.h"
 #include "support/ReportText.h"
@@ -37,18 +38,28 @@ QString resultsTextOf(int count, const AnalysisResult& result) {
 void BM_AppendReport(benchmark::State& state) {
     const int held = static_cast<int>(state.range(0));
     const AnalysisResult result = AnalyseScores({70, 85, 100, 115}, Options);
-    TfrmTemplateResults window;
+    const WorksheetSession session('.');
+    TfrmTemplateResults window(session);
     window.memoResults->setPlainText(resultsTextOf(held, result));
     window.show();
     QCoreApplication::processEvents();
+    // What Compute hands the window: the report after the separator, shown
+    // from its first line.
+    const ResultsTextEnd end{false, true};
+    const std::string added = ComposeReportAfter(end, result, Options, {}, NotesCaptionText, '.');
+    const ShowNewReport shown{ReportSeparatorSize(end), 5};
+    const auto handOver = [&] {
+        window.appendText(added);
+        window.showNewReport(shown);
+    };
     // The first edit after the text is set in one piece lays out all of it,
     // which appending report by report would have done bit by bit.
-    window.appendReport(result, Options, {}, NotesCaptionText);
+    handOver();
     QCoreApplication::processEvents();
     window.memoResults->undo();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        window.appendReport(result, Options, {}, NotesCaptionText);
+        handOver();
         QCoreApplication::processEvents();
         // Back to the same number of reports for the next round.
         state.PauseTiming();

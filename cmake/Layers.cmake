@@ -16,7 +16,7 @@ set(KORVESSA_LAYERS
   "analysis       core/analysis                  distribution input common extended"
   "report         core/report                    analysis common extended"
   "chart          core/chart                     analysis common extended"
-  "worksheet      core/worksheet                 chart report input analysis common"
+  "worksheet      core/worksheet                 chart report layout input analysis common"
   "core_batch     core/batch                     worksheet report input analysis distribution
                                                 common"
   "win32          win32                          "
@@ -25,18 +25,17 @@ set(KORVESSA_LAYERS
   "qt_platform    desktop-qt/platform            layout common"
   "qt_chart       desktop-qt/ProfileChart        qt_platform layout chart common"
   "qt_results     desktop-qt/TemplateResults     qt_chart qt_platform layout worksheet chart report
-                                                analysis common"
-  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout worksheet input
-                                                analysis common"
-  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform common"
+                                                analysis"
+  "qt_worksheet   desktop-qt/TemplateForm        qt_results qt_platform layout worksheet input common"
+  "qt_app         desktop-qt/app                 qt_worksheet qt_results qt_platform worksheet common"
   "win_platform   desktop-win32/platform         win32 layout common"
   "win_chart      desktop-win32/ProfileChart     win_platform layout chart common"
   "win_results    desktop-win32/TemplateResults  win_chart win_platform layout worksheet chart
                                                 report analysis common"
   "win_worksheet  desktop-win32/TemplateForm     win_results win_platform layout worksheet input
-                                                analysis common"
-  "win_app        desktop-win32/app              win_worksheet win_results win_platform common"
-  "web            web                            worksheet chart report layout input analysis common")
+                                                common"
+  "win_app        desktop-win32/app              win_worksheet win_results win_platform worksheet"
+  "web            web                            worksheet chart layout input analysis common")
 
 # Layers built for Windows only: a layer that builds on one of them links it
 # in Windows builds (its own Windows files include it) and not elsewhere.

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const long double error = std::fabs(value - reference);
             FUZZ_CHECK(error <= std::fabs(reference) * 1e-15L * (digits + 1) + 1e-300L);
         }
-        const Result<void> inRange = field.checkRange(field.caption, value);
+        const Result<void> inRange = field.checkRange(field.caption, value, '.');
         const bool wide = field.checkRange == CheckRangeWide;
         const bool expected = value >= (wide ? 45 : 50) && value <= (wide ? 155 : 150);
         FUZZ_CHECK(inRange.ok() == expected);

@@ -8,8 +8,9 @@
 set -euo pipefail
 dest=$1
 work=$2
-# The core's layers below the batch scoring, and it.
-layers=(extended common distribution input analysis report chart worksheet batch)
+# The core's layers below the batch scoring, and it (the worksheet layer
+# needs the layout's captions).
+layers=(extended common distribution input layout analysis report chart worksheet batch)
 
 cmake -S . -B "$work/configure" -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_TESTS=OFF \
   -DKORVESSA_BUILD_BENCH=OFF >"$work/configure.log" 2>&1 ||

@@ -5,14 +5,11 @@
 #include "core/batch/Rows.h"
 #include "core/batch/Scoring.h"
 #include "core/common/FloatChars.h"
-#include "core/common/RegionalSettings.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
-#include <shared_mutex>
 
 namespace korvessa::bindings {
 
@@ -26,25 +23,6 @@ constexpr std::array<std::string_view, 2> BasisNames = {"pairwise", "deviation"}
 constexpr ResultsTextEnd NothingBefore{true, false};
 constexpr ResultsTextEnd LineEndBefore{false, true};
 
-// The range messages take the decimal separator from the regional settings
-// in use, which are the process's: a block whose separator is not the
-// fallback's installs its own while no other block is scored, and blocks
-// with the fallback's share the process. This is the one place that touches
-// them.
-std::shared_mutex regionalSettingsInUse;
-
-template <typename Work> void withDecimalSeparator(char separator, Work&& work) {
-    if (separator == RegionalSettings::fallback().decimalSeparator()) {
-        const std::shared_lock<std::shared_mutex> shared(regionalSettingsInUse);
-        work();
-        return;
-    }
-    const std::unique_lock<std::shared_mutex> alone(regionalSettingsInUse);
-    FixedRegionalSettings settings(separator);
-    const Installed<RegionalSettings> use(settings);
-    work();
-}
-
 template <typename Value> const Value& recycled(const std::vector<Value>& values, std::size_t i) {
     return values[i % values.size()];
 }
@@ -56,12 +34,13 @@ std::string scoreText(const ScoreValues& values, std::size_t i) {
     return ScoreTextOfNumber(values.numbers[i % values.size]);
 }
 
-// The four scores of a case checked as the batch command checks a row's.
+// The four scores of a case checked as the batch command checks a row's,
+// the range messages in the case's decimal separator.
 Result<IndexScores> caseScores(const CaseArguments& arguments, std::size_t i) {
     std::array<std::string, IndexCount> texts;
     for (int k = 0; k < IndexCount; ++k)
         texts[k] = scoreText(arguments.scores[k], i);
-    return checkScoreCells(texts);
+    return checkScoreCells(texts, arguments.decimalSeparator);
 }
 
 AnalysisOptions caseOptions(const CaseArguments& arguments, std::size_t i) {
@@ -209,53 +188,47 @@ Result<AnalysedCase> CaseScorer::analyse(std::size_t i, bool chosenBasisOnly) {
 }
 
 void CaseScorer::scoreFigures(std::size_t first, std::size_t last, const FigureColumnsOut& out) {
-    withDecimalSeparator(m_arguments.decimalSeparator, [&] {
-        for (std::size_t i = first; i < last; ++i) {
-            const Result<AnalysedCase> analysed = analyse(i, false);
-            if (!analysed.ok()) {
-                writeMissingFigures(out, i);
-                out.messages[i - first] = analysed.error();
-                continue;
-            }
-            writeFigures(out, i, analysed.value().options, analysed.value().result);
-            out.messages[i - first] = warningsText(analysed.value().result.messages);
+    for (std::size_t i = first; i < last; ++i) {
+        const Result<AnalysedCase> analysed = analyse(i, false);
+        if (!analysed.ok()) {
+            writeMissingFigures(out, i);
+            out.messages[i - first] = analysed.error();
+            continue;
         }
-    });
+        writeFigures(out, i, analysed.value().options, analysed.value().result);
+        out.messages[i - first] = warningsText(analysed.value().result.messages);
+    }
 }
 
 void CaseScorer::composeReports(std::size_t first, std::size_t last, CaseReport* reports) {
-    withDecimalSeparator(m_arguments.decimalSeparator, [&] {
-        for (std::size_t i = first; i < last; ++i) {
-            CaseReport& report = reports[i - first];
-            const Result<AnalysedCase> analysed = analyse(i, true);
-            if (!analysed.ok()) {
-                report.message = analysed.error();
-                continue;
-            }
-            const AnalysisResult& result = analysed.value().result;
-            AppendReportAfter(report.text, NothingBefore, result, analysed.value().options,
-                              caseNotesLines(m_arguments, i), NotesCaptionText,
-                              m_arguments.decimalSeparator);
-            for (const Failure& warning : result.messages)
-                report.warnings.push_back(failureOnOneLine(warning));
-            report.scored = true;
+    for (std::size_t i = first; i < last; ++i) {
+        CaseReport& report = reports[i - first];
+        const Result<AnalysedCase> analysed = analyse(i, true);
+        if (!analysed.ok()) {
+            report.message = analysed.error();
+            continue;
         }
-    });
+        const AnalysisResult& result = analysed.value().result;
+        AppendReportAfter(report.text, NothingBefore, result, analysed.value().options,
+                          caseNotesLines(m_arguments, i), NotesCaptionText,
+                          m_arguments.decimalSeparator);
+        for (const Failure& warning : result.messages)
+            report.warnings.push_back(failureOnOneLine(warning));
+        report.scored = true;
+    }
 }
 
 void CaseScorer::appendResultsText(std::size_t first, std::size_t last, ResultsText& results) {
-    withDecimalSeparator(m_arguments.decimalSeparator, [&] {
-        for (std::size_t i = first; i < last; ++i) {
-            const Result<AnalysedCase> analysed = analyse(i, true);
-            if (!analysed.ok())
-                continue;
-            AppendReportAfter(results.text, results.anyReport ? LineEndBefore : NothingBefore,
-                              analysed.value().result, analysed.value().options,
-                              caseNotesLines(m_arguments, i), NotesCaptionText,
-                              m_arguments.decimalSeparator);
-            results.anyReport = true;
-        }
-    });
+    for (std::size_t i = first; i < last; ++i) {
+        const Result<AnalysedCase> analysed = analyse(i, true);
+        if (!analysed.ok())
+            continue;
+        AppendReportAfter(results.text, results.anyReport ? LineEndBefore : NothingBefore,
+                          analysed.value().result, analysed.value().options,
+                          caseNotesLines(m_arguments, i), NotesCaptionText,
+                          m_arguments.decimalSeparator);
+        results.anyReport = true;
+    }
 }
 
 std::string CaseName(std::size_t index) {

@@ -11,7 +11,6 @@
 #include "core/batch/RunParts.h"
 #include "core/batch/Scoring.h"
 #include "core/common/ProgramIdentity.h"
-#include "core/common/RegionalSettings.h"
 #include "core/distribution/NormalCdfMemo.h"
 
 #include <algorithm>
@@ -64,7 +63,7 @@ public:
              std::ostream& err, ProgressLine& progress)
         : m_plan(plan), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
           m_reader(input, plan.delimiter), m_progress(progress),
-          m_parts(plan.header.columns, *settings.scoring.output),
+          m_parts(plan.header.columns, *settings.scoring.output, settings.scoring.decimalSeparator),
           m_pipeline(settings.jobs,
                      [this](RowBlock& block) { scoreBlock(block, m_settings.scoring, &m_memo); }) {}
 
@@ -225,8 +224,6 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     InputSource& input = file.value() ? *file.value() : console.in;
     const char decimalSeparator =
         commandLine.decimalSeparator.value_or(console.localeDecimalSeparator);
-    FixedRegionalSettings settingsOfTheRun(decimalSeparator);
-    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
 
     const RunChoices choices{&outputOf(commandLine), commandLine.delimiter, decimalSeparator};
     const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;

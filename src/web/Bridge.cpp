@@ -1,20 +1,15 @@
-// What the browser page calls in the core: the worksheet's checks, the saved
-// worksheet's format, the report and the profile chart's primitives, each
-// returned as plain JavaScript values. The page shows what comes back and
+// What the browser page calls in the core: the key filter and the notes
+// limit, the worksheet's session (its steps), and the profile chart's
+// primitives, each returned as plain JavaScript values. The page shows what comes back and
 // computes nothing itself.
 #include "core/analysis/Analysis.h"
 #include "core/chart/ProfileChartDrawing.h"
 #include "core/chart/ProfileChartModel.h"
 #include "core/chart/ProfileChartText.h"
-#include "core/common/ModuleStrings.h"
-#include "core/common/RegionalSettings.h"
 #include "core/input/NotesLimit.h"
 #include "core/input/NumericInput.h"
-#include "core/input/SavedWorksheetFormat.h"
-#include "core/input/WorksheetFields.h"
-#include "core/report/Report.h"
-#include "core/worksheet/Compute.h"
-#include "core/worksheet/ResultsText.h"
+#include "core/layout/WorksheetLayout.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "web/PageLayoutStyle.h"
 #include "web/PageTextTable.h"
 
@@ -22,9 +17,6 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -116,65 +108,6 @@ int maxInputLength() {
 std::string notesFitting(const std::string& kept, const std::string& inserted) {
     const std::string text = NotesWithLineEnds(inserted, "\n");
     return text.substr(0, NotesFittingPrefix(text, NotesRoom(kept)));
-}
-
-// The four score texts checked in order (VC, PR, WM, PS): the scores, or the
-// first rejection with the index of its field, its numbers written with
-// decimalSeparator.
-val checkScores(const val& texts, const std::string& decimalSeparator) {
-    const std::vector<std::string> given = stringsOf(texts);
-    std::array<std::string, IndexCount> fields;
-    std::array<std::string, IndexCount> fieldNames;
-    for (int i = 0; i < IndexCount; ++i) {
-        if (i < static_cast<int>(given.size()))
-            fields[i] = given[i];
-        fieldNames[i] = ScoreFields[i].caption;
-    }
-    FixedRegionalSettings settings(separatorOf(decimalSeparator));
-    const Installed<RegionalSettings> installed(settings);
-    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(fields, fieldNames);
-    if (!scores.ok()) {
-        val out = failureValue(scores.failure().failure);
-        out.set("field", IndexSlot(scores.failure().field));
-        return out;
-    }
-    val out = val::object();
-    val values = val::array();
-    for (const double score : scores.value())
-        values.call<void>("push", score);
-    out.set("scores", values);
-    return out;
-}
-
-// The saved worksheet's bytes for the score texts: each text as typed and a
-// blank, then a blank for each of the four inputs that are always empty.
-std::string savedWorksheet(const val& texts) {
-    std::vector<std::string> fields = stringsOf(texts);
-    fields.resize(8);
-    std::string bytes;
-    for (const std::string& field : fields)
-        bytes += field + " ";
-    return bytes;
-}
-
-// The score texts a saved worksheet restores, in order, and the failure that
-// stopped the reading, if one did.
-val restoreSavedWorksheet(const std::string& bytes) {
-    std::vector<std::string> texts;
-    std::size_t position = 0;
-    val out = val::object();
-    out.set("failure", val::null());
-    for (int i = 0; i < IndexCount; ++i) {
-        const SavedNumber number = ReadSavedNumber(bytes, position);
-        if (!number.ok) {
-            out.set("failure", failureValue(Failure{std::string(InvalidNumericInputText) + ".",
-                                                    FailureMeaning::OperationFailed}));
-            break;
-        }
-        texts.push_back(FormatGeneral6(number.value));
-    }
-    out.set("texts", arrayOf(texts));
-    return out;
 }
 
 val pointValue(const ChartPoint& point) {
@@ -281,75 +214,118 @@ val chartValue(const ProfileChartModel& model) {
     return out;
 }
 
-// How many line ends of the text added come before the report's own first
-// line: those of the separator, which the same report after an empty text
-// (alone) does without.
-int separatorLineEnds(const std::string& added, const std::string& alone) {
-    const std::size_t separator = added.size() >= alone.size() ? added.size() - alone.size() : 0;
-    return static_cast<int>(
-        std::count(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(separator), '\n'));
+ScoreTexts scoreTextsOf(const val& texts) {
+    const std::vector<std::string> given = stringsOf(texts);
+    ScoreTexts scores;
+    for (std::size_t i = 0; i < scores.size() && i < given.size(); ++i)
+        scores[i] = given[i];
+    return scores;
 }
 
-// The results window's text besides what its control holds: the case
-// computed last, for the chart.
-class PageResultsText {
+// One step as a plain object whose "step" names it; a message's text, kind
+// and beep as failureValue gives them.
+struct StepValue {
+    val operator()(const RejectField& s) const {
+        val out = named("rejectField", failureValue(s.message));
+        out.set("field", s.field);
+        return out;
+    }
+    val operator()(const FocusField& s) const {
+        val out = named("focusField");
+        out.set("field", s.field);
+        return out;
+    }
+    val operator()(const SaveWorksheet& s) const {
+        val out = named("saveWorksheet");
+        out.set("bytes", s.bytes);
+        return out;
+    }
+    val operator()(const ShowWarning& s) const {
+        return named("showWarning", failureValue(s.message));
+    }
+    val operator()(const ShowResults& s) const {
+        val out = named("showResults");
+        out.set("caption", s.caption);
+        return out;
+    }
+    val operator()(const AppendText& s) const {
+        val out = named("appendText");
+        out.set("text", s.text);
+        return out;
+    }
+    // The page counts the report's first line from the one the appended
+    // text began in.
+    val operator()(const ShowNewReport& s) const {
+        val out = named("showNewReport");
+        out.set("lineEnds", s.lineEnds);
+        return out;
+    }
+    val operator()(const RedrawChart&) const { return named("redrawChart"); }
+    val operator()(const ClearEntries&) const { return named("clearEntries"); }
+    val operator()(const DeleteSavedWorksheet&) const { return named("deleteSavedWorksheet"); }
+
+    static val named(const char* name, val out = val::object()) {
+        out.set("step", std::string(name));
+        return out;
+    }
+};
+
+val stepsValue(const WorksheetSteps& steps) {
+    val out = val::array();
+    for (const WorksheetStep& step : steps)
+        out.call<void>("push", std::visit(StepValue{}, step));
+    return out;
+}
+
+// The worksheet's session as the page holds it: made once with the
+// browser's decimal separator, handed the controls' values at each event,
+// answering with the steps the page carries out.
+class PageWorksheetSession {
 public:
-    // The analysis of accepted scores: the warnings to show first, and the
-    // text the report adds to a results text whose end is described.
-    val appendReport(const val& scoreValues, int criterion, int differenceBasis,
-                     const val& notesLines, bool resultsEmpty, bool resultsEndsWithLineEnd,
-                     const std::string& decimalSeparator) {
-        const std::vector<double> given = emscripten::vecFromJSArray<double>(scoreValues);
-        IndexScores scores{};
-        for (int i = 0; i < IndexCount && i < static_cast<int>(given.size()); ++i)
-            scores[i] = given[i];
+    explicit PageWorksheetSession(const std::string& decimalSeparator)
+        : m_session(separatorOf(decimalSeparator)) {}
+
+    val compute(const val& scoreTexts, int criterionItem, int basisItem, const val& notesLines) {
+        return stepsValue(m_session.compute(
+            {scoreTextsOf(scoreTexts), criterionItem, basisItem, stringsOf(notesLines)}));
+    }
+    val saveFinished(bool saved, bool resultsEmpty, bool resultsEndsWithLineEnd) {
+        return stepsValue(m_session.saveFinished(saved, {resultsEmpty, resultsEndsWithLineEnd}));
+    }
+    static val shown(const val& scoreTexts) {
+        return stepsValue(WorksheetSession::shown(scoreTextsOf(scoreTexts)));
+    }
+    static val clearData() { return stepsValue(WorksheetSession::clearData()); }
+    // The score texts a saved worksheet restores, in order, and the failure
+    // that stopped the reading, if one did.
+    static val restore(const std::string& bytes) {
+        const RestoredWorksheet restored = WorksheetSession::restore(bytes);
         val out = val::object();
-        const bool known = criterion >= 0 && criterion < CriterionCount &&
-                           (differenceBasis == 0 || differenceBasis == 1);
-        const AnalysisOptions options =
-            SelectedOptions(known ? criterion : 4, known ? differenceBasis : 1);
-        if (!known || !IsAnalysable(scores, options)) {
-            out.set("report", val::null());
-            return out;
-        }
-        const AnalysisResult result = AnalyseScores(scores, options);
-        val warnings = val::array();
-        for (const Failure& warning : result.messages)
-            warnings.call<void>("push", failureValue(warning));
-        out.set("warnings", warnings);
-        FixedRegionalSettings settings(separatorOf(decimalSeparator));
-        const Installed<RegionalSettings> installed(settings);
-        const std::vector<std::string> notes = stringsOf(notesLines);
-        const std::string added = m_text.appendReport({resultsEmpty, resultsEndsWithLineEnd},
-                                                      result, options, notes, NotesCaptionText);
-        const std::string alone = ComposeReportAfter(
-            {true, false}, result, options, notes, NotesCaptionText, separatorOf(decimalSeparator));
-        out.set("report", added);
-        out.set("reportLineEnds", separatorLineEnds(added, alone));
+        out.set("texts", arrayOf(restored.scores));
+        out.set("failure", restored.failure ? failureValue(*restored.failure) : val::null());
         return out;
     }
 
-    bool hasCase() const { return m_text.hasCase(); }
-
+    bool hasCase() const { return m_session.hasCase(); }
     // The profile chart of the case computed last, as primitives.
-    val chart() const { return m_text.hasCase() ? chartValue(m_text.lastChart()) : val::null(); }
+    val chart() const {
+        return m_session.hasCase() ? chartValue(m_session.lastChart()) : val::null();
+    }
 
 private:
-    ResultsText m_text;
+    WorksheetSession m_session;
 };
 
-// The analysis, the report and the chart of one case run once, into results
-// that nothing keeps: the browser compiles the module's code as it first
-// runs, which the page has it do while idle rather than at its first Compute.
+// A Compute of one case run once, into a session that nothing keeps: the
+// browser compiles the module's code as it first runs, which the page has
+// it do while idle rather than at its first Compute.
 void prepareCompute() {
-    IndexScores scores{};
-    scores.fill(NarrowRangeLow);
-    PageResultsText scratch;
-    const val none = val::array();
-    val given = val::array();
-    for (const double score : scores)
-        given.call<void>("push", score);
-    scratch.appendReport(given, 0, 0, none, true, false, ".");
+    PageWorksheetSession scratch(".");
+    val scores = val::array();
+    for (int i = 0; i < IndexCount; ++i)
+        scores.call<void>("push", std::string("100"));
+    scratch.compute(scores, CriterionDefault, DifferenceBasisDefault, val::array());
+    scratch.saveFinished(true, true, false);
     scratch.chart();
 }
 
@@ -368,14 +344,15 @@ EMSCRIPTEN_BINDINGS(korvessa) {
     emscripten::function("truncateInput", &truncateInput);
     emscripten::function("maxInputLength", &maxInputLength);
     emscripten::function("notesFitting", &notesFitting);
-    emscripten::function("checkScores", &checkScores);
-    emscripten::function("savedWorksheet", &savedWorksheet);
-    emscripten::function("restoreSavedWorksheet", &restoreSavedWorksheet);
-    emscripten::class_<PageResultsText>("ResultsText")
-        .constructor<>()
-        .function("appendReport", &PageResultsText::appendReport)
-        .function("hasCase", &PageResultsText::hasCase)
-        .function("chart", &PageResultsText::chart);
+    emscripten::class_<PageWorksheetSession>("WorksheetSession")
+        .constructor<std::string>()
+        .function("compute", &PageWorksheetSession::compute)
+        .function("saveFinished", &PageWorksheetSession::saveFinished)
+        .class_function("shown", &PageWorksheetSession::shown)
+        .class_function("clearData", &PageWorksheetSession::clearData)
+        .class_function("restore", &PageWorksheetSession::restore)
+        .function("hasCase", &PageWorksheetSession::hasCase)
+        .function("chart", &PageWorksheetSession::chart);
     emscripten::function("prepareCompute", &prepareCompute);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("pageLayoutStyle", &pageLayoutStyle);

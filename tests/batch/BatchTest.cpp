@@ -119,11 +119,6 @@ TEST_F(BatchTest, ManyRowsGiveOneResultsText) {
     EXPECT_EQ(run.out, resultsText(expected));
 }
 
-TEST_F(BatchTest, LeavesTheInstalledRegionalSettingsInPlace) {
-    runOn({}, ThreeCases);
-    EXPECT_EQ(&Installed<RegionalSettings>::current(), &m_settings);
-}
-
 TEST_F(BatchTest, ByteOrderMarkAndCrLfReadAsPlainLf) {
     std::string crlf = "\xEF\xBB\xBF";
     for (char c : ThreeCases) {

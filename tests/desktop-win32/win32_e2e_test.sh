@@ -253,6 +253,48 @@ save_output_to "$work/out/third.txt"
 grep -q "^ User's Notes: Caf"$'\xc3\xa9 \xce\xa9'"mega"$'\r$' "$work/out/third.txt" ||
   fail "the notes were not saved in UTF-8: $(grep "Notes" "$work/out/third.txt" | od -c | head -n 3)"
 
+# After a Compute the new report is in view from its first line (the empty
+# line above its title; the edit control's lines are the saved text's, none
+# wraps), whatever the text held: after the third Compute, and after a
+# fourth one once the view was back at the top with a word typed there.
+results_title="Results viewer: $title"
+new_report_line() { echo $(($(grep -n "^$title"$'\r$' "$1" | tail -n 1 | cut -d: -f1) - 2)); }
+# A click on the control of the window given: at the offsets given from
+# its top left corner, else in its middle.
+click_control() {
+  local left top right bottom x y
+  read -r left top right bottom <<<"$("$WINE" "$work/window-text.exe" rect "$1" "$2")"
+  x=$((left + ${3:-$(((right - left) / 2))}))
+  y=$((top + ${4:-$(((bottom - top) / 2))}))
+  xdotool mousemove --sync "$x" "$y" click 1
+}
+[ "$(new_report_line "$work/out/third.txt")" = 0 ] || fail "the third report does not start the text"
+[ "$("$WINE" "$work/window-text.exe" firstline "$results_title" 101)" = 0 ] ||
+  fail "after the third Compute the results show line $("$WINE" "$work/window-text.exe" firstline "$results_title" 101)"
+# The profile chart, back with the results, would lie over their text.
+if chart=$(visible_window '^Profile chart: '); then
+  activate "$chart"
+  press Escape
+  wait_gone '^Profile chart: ' || fail "Escape left the profile chart open"
+fi
+activate "$results"
+click_control "$results_title" 101 10 10
+press ctrl+Home
+xdotool type --delay 20 "Seen in May"
+click_control "$results_title" 104
+worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show the worksheet"
+activate "$worksheet"
+click_control "$title" 213
+results=$(wait_window '^Results viewer: ') || fail "the fourth Compute showed no results"
+activate "$results"
+sleep 0.5
+shot 5-fourth-results
+shown_line=$("$WINE" "$work/window-text.exe" firstline "$results_title" 101)
+save_output_to "$work/out/fourth.txt"
+grep -q '^Seen in May' "$work/out/fourth.txt" || fail "the word typed at the top is not in the text"
+[ "$shown_line" = "$(new_report_line "$work/out/fourth.txt")" ] ||
+  fail "after the fourth Compute the results show line $shown_line, the new report starts at $(new_report_line "$work/out/fourth.txt")"
+
 # Exit, answered Yes: the program ends.
 press Tab Tab Tab Return
 expect_box Confirm Yes 'Exit from program?'

@@ -1,17 +1,14 @@
 // What the desktop programs' fake dialogs share (FakeDialogs.h for the Qt
 // program, FakeWin32Dialogs.h for the Windows one), with neither toolkit:
 // the boxes and beeps recorded in order, the answers to confirmations from a
-// queue (No when it is empty), and the regional settings' stand-in (decimal
-// separator "." unless a test sets another), installed for its lifetime.
+// queue (No when it is empty).
 #pragma once
-
-#include "core/common/RegionalSettings.h"
 
 #include <deque>
 #include <string>
 #include <vector>
 
-class DialogRecorder : public korvessa::RegionalSettings {
+class DialogRecorder {
 public:
     enum class Kind { Warning, Confirm, Error, Beep };
     struct Event {
@@ -22,8 +19,6 @@ public:
     DialogRecorder() = default;
     DialogRecorder(const DialogRecorder&) = delete;
     DialogRecorder& operator=(const DialogRecorder&) = delete;
-
-    char decimalSeparator() const override { return m_separator; }
 
     // Texts of the boxes of one kind, in order.
     std::vector<std::string> texts(Kind kind) const {
@@ -38,7 +33,6 @@ public:
 
     std::vector<Event> m_events;
     std::deque<bool> m_answers;
-    char m_separator = '.';
 
 protected:
     void record(Kind kind, const std::string& text) { m_events.push_back({kind, text}); }
@@ -51,7 +45,4 @@ protected:
         m_answers.pop_front();
         return answer;
     }
-
-private:
-    korvessa::Installed<korvessa::RegionalSettings> m_asSettings{*this};
 };

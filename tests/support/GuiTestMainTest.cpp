@@ -16,22 +16,22 @@ class GuiTestMainTest : public QObject {
 private slots:
     // An empty score: Compute's warning box.
     void computeWithoutFakeDialogs() {
-        TfrmTemplate worksheet(m_folder.path());
-        TfrmTemplateResults results;
+        TfrmTemplate worksheet(m_folder.path(), m_session);
+        TfrmTemplateResults results(m_session);
         worksheet.setResultsWindow([&]() -> TfrmTemplateResults& { return results; });
         QTest::mouseClick(worksheet.cmdCompute, Qt::LeftButton);
         QFAIL("Compute showed no warning for an empty score");
     }
 
     void saveOutputWithoutFakeSaveDialog() {
-        TfrmTemplateResults results;
+        TfrmTemplateResults results(m_session);
         results.memoResults->setPlainText(QStringLiteral("text"));
         QTest::mouseClick(results.cmdSaveOutput, Qt::LeftButton);
         QFAIL("Save Output asked for no file");
     }
 
     void printWithoutFakePrinter() {
-        TfrmTemplateResults results;
+        TfrmTemplateResults results(m_session);
         results.memoResults->setPlainText(QStringLiteral("text"));
         results.mnuPrint->trigger();
         QFAIL("Print All printed nothing");
@@ -39,6 +39,7 @@ private slots:
 
 private:
     QTemporaryDir m_folder;
+    korvessa::WorksheetSession m_session{'.'};
 };
 
 KORVESSA_GUI_TEST_MAIN(GuiTestMainTest)

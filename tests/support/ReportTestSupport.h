@@ -4,7 +4,6 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/common/ModuleStrings.h"
-#include "core/common/RegionalSettings.h"
 #include "support/AnalysisOptionsOf.h"
 #include "support/ReportText.h"
 
@@ -26,25 +25,21 @@ inline std::vector<std::string> crlfLines(const std::string& text) {
     return lines;
 }
 
-// Regional settings whose decimal separator a test sets ("." until then),
-// installed for their lifetime.
-class FakeRegionalSettings : public korvessa::RegionalSettings {
-public:
-    FakeRegionalSettings() = default;
-    FakeRegionalSettings(const FakeRegionalSettings&) = delete;
-    FakeRegionalSettings& operator=(const FakeRegionalSettings&) = delete;
-
-    char decimalSeparator() const override { return m_separator; }
-
+// The decimal separator a test sets ("." until then).
+struct ReportSettings {
     char m_separator = '.';
-
-private:
-    korvessa::Installed<korvessa::RegionalSettings> m_installed{*this};
 };
 
-// The regional settings in use are the test's (their decimal separator is
-// the one the report uses).
+// Reports appended with the test's decimal separator.
 class ReportFixture : public ::testing::Test {
 protected:
-    FakeRegionalSettings m_settings;
+    void AppendReport(std::string& resultsText, const korvessa::AnalysisResult& result,
+                      const korvessa::AnalysisOptions& options,
+                      const std::vector<std::string>& notesLines,
+                      const std::string& notesCaption) const {
+        ::AppendReport(resultsText, result, options, notesLines, notesCaption,
+                       m_settings.m_separator);
+    }
+
+    ReportSettings m_settings;
 };

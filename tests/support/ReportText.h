@@ -2,7 +2,6 @@
 // report that computing a case adds to it, composed as the faces compose it.
 #pragma once
 
-#include "core/common/RegionalSettings.h"
 #include "core/report/Report.h"
 
 #include <string>
@@ -23,12 +22,11 @@ inline std::string ComposeReport(const std::string& existingText,
                                         notesLines, notesCaption, decimalSeparator);
 }
 
-// Appends one complete report to resultsText, with the decimal separator of
-// the regional settings in use.
+// Appends one complete report to resultsText.
 inline void AppendReport(std::string& resultsText, const korvessa::AnalysisResult& result,
                          const korvessa::AnalysisOptions& options,
                          const std::vector<std::string>& notesLines,
-                         const std::string& notesCaption) {
-    resultsText += ComposeReport(resultsText, result, options, notesLines, notesCaption,
-                                 korvessa::RegionalDecimalSeparator());
+                         const std::string& notesCaption, char decimalSeparator = '.') {
+    resultsText +=
+        ComposeReport(resultsText, result, options, notesLines, notesCaption, decimalSeparator);
 }

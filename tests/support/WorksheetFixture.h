@@ -33,7 +33,7 @@ public:
     QByteArray readDataFile() const { return fileContents(dataFile()); }
 
     TfrmTemplate& create() {
-        m_form = std::make_unique<TfrmTemplate>(m_folder.path());
+        m_form = std::make_unique<TfrmTemplate>(m_folder.path(), m_session);
         return *m_form;
     }
 
@@ -48,6 +48,7 @@ public:
 
     QTemporaryDir m_folder;
     FakeDialogs m_dialogs;
+    korvessa::WorksheetSession m_session{'.'};
     std::unique_ptr<TfrmTemplate> m_form;
 };
 

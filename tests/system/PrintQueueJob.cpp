@@ -9,6 +9,7 @@
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/QtPrintSupport.h"
+#include "support/ComputeInto.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,9 +61,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "default printer: %s\n",
                  qPrintable(QPrinterInfo::defaultPrinter().printerName()));
 
-    TfrmTemplateResults results;
-    results.appendReport(AnalyseScores({70, 85, 100, 115}, AnalysisOptions{}), AnalysisOptions{},
-                         {"Printed on the test queue."}, "User's Notes:");
+    WorksheetSession session('.');
+    TfrmTemplateResults results(session);
+    computeInto(results, session, {70, 85, 100, 115}, AnalysisOptions{},
+                {"Printed on the test queue."});
     if (!writeText(QString::fromLocal8Bit(argv[1]), results.memoResults->toPlainText()))
         return 2;
     results.mnuPrint->trigger();

@@ -6,8 +6,9 @@
 # report and changes nothing; Save as PDF writes a PDF; the profile chart
 # opens, saves a PNG and closes), back to the worksheet, a criterion and a
 # basis chosen in the option groups with Tab and the arrow keys, Compute
-# pressed with Enter, and the saved report checked for that choice. Exit
-# answered Yes ends the program.
+# pressed with Enter, and the saved report checked for that choice; that
+# report, and a third one, in view from their first lines. Exit answered
+# Yes ends the program.
 #
 # Starts Xvfb (it picks a free display) with the openbox window manager,
 # runs a copy of korvessa from a temporary folder (its saved worksheet file
@@ -244,6 +245,41 @@ grep -qxF ' Pairwise differences between WISC-IV Indices - percentage of populat
 if grep -qF 'Deviations of each Index' <<<"$second"; then
   fail "the second report compares the Indices with their mean"
 fi
+
+# After each Compute the new report is in view from its first line: a click
+# at the top left of the results text (20, 10, below the menu bar) puts the
+# caret on the first line shown, Ctrl+Shift+Home and Delete take away what
+# lies above it, and the text saved then is the new report alone. The text
+# held before does not matter: the view scrolled back to the top and a word
+# typed there, then a third Compute.
+readonly separator_bytes=113
+new_report=$work/out/new-report.txt
+tail -c +"$(($(wc -c <"$saved") + separator_bytes + 1))" "$both" >"$new_report"
+first_shown_line_onwards() {
+  activate "$results"
+  click_at "$results" 26 $((15 + menu_height))
+  press ctrl+shift+Home Delete
+  save_output "$1"
+}
+first_shown_line_onwards "$work/out/second-shown.txt"
+cmp "$new_report" "$work/out/second-shown.txt" ||
+  fail "after the second Compute the first line shown is not the new report's first"
+click_at "$results" 26 $((15 + menu_height))
+press ctrl+Home
+xdotool type --delay 20 "Seen in May"
+# Return to Worksheet: 411, 488, 161 x 37; then Compute on the worksheet.
+click_at "$results" 491 $((506 + menu_height))
+worksheet=$(wait_window "^$title\$") || fail "Return to Worksheet did not show the worksheet"
+activate "$worksheet"
+click_at "$worksheet" 110 524
+wait_window '^Results viewer: ' >/dev/null || fail "the third Compute showed no results"
+if [ -n "${KORVESSA_E2E_SHOTS:-}" ]; then
+  sleep 0.5
+  import -window root "$KORVESSA_E2E_SHOTS/third-compute.png" 2>/dev/null || true
+fi
+first_shown_line_onwards "$work/out/third-shown.txt"
+cmp "$new_report" "$work/out/third-shown.txt" ||
+  fail "after the third Compute the first line shown is not the new report's first"
 
 # Exit: 603, 488, 161 x 37; the confirmation's default button is Yes.
 click_at "$results" 683 $((506 + menu_height))

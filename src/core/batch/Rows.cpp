@@ -55,11 +55,12 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
                    std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
 }
 
-Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) {
+Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns,
+                               char decimalSeparator) {
     std::array<std::string, IndexCount> texts;
     for (int i = 0; i < IndexCount; ++i)
         texts[i] = cell(record, columns.field[ColumnVc + i]);
-    return checkScoreCells(texts);
+    return checkScoreCells(texts, decimalSeparator);
 }
 
 // A row with more fields than the header has cells that belong to no column.
@@ -85,12 +86,14 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
     return options;
 }
 
-Result<IndexScores> checkScoreCells(const std::array<std::string, IndexCount>& texts) {
+Result<IndexScores> checkScoreCells(const std::array<std::string, IndexCount>& texts,
+                                    char decimalSeparator) {
     // The captions, made once rather than for every row.
     static const std::array<std::string, IndexCount> fieldNames = {
         ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
         ScoreFields[3].caption};
-    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    const Result<IndexScores, FieldFailure> scores =
+        CheckScoreTexts(texts, fieldNames, decimalSeparator);
     if (!scores.ok())
         return Failure{failureOnOneLine(scores.failure().failure)};
     return scores.value();
@@ -168,7 +171,7 @@ Result<RowCase> RowChecker::check(const CsvRecord& record) {
     row.options = options.value();
     Result<void> fieldCount = checkFieldCount(record, columns.count);
     const Result<IndexScores> scores =
-        fieldCount.ok() ? readScores(record, columns) : fieldCount.failure();
+        fieldCount.ok() ? readScores(record, columns, m_decimalSeparator) : fieldCount.failure();
     if (!scores.ok()) {
         row.rejection = scores.error();
         return row;

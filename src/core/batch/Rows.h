@@ -39,8 +39,10 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
 
 // The four score cells of a row (VC, PR, WM, PS) checked as the worksheet's
 // Compute checks its fields, the captions of its labels naming them: the
-// scores, or the text the worksheet would show, on one line.
-Result<IndexScores> checkScoreCells(const std::array<std::string, IndexCount>& texts);
+// scores, or the text the worksheet would show, on one line, its numbers
+// written with decimalSeparator.
+Result<IndexScores> checkScoreCells(const std::array<std::string, IndexCount>& texts,
+                                    char decimalSeparator);
 
 // A notes cell (or any text of notes) as the report's notes lines: lines
 // separated by CR, LF or CR LF; a line end at the very end starts no
@@ -59,10 +61,12 @@ class OutputKind;
 class RowChecker {
 public:
     // output: what the rows are scored for (it keeps what it needs of their
-    // cells). anyScoredBefore: rows before these, read by another checker,
-    // gave a case to score.
-    RowChecker(const Columns& columns, const OutputKind& output, bool anyScoredBefore = false)
-        : m_columns(columns), m_output(output), m_anyScored(anyScoredBefore) {}
+    // cells). decimalSeparator: of the messages. anyScoredBefore: rows
+    // before these, read by another checker, gave a case to score.
+    RowChecker(const Columns& columns, const OutputKind& output, char decimalSeparator,
+               bool anyScoredBefore = false)
+        : m_columns(columns), m_output(output), m_decimalSeparator(decimalSeparator),
+          m_anyScored(anyScoredBefore) {}
 
     // The row as it is to be scored, or skipped with the worksheet's message;
     // a failure for an option cell, which stops the run.
@@ -71,6 +75,7 @@ public:
 private:
     const Columns& m_columns;
     const OutputKind& m_output;
+    char m_decimalSeparator;
     bool m_anyScored;
 };
 

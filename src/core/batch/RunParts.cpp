@@ -1,7 +1,6 @@
 #include "core/batch/RunParts.h"
 
 #include "core/batch/Columns.h"
-#include "core/common/RegionalSettings.h"
 
 namespace korvessa {
 
@@ -38,9 +37,10 @@ private:
 // part knows whether its first case is the run's first report.
 class PartStarts {
 public:
-    PartStarts(const Columns& columns, const OutputKind& output, const PartSize& size,
-               CsvPosition first)
-        : m_columns(columns), m_output(output), m_size(size), m_fill(size) {
+    PartStarts(const Columns& columns, const OutputKind& output, char decimalSeparator,
+               const PartSize& size, CsvPosition first)
+        : m_columns(columns), m_output(output), m_decimalSeparator(decimalSeparator), m_size(size),
+          m_fill(size) {
         m_next.start = first;
     }
 
@@ -65,13 +65,14 @@ public:
 
 private:
     bool givesACase(const CsvRecord& record) const {
-        RowChecker checker(m_columns, m_output);
+        RowChecker checker(m_columns, m_output, m_decimalSeparator);
         const Result<RowCase> row = checker.check(record);
         return row.ok() && row.value().rejection.empty();
     }
 
     const Columns& m_columns;
     const OutputKind& m_output;
+    char m_decimalSeparator;
     PartSize m_size;
     PartFill m_fill;
     bool m_anyScored = false;
@@ -105,8 +106,6 @@ Result<std::int64_t> checkRows(CsvReader& reader, const Columns& columns,
 
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
                         const std::optional<PartSize>& parts, const PlanProgress& progress) {
-    FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
-    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     const Result<char> delimiter =
         choices.delimiter ? Result<char>(*choices.delimiter) : headerDelimiter(input);
     if (!delimiter.ok())
@@ -123,7 +122,8 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
     plan.header = std::move(header).value();
     std::optional<PartStarts> starts;
     if (parts)
-        starts.emplace(plan.header.columns, *choices.output, *parts, reader.position());
+        starts.emplace(plan.header.columns, *choices.output, choices.decimalSeparator, *parts,
+                       reader.position());
     const Result<std::int64_t> rows = checkRows(reader, plan.header.columns, starts, progress);
     if (!rows.ok())
         return rows.failure();
@@ -153,10 +153,9 @@ Result<bool> PartReader::read(CsvReader& reader, const PartSize& size, RowBlock&
 
 Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
                                       const RunChoices& choices, const RunPart& part) {
-    FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
-    const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     CsvReader reader(input, plan.delimiter, part.start);
-    PartReader parts(plan.header.columns, *choices.output, part.anyScoredBefore);
+    PartReader parts(plan.header.columns, *choices.output, choices.decimalSeparator,
+                     part.anyScoredBefore);
     RowBlock block;
     block.rows.reserve(static_cast<std::size_t>(part.rows));
     const Result<bool> read = parts.read(reader, PartSize{part.rows}, block);

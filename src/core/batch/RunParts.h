@@ -72,8 +72,10 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
 // Reads the rows of a run's parts in turn, from where a reader stands.
 class PartReader {
 public:
-    PartReader(const Columns& columns, const OutputKind& output, bool anyScoredBefore = false)
-        : m_rows(columns, output, anyScoredBefore) {}
+    // decimalSeparator: of the messages about rows.
+    PartReader(const Columns& columns, const OutputKind& output, char decimalSeparator,
+               bool anyScoredBefore = false)
+        : m_rows(columns, output, decimalSeparator, anyScoredBefore) {}
 
     // Reads the rows of the next part into block.rows: as many as its size
     // lets it hold, or those left. Whether the input has ended (the part may

@@ -1,13 +1,14 @@
-// The one way a program lets a test (or a face) replace a
-// service: an interface class with a static fallback() that is used until
-// something else is installed, and Installed<Interface>, which puts an
-// implementation in place for its own lifetime and restores the previous one
-// when it goes out of scope. Installations nest: undo them in reverse order,
-// as scopes do.
+// The one way a program lets a test replace a service that a face uses (its
+// message boxes, its printer, its save dialog): an interface class with a
+// static fallback() that is used until something else is installed, and
+// Installed<Interface>, which puts an implementation in place for its own
+// lifetime and restores the previous one when it goes out of scope.
+// Installations nest: undo them in reverse order, as scopes do. Nothing that
+// changes what the core writes goes through a seam: that is a parameter.
 //
-//     FixedRegionalSettings comma(',');
-//     Installed<RegionalSettings> useComma(comma);
-//     ... RegionalDecimalSeparator() is now ',' ...
+//     FakeDialogs fake;
+//     Installed<Dialogs> useFake(fake);
+//     ... dialogs() is now the fake ...
 #pragma once
 
 namespace korvessa {

@@ -1,7 +1,6 @@
 #include "core/input/NumericInput.h"
 
 #include "core/common/NumberFormat.h"
-#include "core/common/RegionalSettings.h"
 
 #include <array>
 #include <cstdint>
@@ -85,17 +84,17 @@ ScanResult ScanNumber(const std::string& text) {
 }
 
 std::vector<std::string> RangeMessage(const std::string& fieldName, double value,
-                                      const char* rangeSentence) {
+                                      const char* rangeSentence, char decimalSeparator) {
     return {InputErrorLine,
-            "(  " + fieldName + "  " + FormatFixed(value, 3, 3, RegionalDecimalSeparator()) + "  )",
+            "(  " + fieldName + "  " + FormatFixed(value, 3, 3, decimalSeparator) + "  )",
             rangeSentence};
 }
 
 Result<void> CheckRange(const std::string& fieldName, double value, double low, double high,
-                        const char* rangeSentence) {
+                        const char* rangeSentence, char decimalSeparator) {
     if (value >= low && value <= high)
         return {};
-    return Failure{RangeMessage(fieldName, value, rangeSentence)};
+    return Failure{RangeMessage(fieldName, value, rangeSentence, decimalSeparator)};
 }
 
 } // namespace
@@ -138,12 +137,14 @@ TruncatedInput TruncateInput(const std::string& text) {
             Failure{LengthLimitMessage, FailureMeaning::InputRejected, true}};
 }
 
-Result<void> CheckRangeWide(const std::string& fieldName, double value) {
-    return CheckRange(fieldName, value, WideRangeLow, WideRangeHigh, WideRangeSentence);
+Result<void> CheckRangeWide(const std::string& fieldName, double value, char decimalSeparator) {
+    return CheckRange(fieldName, value, WideRangeLow, WideRangeHigh, WideRangeSentence,
+                      decimalSeparator);
 }
 
-Result<void> CheckRangeNarrow(const std::string& fieldName, double value) {
-    return CheckRange(fieldName, value, NarrowRangeLow, NarrowRangeHigh, NarrowRangeSentence);
+Result<void> CheckRangeNarrow(const std::string& fieldName, double value, char decimalSeparator) {
+    return CheckRange(fieldName, value, NarrowRangeLow, NarrowRangeHigh, NarrowRangeSentence,
+                      decimalSeparator);
 }
 
 } // namespace korvessa

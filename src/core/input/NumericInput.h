@@ -39,10 +39,9 @@ inline constexpr double NarrowRangeHigh = 150;
 inline constexpr const char* WideRangeText = "45 to 155";
 inline constexpr const char* NarrowRangeText = "50 to 150";
 // Nothing when the value lies in the range, bounds included; otherwise the
-// message that names the field and shows the value with the decimal separator
-// of the regional settings in use.
-Result<void> CheckRangeWide(const std::string& fieldName, double value);
-Result<void> CheckRangeNarrow(const std::string& fieldName, double value);
+// message that names the field and shows the value with decimalSeparator.
+Result<void> CheckRangeWide(const std::string& fieldName, double value, char decimalSeparator);
+Result<void> CheckRangeNarrow(const std::string& fieldName, double value, char decimalSeparator);
 
 inline constexpr int MaxInputLength = 6;
 

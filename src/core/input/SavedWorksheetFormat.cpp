@@ -12,7 +12,6 @@ namespace korvessa {
 
 namespace {
 
-constexpr int SavedScores = 4;
 constexpr char EndOfFileCode = 26;
 constexpr unsigned char LastSeparatorCode = 32;
 constexpr int GeneralSignificantDigits = 6;
@@ -134,10 +133,18 @@ std::optional<std::string> SavedWorksheetFileProblem(bool plainFile, std::uint64
     return std::nullopt;
 }
 
+std::string SavedWorksheetBytes(const std::array<std::string, SavedScoreCount>& scoreTexts) {
+    std::string bytes;
+    for (const std::string& text : scoreTexts)
+        bytes += text + ' ';
+    bytes.append(SavedEmptyInputCount, ' ');
+    return bytes;
+}
+
 RestoredScores RestoreSavedScores(const std::string& bytes) {
     RestoredScores restored;
     std::size_t position = 0;
-    for (int i = 0; i < SavedScores; ++i) {
+    for (int i = 0; i < SavedScoreCount; ++i) {
         const SavedNumber number = ReadSavedNumber(bytes, position);
         if (!number.ok) {
             restored.invalid = true;

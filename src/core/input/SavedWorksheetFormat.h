@@ -1,9 +1,10 @@
 // The pieces of the saved worksheet file that need no window and no file
-// system: where the executable lives, which files are read at all, how a
-// number is read back from the file's bytes and how a restored number is
-// written into a score input.
+// system: where the executable lives, which files are read at all, the
+// bytes written, how a number is read back from them and how a restored
+// number is written into a score input.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,15 @@ inline constexpr std::uint64_t SavedWorksheetMostBytes = 4096;
 // device, whose reading could wait for ever or never end), or it is longer
 // than SavedWorksheetMostBytes. Nothing when it is read.
 std::optional<std::string> SavedWorksheetFileProblem(bool plainFile, std::uint64_t size);
+
+// The score inputs the file keeps, and the template's further inputs after
+// them, which are always empty but have their place in the file.
+inline constexpr int SavedScoreCount = 4;
+inline constexpr int SavedEmptyInputCount = 4;
+
+// The file's bytes: the texts of the four score inputs as typed, then the
+// four further inputs' (empty), each text followed by one blank.
+std::string SavedWorksheetBytes(const std::array<std::string, SavedScoreCount>& scoreTexts);
 
 // What a start restores from the file's bytes: the first four numbers, each
 // as a score input shows it (FormatGeneral6). Reading stops at the first run

@@ -12,7 +12,7 @@ namespace korvessa {
 
 struct ScoreField {
     const char* caption;
-    Result<void> (*checkRange)(const std::string& fieldName, double value);
+    Result<void> (*checkRange)(const std::string& fieldName, double value, char decimalSeparator);
     const char* rangeText;
 };
 

@@ -346,16 +346,21 @@ void WritePairwiseSection(ReportWriter& w, const AnalysisResult& result) {
 
 // What the report needs to know of the text it is appended to.
 // Appends the report to out, which ends the results text held so far.
+// What comes before a report: nothing in an empty text; otherwise the
+// separator, on a line of its own below whatever the text holds.
+void WriteSeparatorAfter(ReportWriter& w, ResultsTextEnd existing) {
+    if (existing.empty)
+        return;
+    if (!existing.endsWithLineEnd)
+        w.emptyLine();
+    WriteSeparator(w);
+}
+
 void WriteReport(std::string& out, ResultsTextEnd existing, const AnalysisResult& result,
                  const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                  const std::string& notesCaption, char decimalSeparator) {
     ReportWriter w(out, decimalSeparator);
-    if (!existing.empty) {
-        // A report starts on a line of its own, below whatever the text holds.
-        if (!existing.endsWithLineEnd)
-            w.emptyLine();
-        WriteSeparator(w);
-    }
+    WriteSeparatorAfter(w, existing);
     WriteTitle(w);
     WriteNotes(w, notesLines, notesCaption);
     WriteInputs(w, options);
@@ -383,6 +388,14 @@ void AppendReportAfter(std::string& out, ResultsTextEnd existing, const Analysis
                        const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                        const std::string& notesCaption, char decimalSeparator) {
     WriteReport(out, existing, result, options, notesLines, notesCaption, decimalSeparator);
+}
+
+std::size_t ReportSeparatorSize(ResultsTextEnd existing) {
+    std::string out;
+    ReportWriter w(out, '.');
+    WriteSeparatorAfter(w, existing);
+    w.finish();
+    return out.size();
 }
 
 } // namespace korvessa

@@ -34,4 +34,9 @@ void AppendReportAfter(std::string& out, ResultsTextEnd existing, const Analysis
                        const AnalysisOptions& options, const std::vector<std::string>& notesLines,
                        const std::string& notesCaption, char decimalSeparator);
 
+// How many bytes of the text that ComposeReportAfter gives come before the
+// report's own first line: those of the separator (ASCII line ends and a
+// rule), none when the text is empty.
+std::size_t ReportSeparatorSize(ResultsTextEnd existing);
+
 } // namespace korvessa

@@ -3,6 +3,7 @@
 #include "core/common/ModuleStrings.h"
 #include "core/common/ProgramIdentity.h"
 #include "core/input/SavedWorksheetFormat.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/FileErrors.h"
 
@@ -67,9 +68,9 @@ std::vector<QString> SavedWorksheetFile::loadScores() const {
         reportFileError(QString::fromStdString(*problem));
         return {};
     }
-    const RestoredScores restored = RestoreSavedScores(content.toStdString());
-    if (restored.invalid)
-        dialogs().errorReport(std::string(InvalidNumericInputText) + ".");
+    const RestoredWorksheet restored = WorksheetSession::restore(content.toStdString());
+    if (restored.failure)
+        showMessage(*restored.failure);
     std::vector<QString> scores;
     for (const std::string& score : restored.scores)
         scores.push_back(QString::fromStdString(score));
@@ -80,7 +81,7 @@ std::vector<QString> SavedWorksheetFile::loadScores() const {
 // complete (QSaveFile), so that a save that fails leaves the old file whole.
 // A link in the file's place is removed first, never followed: the save
 // writes only in the folder of the file.
-bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
+bool SavedWorksheetFile::save(const std::string& bytes) const {
     QDir().mkpath(m_folder);
     if (QFileInfo(path()).isSymLink()) {
         QFile link(path());
@@ -94,8 +95,7 @@ bool SavedWorksheetFile::save(const std::array<QString, 8>& texts) const {
         reportFileError(file.errorString());
         return false;
     }
-    for (const QString& text : texts)
-        file.write(text.toUtf8() + ' ');
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
     if (!file.commit()) {
         reportFileError(file.errorString());
         return false;

@@ -1,11 +1,11 @@
-// The saved worksheet file: the texts of the worksheet's eight inputs, each
-// followed by one blank, restored into the four score inputs at the next
+// The saved worksheet file, whose bytes the worksheet's session writes and
+// reads: the scores are restored into the four score inputs at the next
 // start. The file lies in a folder it is given; worksheetDataFolder() is the
 // program's rule for that folder.
 #pragma once
 
 #include <QString>
-#include <array>
+#include <string>
 #include <vector>
 
 class SavedWorksheetFile {
@@ -21,10 +21,10 @@ public:
     // pipe, a device or a file longer than any the program writes is not
     // read: that is reported.
     std::vector<QString> loadScores() const;
-    // Replaces the file with the eight texts; false after the error report
-    // when it could not be written, the old file then left whole. Creates the
+    // Replaces the file with the bytes; false after the error report when
+    // it could not be written, the old file then left whole. Creates the
     // folder when it is missing.
-    bool save(const std::array<QString, 8>& texts) const;
+    bool save(const std::string& bytes) const;
     // Deletes the file when there is one.
     void remove() const;
 

@@ -40,8 +40,8 @@ QStringList toStringList(const char* const* items, int count) {
 
 } // namespace
 
-TfrmTemplate::TfrmTemplate(const QString& dataFolder, QWidget* parent)
-    : QWidget(parent), m_dataFile(dataFolder) {
+TfrmTemplate::TfrmTemplate(const QString& dataFolder, WorksheetSession& session, QWidget* parent)
+    : QWidget(parent), m_dataFile(dataFolder), m_session(session) {
     // A window to assistive tools, as the results window is, not a filler.
     setAccessibleRole(this, QAccessible::Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -224,26 +224,17 @@ void TfrmTemplate::FormCreate() {
         hidden->setVisible(false);
 }
 
-// The saved worksheet file restores the first four inputs: the caret goes
-// to the one after them when it can be seen, otherwise to the last of them.
+// A worksheet with restored scores comes to the front for its caret.
 void TfrmTemplate::FormShow() {
-    if (txtInput1->text().isEmpty()) {
-        txtInput1->focusAndSelectAll();
-        return;
+    if (!txtInput1->text().isEmpty()) {
+        raise();
+        activateWindow();
     }
-    raise();
-    activateWindow();
-    constexpr int restoredInputs = 4;
-    NumericEdit* next = inputs()[restoredInputs];
-    (next->isVisibleTo(this) ? next : inputs()[restoredInputs - 1])->focusAndSelectAll();
+    carryOut(WorksheetSession::shown(scoreTexts()));
 }
 
 void TfrmTemplate::btnclearDataClick() {
-    for (NumericEdit* input : inputs())
-        input->clear();
-    memoComments->clear();
-    m_dataFile.remove();
-    txtInput1->focusAndSelectAll();
+    carryOut(WorksheetSession::clearData());
 }
 
 void TfrmTemplate::ExitBtnClick() {
@@ -325,9 +316,9 @@ void TfrmTemplate::LoadPreviousData() {
         scoreInputs()[i]->setText(scores[i]);
 }
 
-bool TfrmTemplate::SaveCurrentData() {
-    std::array<QString, 8> texts;
+ScoreTexts TfrmTemplate::scoreTexts() const {
+    ScoreTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = inputs()[i]->text();
-    return m_dataFile.save(texts);
+        texts[i] = scoreInputs()[i]->text().toStdString();
+    return texts;
 }

@@ -9,6 +9,8 @@
 #include "desktop-qt/TemplateForm/RadioGroup.h"
 #include "desktop-qt/TemplateForm/SavedWorksheetFile.h"
 
+#include "core/worksheet/WorksheetSession.h"
+
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -25,8 +27,10 @@ class TfrmTemplate : public QWidget {
     Q_OBJECT
 public:
     // The saved worksheet file lies in dataFolder (worksheetDataFolder() for
-    // the program).
-    explicit TfrmTemplate(const QString& dataFolder, QWidget* parent = nullptr);
+    // the program); session holds the worksheet's behaviour, which the
+    // window carries out.
+    TfrmTemplate(const QString& dataFolder, korvessa::WorksheetSession& session,
+                 QWidget* parent = nullptr);
 
     // The results window that Compute shows and appends its report to:
     // asked for when Compute first needs it, so that the program can make
@@ -87,9 +91,6 @@ public:
 
     // The saved worksheet file.
     void LoadPreviousData();
-    // Replaces the file with the texts of the eight inputs; false (after the
-    // error report) when it could not be written.
-    bool SaveCurrentData();
 
     // The lines of the notes as the field displays them.
     std::vector<std::string> notesLines() const;
@@ -103,7 +104,13 @@ protected:
 
 private:
     SavedWorksheetFile m_dataFile;
+    korvessa::WorksheetSession& m_session;
     ResultsWindowSource m_results;
+
+    korvessa::ScoreTexts scoreTexts() const;
+    // Carries out the session's steps in order.
+    void carryOut(const korvessa::WorksheetSteps& steps);
+    void carryOut(const korvessa::WorksheetStep& step);
 
     std::array<QWidget*, 8> hiddenTemplateParts() const;
     void createControls();

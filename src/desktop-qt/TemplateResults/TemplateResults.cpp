@@ -3,7 +3,6 @@
 #include "core/layout/ResultsLayout.h"
 
 #include "core/chart/ProfileChartModel.h"
-#include "core/common/RegionalSettings.h"
 #include "core/report/Report.h"
 #include "desktop-qt/ProfileChart/ProfileChartWindow.h"
 #include "desktop-qt/platform/Controls.h"
@@ -28,6 +27,8 @@
 #include <QPageSize>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -75,8 +76,9 @@ QString withCrLf(QString text) {
 
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TfrmTemplateResults::TfrmTemplateResults(const WorksheetSession& session, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_session(session) {
     setFont(sansSerifFont(WindowFontPixels));
     createMenu();
     auto* client = new QWidget(this);
@@ -209,18 +211,31 @@ void TfrmTemplateResults::centreOnScreen() {
     centreWindow(*this);
 }
 
-void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
-                                       const std::vector<std::string>& notesLines,
-                                       const std::string& notesCaption) {
-    const std::string added =
-        m_resultsText.appendReport(textEnd(), result, options, notesLines, notesCaption);
-    QString plain = QString::fromStdString(added);
+void TfrmTemplateResults::appendText(const std::string& text) {
+    QString plain = QString::fromStdString(text);
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QTextCursor end(memoResults->document());
     end.movePosition(QTextCursor::End);
+    m_appendedBlock = end.blockNumber();
     end.insertText(plain);
+}
+
+// The caret goes to the end first, which scrolls the end into view; the
+// view is then moved to the report's first line (a block of its own, the
+// separator's line ends counted from the block the appended text began
+// in), in the displayed lines the scroll bar counts (the field finds the
+// block by the same count).
+void TfrmTemplateResults::showNewReport(const ShowNewReport& report) {
     memoResults->moveCursor(QTextCursor::End);
-    mnuProfileChart->setEnabled(true);
+    const QTextDocument* document = memoResults->document();
+    const QTextBlock first = document->findBlockByNumber(m_appendedBlock + report.lineEnds);
+    if (!first.isValid())
+        return;
+    memoResults->verticalScrollBar()->setValue(first.firstLineNumber());
+}
+
+void TfrmTemplateResults::redrawChartIfOpen() {
+    mnuProfileChart->setEnabled(m_session.hasCase());
     if (m_chartWindow && m_chartWindow->isVisible())
         showLastChart();
 }
@@ -310,11 +325,11 @@ void TfrmTemplateResults::mnuSaveAsPdfClick() {
 // The chart is drawn up only where it is shown, so that a report is appended
 // no slower for the chart that may never be opened.
 void TfrmTemplateResults::showLastChart() {
-    m_chartWindow->showChart(m_resultsText.lastChart());
+    m_chartWindow->showChart(m_session.lastChart());
 }
 
 void TfrmTemplateResults::mnuProfileChartClick() {
-    if (!m_resultsText.hasCase())
+    if (!m_session.hasCase())
         return;
     if (!m_chartWindow)
         m_chartWindow = new ProfileChartWindow(this);

@@ -4,7 +4,7 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
-#include "core/worksheet/ResultsText.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-qt/platform/FileDialogs.h"
 
 #include <QMainWindow>
@@ -23,12 +23,20 @@ class ProfileChartWindow;
 class TfrmTemplateResults : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TfrmTemplateResults(QWidget* parent = nullptr);
+    // session: the worksheet's, whose case computed last the chart shows.
+    explicit TfrmTemplateResults(const korvessa::WorksheetSession& session,
+                                 QWidget* parent = nullptr);
 
-    // Compute's hand-over: appends one complete report to memoResults.
-    void appendReport(const korvessa::AnalysisResult& result,
-                      const korvessa::AnalysisOptions& options,
-                      const std::vector<std::string>& notesLines, const std::string& notesCaption);
+    // Compute's steps that the results window carries out: the text
+    // appended at the end of memoResults (CR LF line ends, which the field
+    // keeps as its own); the report just appended brought into view from
+    // its first line, the caret at the text's end; the chart of the new
+    // case offered, and drawn again if it is open.
+    void appendText(const std::string& text);
+    void showNewReport(const korvessa::ShowNewReport& report);
+    void redrawChartIfOpen();
+    // What a report appended now needs to know of the results text.
+    korvessa::ResultsTextEnd textEnd() const;
 
     // The window that Return to Worksheet shows again.
     void setWorksheet(QWidget* worksheet) { m_worksheet = worksheet; }
@@ -79,8 +87,6 @@ private:
     void connectHandlers();
     void centreOnScreen();
     void restoreFromMinimised();
-    // What a report appended now needs to know of the results text.
-    korvessa::ResultsTextEnd textEnd() const;
     // The text of memoResults with "\n" line ends.
     QString wholeText() const;
     void printText(const QString& text);
@@ -92,6 +98,8 @@ private:
     bool m_shownBefore = false;
     // Whether the chart was on screen when the window was hidden.
     bool m_chartWithResults = false;
-    korvessa::ResultsText m_resultsText;
+    const korvessa::WorksheetSession& m_session;
+    // The block the text appended last began in.
+    int m_appendedBlock = 0;
     ProfileChartWindow* m_chartWindow = nullptr;
 };

@@ -2,7 +2,7 @@
 // main window), then the event loop. The results window is made when the
 // first Compute shows it: start-up makes only what the first paint shows.
 #include "core/common/ProgramIdentity.h"
-#include "core/common/RegionalSettings.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-qt/TemplateForm/TemplateForm.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/app/ProgramIcon.h"
@@ -40,16 +40,17 @@ int main(int argc, char* argv[]) {
     setIdentity();
     QtDialogs qtDialogs;
     Installed<Dialogs> useQtDialogs(qtDialogs);
-    QtRegionalSettings desktopSettings;
-    Installed<RegionalSettings> useDesktopSettings(desktopSettings);
+    // The desktop's decimal separator, asked once, writes the session's
+    // messages and reports.
+    WorksheetSession session(QtRegionalSettings().decimalSeparator());
 
     // The worksheet is the main window. The results window, once made, is
     // handed the worksheet, for the switch back to it; it closes first.
-    TfrmTemplate frmTemplate(worksheetDataFolder());
+    TfrmTemplate frmTemplate(worksheetDataFolder(), session);
     std::unique_ptr<TfrmTemplateResults> frmTemplateResults;
     frmTemplate.setResultsWindow([&]() -> TfrmTemplateResults& {
         if (!frmTemplateResults) {
-            frmTemplateResults = std::make_unique<TfrmTemplateResults>();
+            frmTemplateResults = std::make_unique<TfrmTemplateResults>(session);
             frmTemplateResults->setWorksheet(&frmTemplate);
         }
         return *frmTemplateResults;

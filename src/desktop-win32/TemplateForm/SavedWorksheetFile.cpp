@@ -3,6 +3,7 @@
 #include "core/common/ModuleStrings.h"
 #include "core/common/ProgramIdentity.h"
 #include "core/input/SavedWorksheetFormat.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Files.h"
 #include "desktop-win32/platform/Text.h"
@@ -32,18 +33,15 @@ std::vector<std::string> SavedWorksheetFile::loadScores(HWND owner) const {
         showErrorReport(owner, *problem + ".");
         return {};
     }
-    const RestoredScores restored = RestoreSavedScores(file.bytes);
-    if (restored.invalid)
-        showErrorReport(owner, std::string(InvalidNumericInputText) + ".");
-    return restored.scores;
+    RestoredWorksheet restored = WorksheetSession::restore(file.bytes);
+    if (restored.failure)
+        showMessage(owner, *restored.failure);
+    return std::move(restored.scores);
 }
 
 // The new content takes the old file's place only once complete, so that a
 // save that fails leaves the old file whole.
-bool SavedWorksheetFile::save(HWND owner, const std::array<std::string, 8>& texts) const {
-    std::string bytes;
-    for (const std::string& text : texts)
-        bytes += text + ' ';
+bool SavedWorksheetFile::save(HWND owner, const std::string& bytes) const {
     const Result<void> outcome = replaceFile(path(), bytes);
     if (!outcome.ok())
         showMessage(owner, outcome.failure());

@@ -18,10 +18,9 @@ public:
     // file. A device or a file longer than any the program writes is not
     // read: that is reported.
     std::vector<std::string> loadScores(HWND owner) const;
-    // Replaces the file with the eight texts (UTF-8), each followed by a
-    // blank; false, after the error box, when that fails, the old file then
-    // left whole.
-    bool save(HWND owner, const std::array<std::string, 8>& texts) const;
+    // Replaces the file with the bytes (the session's); false, after the
+    // error box, when that fails, the old file then left whole.
+    bool save(HWND owner, const std::string& bytes) const;
     void remove() const;
 
 private:

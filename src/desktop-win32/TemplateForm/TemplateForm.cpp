@@ -39,7 +39,8 @@ bool isEnterKey(WPARAM key) {
 
 } // namespace
 
-TfrmTemplate::TfrmTemplate(std::wstring dataFolder) : m_dataFile(std::move(dataFolder)) {}
+TfrmTemplate::TfrmTemplate(std::wstring dataFolder, WorksheetSession& session)
+    : m_dataFile(std::move(dataFolder)), m_session(session) {}
 
 std::array<HWND, 8> TfrmTemplate::inputs() const {
     return txtInputs;
@@ -160,16 +161,10 @@ void TfrmTemplate::centreOnScreen() {
     ::centreOnScreen(m_window);
 }
 
-// The saved worksheet restores the first four inputs: the caret goes to the
-// one after them when it can be seen (the fifth never can), otherwise to the
-// last of them.
 void TfrmTemplate::show() {
     ShowWindow(m_window, SW_SHOW);
     SetForegroundWindow(m_window);
-    if (GetWindowTextLengthW(txtInputs[0]) == 0)
-        focusAndSelectAll(txtInputs[0]);
-    else
-        focusAndSelectAll(IsWindowVisible(txtInputs[4]) ? txtInputs[4] : txtInputs[3]);
+    carryOut(WorksheetSession::shown(scoreTexts()));
 }
 
 void TfrmTemplate::LoadPreviousData() {
@@ -178,19 +173,15 @@ void TfrmTemplate::LoadPreviousData() {
         setWindowText(txtInputs[i], scores[i]);
 }
 
-bool TfrmTemplate::SaveCurrentData() {
-    std::array<std::string, 8> texts;
+ScoreTexts TfrmTemplate::scoreTexts() const {
+    ScoreTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i)
         texts[i] = windowText(txtInputs[i]);
-    return m_dataFile.save(m_window, texts);
+    return texts;
 }
 
 void TfrmTemplate::btnclearDataClick() {
-    for (HWND input : inputs())
-        SetWindowTextW(input, L"");
-    SetWindowTextW(memoComments, L"");
-    m_dataFile.remove();
-    focusAndSelectAll(txtInputs[0]);
+    carryOut(WorksheetSession::clearData());
 }
 
 void TfrmTemplate::ExitBtnClick() {

@@ -3,6 +3,7 @@
 // Clear Data and Exit buttons.
 #pragma once
 
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-win32/TemplateForm/SavedWorksheetFile.h"
 #include "desktop-win32/TemplateResults/TemplateResults.h"
 #include "desktop-win32/platform/ControlLayout.h"
@@ -19,7 +20,9 @@
 
 class TfrmTemplate {
 public:
-    explicit TfrmTemplate(std::wstring dataFolder);
+    // The saved worksheet lies in dataFolder; session holds the worksheet's
+    // behaviour, which the window carries out.
+    TfrmTemplate(std::wstring dataFolder, korvessa::WorksheetSession& session);
     TfrmTemplate(const TfrmTemplate&) = delete;
     TfrmTemplate& operator=(const TfrmTemplate&) = delete;
 
@@ -53,7 +56,10 @@ private:
     void createControls();
     void FormCreate();
     void LoadPreviousData();
-    bool SaveCurrentData();
+    korvessa::ScoreTexts scoreTexts() const;
+    // Carries out the session's steps in order.
+    void carryOut(const korvessa::WorksheetSteps& steps);
+    void carryOut(const korvessa::WorksheetStep& step);
 
     void cmdComputeClick();
     void btnclearDataClick();
@@ -85,5 +91,6 @@ private:
     ControlLayout m_layout;
     KeyboardNavigation m_keyboard;
     SavedWorksheetFile m_dataFile;
+    korvessa::WorksheetSession& m_session;
     TfrmTemplateResults* m_results = nullptr;
 };

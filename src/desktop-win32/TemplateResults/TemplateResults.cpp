@@ -2,7 +2,6 @@
 
 #include "core/chart/ProfileChartModel.h"
 #include "core/common/ModuleStrings.h"
-#include "core/common/RegionalSettings.h"
 #include "core/layout/ExitQuestion.h"
 #include "core/layout/ResultsLayout.h"
 #include "desktop-win32/platform/Dialogs.h"
@@ -24,8 +23,8 @@ constexpr int MemoMargin = 1;
 
 } // namespace
 
-TfrmTemplateResults::TfrmTemplateResults()
-    : SaveDialog1(widen(FirstOutputName), widen(OutputFilePattern)) {}
+TfrmTemplateResults::TfrmTemplateResults(const WorksheetSession& session)
+    : SaveDialog1(widen(FirstOutputName), widen(OutputFilePattern)), m_session(session) {}
 
 void TfrmTemplateResults::create(HINSTANCE instance, HICON icon, HICON smallIcon) {
     registerWindowClass(instance, ClassName,
@@ -126,27 +125,40 @@ ResultsTextEnd TfrmTemplateResults::textEnd() const {
     return {false, text.back() == L'\n' || text.back() == L'\r'};
 }
 
-void TfrmTemplateResults::appendReport(const AnalysisResult& result, const AnalysisOptions& options,
-                                       const std::vector<std::string>& notesLines,
-                                       const std::string& notesCaption) {
-    const std::string added =
-        m_resultsText.appendReport(textEnd(), result, options, notesLines, notesCaption);
+void TfrmTemplateResults::appendText(const std::string& text) {
+    m_appendedAt = GetWindowTextLengthW(memoResults);
+    SendMessageW(memoResults, EM_SETSEL, static_cast<WPARAM>(m_appendedAt), m_appendedAt);
+    SendMessageW(memoResults, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(widen(text).c_str()));
+}
+
+// The caret goes to the end, then the report's first line to the top: the
+// control keeps CR LF, and the separator before the report is ASCII, so its
+// bytes count as characters.
+void TfrmTemplateResults::showNewReport(const ShowNewReport& report) {
     const int end = GetWindowTextLengthW(memoResults);
     SendMessageW(memoResults, EM_SETSEL, static_cast<WPARAM>(end), end);
-    SendMessageW(memoResults, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(widen(added).c_str()));
     SendMessageW(memoResults, EM_SCROLLCARET, 0, 0);
-    EnableMenuItem(m_chartMenu, IdProfileChart, MF_BYCOMMAND | MF_ENABLED);
+    const WPARAM reportStart = static_cast<WPARAM>(m_appendedAt) + report.reportOffset;
+    const auto line =
+        static_cast<LPARAM>(SendMessageW(memoResults, EM_LINEFROMCHAR, reportStart, 0));
+    const auto top = static_cast<LPARAM>(SendMessageW(memoResults, EM_GETFIRSTVISIBLELINE, 0, 0));
+    SendMessageW(memoResults, EM_LINESCROLL, 0, line - top);
+}
+
+void TfrmTemplateResults::redrawChartIfOpen() {
+    EnableMenuItem(m_chartMenu, IdProfileChart,
+                   MF_BYCOMMAND | (m_session.hasCase() ? MF_ENABLED : MF_GRAYED));
     if (m_chartWindow.isVisible())
         showLastChart();
 }
 
 // The chart is drawn up only where it is shown.
 void TfrmTemplateResults::showLastChart() {
-    m_chartWindow.showChart(m_resultsText.lastChart());
+    m_chartWindow.showChart(m_session.lastChart());
 }
 
 void TfrmTemplateResults::mnuProfileChartClick() {
-    if (!m_resultsText.hasCase())
+    if (!m_session.hasCase())
         return;
     showLastChart();
     m_chartWindow.show();

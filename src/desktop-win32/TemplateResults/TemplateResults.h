@@ -5,7 +5,7 @@
 
 #include "core/analysis/Analysis.h"
 #include "core/report/Report.h"
-#include "core/worksheet/ResultsText.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-win32/ProfileChart/ProfileChartWindow.h"
 #include "desktop-win32/platform/ControlLayout.h"
 #include "desktop-win32/platform/Dpi.h"
@@ -23,7 +23,8 @@
 
 class TfrmTemplateResults {
 public:
-    TfrmTemplateResults();
+    // session: the worksheet's, whose case computed last the chart shows.
+    explicit TfrmTemplateResults(const korvessa::WorksheetSession& session);
     TfrmTemplateResults(const TfrmTemplateResults&) = delete;
     TfrmTemplateResults& operator=(const TfrmTemplateResults&) = delete;
 
@@ -34,9 +35,15 @@ public:
     void show();
     void hide();
     void setCaption(const std::string& caption);
-    void appendReport(const korvessa::AnalysisResult& result,
-                      const korvessa::AnalysisOptions& options,
-                      const std::vector<std::string>& notesLines, const std::string& notesCaption);
+    // Compute's steps that the results window carries out: the text
+    // appended at the end of memoResults; the report just appended brought
+    // into view from its first line, the caret at the text's end; the chart
+    // of the new case offered, and drawn again if it is open.
+    void appendText(const std::string& text);
+    void showNewReport(const korvessa::ShowNewReport& report);
+    void redrawChartIfOpen();
+    // What a report appended now needs to know of the results text.
+    korvessa::ResultsTextEnd textEnd() const;
     // The results text as saved: UTF-8 with CR LF line ends.
     std::string resultsText() const;
     bool handleKeyboard(const MSG& message) {
@@ -62,7 +69,6 @@ private:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void createMenu();
     void createControls();
-    korvessa::ResultsTextEnd textEnd() const;
     void printText(const std::string& text);
 
     void cmdSaveOutputClick();
@@ -88,6 +94,8 @@ private:
     // Whether the chart was on screen when the window was hidden.
     bool m_chartWithResults = false;
     HMENU m_chartMenu = nullptr;
-    korvessa::ResultsText m_resultsText;
+    const korvessa::WorksheetSession& m_session;
+    // Where the text appended last began, in UTF-16 units.
+    int m_appendedAt = 0;
     ProfileChartWindow m_chartWindow;
 };

@@ -1,6 +1,6 @@
-// Start-up: the regional settings, the worksheet (the main window) and the
+// Start-up: the decimal separator, the worksheet (the main window) and the
 // hidden results window, then the message loop.
-#include "core/common/RegionalSettings.h"
+#include "core/worksheet/WorksheetSession.h"
 #include "desktop-win32/TemplateForm/TemplateForm.h"
 #include "desktop-win32/TemplateResults/TemplateResults.h"
 #include "desktop-win32/platform/WinRegionalSettings.h"
@@ -39,16 +39,17 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     const ComApartment com;
-    WinRegionalSettings desktopSettings;
-    Installed<RegionalSettings> useDesktopSettings(desktopSettings);
+    // The user's decimal separator, asked once, writes the session's
+    // messages and reports.
+    WorksheetSession session(WinRegionalSettings().decimalSeparator());
 
     const HICON icon = programIcon(instance, SM_CXICON, SM_CYICON);
     const HICON smallIcon = programIcon(instance, SM_CXSMICON, SM_CYSMICON);
 
     // The worksheet is the main window; the results window is created hidden.
-    TfrmTemplate frmTemplate(worksheetDataFolder());
+    TfrmTemplate frmTemplate(worksheetDataFolder(), session);
     frmTemplate.create(instance, icon, smallIcon);
-    TfrmTemplateResults frmTemplateResults;
+    TfrmTemplateResults frmTemplateResults(session);
     frmTemplateResults.create(instance, icon, smallIcon);
     frmTemplate.setResultsWindow(&frmTemplateResults);
     frmTemplateResults.onReturn = [&frmTemplate] { frmTemplate.show(); };

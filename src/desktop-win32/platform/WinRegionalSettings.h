@@ -1,10 +1,9 @@
-// The decimal separator of the user's regional settings in Windows.
+// The decimal separator of the user's regional settings in Windows: asked
+// once, at start-up, for what the worksheet's session writes.
 #pragma once
 
-#include "core/common/RegionalSettings.h"
-
-class WinRegionalSettings final : public korvessa::RegionalSettings {
+class WinRegionalSettings {
 public:
     // '.' when the separator is not a single ASCII character.
-    char decimalSeparator() const override;
+    char decimalSeparator() const;
 };

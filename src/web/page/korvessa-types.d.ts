@@ -55,20 +55,31 @@ type PageTextSet = Record<string, string> & {
   ErrorCaption: string;
 };
 
-type ScoreCheck = (Failure & { field: number; scores?: undefined }) | { scores: number[]; field?: undefined };
+// What the worksheet's session asks the page to do, in order.
+type WorksheetStep =
+  | (Failure & { step: "rejectField"; field: number })
+  | { step: "focusField"; field: number }
+  | { step: "saveWorksheet"; bytes: string }
+  | (Failure & { step: "showWarning" })
+  | { step: "showResults"; caption: string }
+  | { step: "appendText"; text: string }
+  | { step: "showNewReport"; lineEnds: number }
+  | { step: "redrawChart" }
+  | { step: "clearEntries" }
+  | { step: "deleteSavedWorksheet" };
 
-interface CoreResultsText {
-  appendReport(
-    scores: number[],
-    criterion: number,
-    differenceBasis: number,
-    notesLines: string[],
-    resultsEmpty: boolean,
-    resultsEndsWithLineEnd: boolean,
-    decimalSeparator: string,
-  ): { report: string | null; reportLineEnds: number; warnings: Failure[] };
+interface CoreWorksheetSession {
+  compute(scoreTexts: string[], criterionItem: number, basisItem: number, notesLines: string[]): WorksheetStep[];
+  saveFinished(saved: boolean, resultsEmpty: boolean, resultsEndsWithLineEnd: boolean): WorksheetStep[];
   hasCase(): boolean;
   chart(): ChartDrawing | null;
+}
+
+interface CoreWorksheetSessionClass {
+  new (decimalSeparator: string): CoreWorksheetSession;
+  shown(scoreTexts: string[]): WorksheetStep[];
+  clearData(): WorksheetStep[];
+  restore(bytes: string): { texts: string[]; failure: Failure | null };
 }
 
 interface KorvessaCore {
@@ -76,10 +87,7 @@ interface KorvessaCore {
   truncateInput(text: string): Failure & { text: string };
   maxInputLength(): number;
   notesFitting(kept: string, inserted: string): string;
-  checkScores(texts: string[], decimalSeparator: string): ScoreCheck;
-  savedWorksheet(texts: string[]): string;
-  restoreSavedWorksheet(bytes: string): { texts: string[]; failure: Failure | null };
-  ResultsText: new () => CoreResultsText;
+  WorksheetSession: CoreWorksheetSessionClass;
   prepareCompute(): void;
   pageTexts(): PageTextSet;
 }

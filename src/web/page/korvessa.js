@@ -28,8 +28,8 @@
   let core;
   /** @type {PageTextSet} */
   let texts;
-  /** @type {CoreResultsText} */
-  let resultsText;
+  /** @type {CoreWorksheetSession} */
+  let session;
   /** @type {ReturnType<typeof KorvessaResults.attach>} */
   let results;
 
@@ -54,17 +54,20 @@
       return storageFailure(error);
     }
     if (bytes === null) return null;
-    const restored = core.restoreSavedWorksheet(bytes);
+    const restored = core.WorksheetSession.restore(bytes);
     restored.texts.forEach((text, i) => {
       scoreInputs[i].value = text;
     });
     return restored.failure;
   }
 
-  /** @returns {Promise<boolean>} whether it was saved; a failure has been shown. */
-  async function saveCurrentData() {
+  /**
+   * @param {string} bytes the saved worksheet's, as the session writes them
+   * @returns {Promise<boolean>} whether it was saved; a failure has been shown.
+   */
+  async function saveWorksheet(bytes) {
     try {
-      window.localStorage.setItem(texts.DataFileName, core.savedWorksheet(scoreInputs.map((input) => input.value)));
+      window.localStorage.setItem(texts.DataFileName, bytes);
       return true;
     } catch (error) {
       await KorvessaDialogs.show(storageFailure(error));
@@ -95,11 +98,14 @@
     field.select();
   }
 
+  function scoreTexts() {
+    return scoreInputs.map((input) => input.value);
+  }
+
   // The focus rule each time the worksheet is shown.
   function worksheetShow() {
     showWindow(worksheet);
-    if (scoreInputs[0].value === "") scoreInputs[0].focus();
-    else focusAndSelect(scoreInputs[3]);
+    void carryOut(core.WorksheetSession.shown(scoreTexts()));
   }
 
   // ---- Score inputs: the key filter, and the length limit after a key is released.
@@ -236,7 +242,7 @@
   /** @param {string} name */
   function checkedValue(name) {
     const checked = /** @type {HTMLInputElement | null} */ (document.querySelector(`input[name="${name}"]:checked`));
-    return checked ? Number(checked.value) : 0;
+    return checked ? Number(checked.value) : -1;
   }
 
   // The browser's language where it is a valid tag; a browser started under
@@ -255,33 +261,66 @@
     return decimal ? decimal.value : ".";
   }
 
-  async function cmdComputeClick() {
-    const checked = core.checkScores(scoreInputs.map((input) => input.value), decimalSeparator());
-    if (!checked.scores) {
-      await KorvessaDialogs.show(checked);
-      focusAndSelect(scoreInputs[checked.field]);
-      return;
+  /**
+   * Carries out the session's steps in order; a box is closed before the
+   * next step. Once the results window is shown with its new report, the
+   * focus goes to Return to Worksheet: given it before the text changes,
+   * the browser would lay the old text out once more.
+   * @param {WorksheetStep[]} steps
+   */
+  async function carryOut(steps) {
+    let resultsShown = false;
+    for (const step of steps) {
+      switch (step.step) {
+        case "rejectField":
+          await KorvessaDialogs.show(step);
+          focusAndSelect(scoreInputs[step.field]);
+          break;
+        case "focusField":
+          focusAndSelect(scoreInputs[step.field]);
+          break;
+        case "saveWorksheet": {
+          const saved = await saveWorksheet(step.bytes);
+          const end = results.end();
+          await carryOut(session.saveFinished(saved, end.empty, end.endsWithLineEnd));
+          break;
+        }
+        case "showWarning":
+          await KorvessaDialogs.show(step);
+          break;
+        case "showResults":
+          byId("frmTemplateResultsCaption").textContent = step.caption;
+          showWindow(resultsWindow);
+          resultsShown = true;
+          break;
+        case "appendText":
+          results.append(step.text);
+          break;
+        case "showNewReport":
+          results.showAppended(step.lineEnds);
+          break;
+        case "redrawChart":
+          profileChartItem.setAttribute("aria-disabled", String(!session.hasCase()));
+          if (chartWindow.open) drawChart();
+          break;
+        case "clearEntries":
+          for (const input of scoreInputs) input.value = "";
+          notes.value = "";
+          break;
+        case "deleteSavedWorksheet":
+          deleteSavedWorksheet();
+          break;
+      }
     }
-    if (!(await saveCurrentData())) return;
-    const end = results.end();
-    const outcome = resultsText.appendReport(
-      checked.scores, checkedValue("RadioGroup1"), checkedValue("RadioGroup3"), notesLines(),
-      end.empty, end.endsWithLineEnd, decimalSeparator());
-    if (outcome.report === null) return;
-    for (const warning of outcome.warnings) await KorvessaDialogs.show(warning);
-    showWindow(resultsWindow);
-    results.append(outcome.report);
-    results.showAppended(outcome.reportLineEnds);
-    byId("cmdReturn").focus();
-    profileChartItem.setAttribute("aria-disabled", "false");
-    if (chartWindow.open) drawChart();
+    if (resultsShown) byId("cmdReturn").focus();
+  }
+
+  async function cmdComputeClick() {
+    await carryOut(session.compute(scoreTexts(), checkedValue("RadioGroup1"), checkedValue("RadioGroup3"), notesLines()));
   }
 
   function btnclearDataClick() {
-    for (const input of scoreInputs) input.value = "";
-    notes.value = "";
-    deleteSavedWorksheet();
-    scoreInputs[0].focus();
+    void carryOut(core.WorksheetSession.clearData());
   }
 
   // Yes ends the session as the program ends: the results are gone.
@@ -484,7 +523,7 @@
   // ---- The profile chart's window: follows each Compute while open.
 
   function drawChart() {
-    const chart = resultsText.chart();
+    const chart = session.chart();
     if (!chart) return;
     const svg = KorvessaChart.render(chart, texts.ImageTitle);
     byId("chartView").replaceChildren(svg);
@@ -693,7 +732,9 @@
       chartFontMetric: KorvessaChart.fontMetric,
     });
     texts = core.pageTexts();
-    resultsText = new core.ResultsText();
+    // The browser's decimal separator, asked once, writes the session's
+    // messages and reports.
+    session = new core.WorksheetSession(decimalSeparator());
     results = KorvessaResults.attach(resultsElement);
     KorvessaDialogs.setCaptions(texts);
     outputPlace.first = texts.FirstOutputName;

@@ -2,8 +2,6 @@
 
 #include "core/input/WorksheetFields.h"
 
-#include "core/common/RegionalSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -158,7 +156,7 @@ TEST_P(RangeCheckTest, AcceptsOrShowsRangeMessage) {
     const RangeCase& c = GetParam();
     const bool wide = c.check == Check::Wide;
     const Result<void> result =
-        wide ? CheckRangeWide(WmName, c.value) : CheckRangeNarrow(WmName, c.value);
+        wide ? CheckRangeWide(WmName, c.value, '.') : CheckRangeNarrow(WmName, c.value, '.');
     ASSERT_EQ(result.ok(), c.shown == nullptr);
     if (c.shown == nullptr)
         return;
@@ -173,15 +171,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, RangeCheckTest, ::testing::ValuesIn(RangeCases),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RangeCheck, WorkingMemory151ShowsThreeLines) {
-    EXPECT_EQ(CheckRangeNarrow("Working Memory Index score:", 151).error(),
+    EXPECT_EQ(CheckRangeNarrow("Working Memory Index score:", 151, '.').error(),
               "INPUT ERROR\n(  Working Memory Index score:  151.000  )\n"
               "The valid range for this WISC-IV Index score is 50 to 150 ");
 }
 
 TEST(RangeCheck, UsesTheUsersDecimalSeparator) {
-    FixedRegionalSettings commaSettings(',');
-    Installed<RegionalSettings> useComma(commaSettings);
-    EXPECT_EQ(CheckRangeWide(VcName, 44.5).error(),
+    EXPECT_EQ(CheckRangeWide(VcName, 44.5, ',').error(),
               "INPUT ERROR\n(  " + VcName + "  44,500  )\n" + WideSentence);
 }
 
@@ -190,7 +186,7 @@ TEST(RangeCheck, BlanksOnlyAndLoneMinusReachTheRangeMessageAsZero) {
         SCOPED_TRACE(std::string("text '") + text + "'");
         const Result<double> parsed = ParseField(text, VcName);
         ASSERT_TRUE(parsed.ok());
-        EXPECT_EQ(CheckRangeWide(VcName, parsed.value()).error(),
+        EXPECT_EQ(CheckRangeWide(VcName, parsed.value(), '.').error(),
                   "INPUT ERROR\n(  " + VcName + "  0.000  )\n" + WideSentence);
     }
 }
@@ -205,10 +201,11 @@ TEST(RangeCheck, EachFieldDescribesTheRangeItsCheckAccepts) {
         ASSERT_NE(to, std::string::npos);
         const double low = std::stod(range.substr(0, to));
         const double high = std::stod(range.substr(to + 4));
-        EXPECT_TRUE(field.checkRange(field.caption, low).ok());
-        EXPECT_TRUE(field.checkRange(field.caption, high).ok());
-        EXPECT_FALSE(field.checkRange(field.caption, std::nextafter(low, 0.0)).ok());
-        const Result<void> above = field.checkRange(field.caption, std::nextafter(high, 1000.0));
+        EXPECT_TRUE(field.checkRange(field.caption, low, '.').ok());
+        EXPECT_TRUE(field.checkRange(field.caption, high, '.').ok());
+        EXPECT_FALSE(field.checkRange(field.caption, std::nextafter(low, 0.0), '.').ok());
+        const Result<void> above =
+            field.checkRange(field.caption, std::nextafter(high, 1000.0), '.');
         ASSERT_FALSE(above.ok());
         EXPECT_NE(above.error().find("score is " + range + " "), std::string::npos);
     }

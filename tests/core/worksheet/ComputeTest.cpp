@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 using namespace korvessa;
 
@@ -26,9 +27,9 @@ struct CheckCase {
 std::string notNumeric(const std::string& field, const std::string& text) {
     return ParseField(text, field).error();
 }
-std::string outOfRange(Result<void> (*check)(const std::string&, double), const std::string& field,
-                       double value) {
-    return check(field, value).error();
+std::string outOfRange(Result<void> (*check)(const std::string&, double, char),
+                       const std::string& field, double value) {
+    return check(field, value, '.').error();
 }
 
 TEST(CheckScoreTexts, StopsAtTheFirstFieldThatFails) {
@@ -50,7 +51,7 @@ TEST(CheckScoreTexts, StopsAtTheFirstFieldThatFails) {
         {"PS empty", {"100", "100", "100", ""}, IndexId::PS, notNumeric("PS:", "")},
     };
     for (const CheckCase& c : cases) {
-        const Result<IndexScores, FieldFailure> checked = CheckScoreTexts(c.texts, FieldNames);
+        const Result<IndexScores, FieldFailure> checked = CheckScoreTexts(c.texts, FieldNames, '.');
         ASSERT_EQ(checked.ok(), !c.failedField) << c.name;
         if (checked.ok())
             continue;
@@ -61,13 +62,13 @@ TEST(CheckScoreTexts, StopsAtTheFirstFieldThatFails) {
 
 TEST(CheckScoreTexts, GivesTheScoresAsTheParserReadsThem) {
     const Result<IndexScores, FieldFailure> checked =
-        CheckScoreTexts({"45.12", "1 00", "-", "150"}, FieldNames);
+        CheckScoreTexts({"45.12", "1 00", "-", "150"}, FieldNames, '.');
     // "-" reads as 0, which the range check of WM then rejects.
     ASSERT_FALSE(checked.ok());
     EXPECT_EQ(checked.failure().field, IndexId::WM);
 
     const Result<IndexScores, FieldFailure> scores =
-        CheckScoreTexts({"45.12", "1 00", "99.5", "150."}, FieldNames);
+        CheckScoreTexts({"45.12", "1 00", "99.5", "150."}, FieldNames, '.');
     ASSERT_TRUE(scores.ok());
     EXPECT_EQ(scores.value()[0], ParseField("45.12", "VC:").value());
     EXPECT_EQ(scores.value()[1], 100);
@@ -76,16 +77,22 @@ TEST(CheckScoreTexts, GivesTheScoresAsTheParserReadsThem) {
 }
 
 TEST(SelectedOptions, AreTheItemsOfTheTwoGroups) {
-    const AnalysisOptions options = SelectedOptions(6, 0);
+    const AnalysisOptions options = SelectedOptions(6, 0).value();
     EXPECT_EQ(options.criterion, Criterion(6));
     EXPECT_EQ(options.differenceBasis, DifferenceBasis::Pairwise);
-    EXPECT_EQ(SelectedOptions(0, 1).differenceBasis, DifferenceBasis::Deviation);
+    EXPECT_EQ(SelectedOptions(0, 1)->differenceBasis, DifferenceBasis::Deviation);
+}
+
+TEST(SelectedOptions, NoneForAnIndexNoItemHas) {
+    for (const auto& [criterion, basis] : {std::pair{-1, 0}, {7, 0}, {0, -1}, {0, 2}})
+        EXPECT_FALSE(SelectedOptions(criterion, basis)) << criterion << " " << basis;
 }
 
 // The batch command's empty option cells take AnalysisOptions' defaults,
 // which are what the worksheet's groups select at first.
 TEST(SelectedOptions, OfTheDefaultItemsAreTheDefaultOptions) {
-    const AnalysisOptions selected = SelectedOptions(CriterionDefault, DifferenceBasisDefault);
+    const AnalysisOptions selected =
+        SelectedOptions(CriterionDefault, DifferenceBasisDefault).value();
     EXPECT_EQ(selected.criterion, AnalysisOptions{}.criterion);
     EXPECT_EQ(selected.differenceBasis, AnalysisOptions{}.differenceBasis);
 }

@@ -20,8 +20,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <memory>
 
@@ -102,7 +104,7 @@ private slots:
         m_folder = &m_sheet->m_folder;
         m_saves = std::make_unique<FakeSaveDialogs>();
         m_worksheet = &m_sheet->create();
-        m_results = std::make_unique<TfrmTemplateResults>();
+        m_results = std::make_unique<TfrmTemplateResults>(m_sheet->m_session);
         m_worksheet->setResultsWindow([this]() -> TfrmTemplateResults& { return *m_results; });
         m_results->setWorksheet(m_worksheet);
         m_worksheet->show();
@@ -198,6 +200,45 @@ private slots:
         verifyResultsShown();
         const QByteArray golden = goldenReport(DeviationGolden);
         QCOMPARE(resultsBytes(), golden + separator() + golden);
+    }
+
+    // After each Compute the new report is in view from its first line (the
+    // empty line above the title), the caret at the text's end, whatever
+    // the user did with the view and the caret before.
+    void eachComputeShowsTheNewReportFromItsFirstLine() {
+        QPlainTextEdit* memo = m_results->memoResults;
+        const auto verifyNewReportOnTop = [&](int reports) {
+            const QTextBlock top = memo->cursorForPosition(QPoint(1, 1)).block();
+            QCOMPARE(top.text(), QString());
+            QCOMPARE(top.next().text(), QString::fromLatin1(ApplicationTitle));
+            if (reports > 1)
+                QCOMPARE(top.previous().previous().text(), QString(103, '-'));
+            else
+                QCOMPARE(top.blockNumber(), 0);
+            QVERIFY(memo->textCursor().atEnd());
+            QCOMPARE(memo->toPlainText().count(QString::fromLatin1(ApplicationTitle)), reports);
+        };
+        typeScores(SampleScores);
+        compute();
+        QVERIFY(QTest::qWaitForWindowExposed(m_results.get()));
+        verifyNewReportOnTop(1);
+
+        // The user scrolls back to the top.
+        memo->verticalScrollBar()->setValue(0);
+        returnToWorksheet();
+        typeScores({"126", "100", "100", "100"});
+        compute();
+        verifyNewReportOnTop(2);
+
+        // The user types at the start of the text, which puts the view there.
+        memo->setFocus();
+        memo->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(memo, "Seen in May");
+        QCOMPARE(memo->verticalScrollBar()->value(), 0);
+        returnToWorksheet();
+        compute();
+        verifyNewReportOnTop(3);
+        QVERIFY(m_fake->m_events.empty());
     }
 
     void clearResultsThenComputeStartsAfresh() {

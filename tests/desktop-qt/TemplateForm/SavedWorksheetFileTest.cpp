@@ -142,13 +142,22 @@ void SavedWorksheetFileTest::fileThatIsNoSavedWorksheetIsNotRead() {
     }
 }
 
+// What Compute saves: the worksheet's score texts, as the session writes
+// them, into its file.
+bool saveInputs(const WorksheetFixture& f, const TfrmTemplate& w) {
+    ScoreTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = w.scoreInputs()[i]->text().toStdString();
+    return SavedWorksheetFile(f.m_folder.path()).save(WorksheetSession::savedWorksheet(texts));
+}
+
 void SavedWorksheetFileTest::saveWritesEachTextAndABlank() {
     WorksheetFixture f;
     TfrmTemplate& w = f.create();
     const QStringList scores = {"100", "95", "110", "87"};
     for (int i = 0; i < 4; ++i)
         w.scoreInputs()[i]->setText(scores[i]);
-    QVERIFY(w.SaveCurrentData());
+    QVERIFY(saveInputs(f, w));
     const QByteArray bytes = f.readDataFile();
     QCOMPARE(bytes, QByteArray("100 95 110 87     "));
     QCOMPARE(bytes.size(), 18);
@@ -163,7 +172,7 @@ void SavedWorksheetFileTest::saveWritesTextsRawAndReplacesALongerFile() {
     const QStringList typed = {"1 00", "099.50", "100.", " 87"};
     for (int i = 0; i < 4; ++i)
         w.scoreInputs()[i]->setText(typed[i]);
-    QVERIFY(w.SaveCurrentData());
+    QVERIFY(saveInputs(f, w));
     QCOMPARE(f.readDataFile(), QByteArray("1 00 099.50 100.  87     "));
     QVERIFY(f.m_dialogs.m_events.empty());
 }
@@ -174,7 +183,7 @@ void SavedWorksheetFileTest::savedScoresComeBackAtTheNextStart() {
     const QStringList typed = {"100.", "099.50", "110", "87"};
     for (int i = 0; i < 4; ++i)
         first.scoreInputs()[i]->setText(typed[i]);
-    QVERIFY(first.SaveCurrentData());
+    QVERIFY(saveInputs(f, first));
     TfrmTemplate& next = f.create();
     QStringList shown;
     for (const NumericEdit* input : next.scoreInputs())
@@ -189,7 +198,7 @@ void SavedWorksheetFileTest::saveThatFailsIsReported() {
     QVERIFY(QDir(f.m_folder.path()).mkdir(QString::fromStdString(DataFileName)));
     f.m_dialogs.clear();
     w.txtInput1->setText(QStringLiteral("100"));
-    QVERIFY(!w.SaveCurrentData());
+    QVERIFY(!saveInputs(f, w));
     const std::vector<std::string> errors = f.m_dialogs.texts(FakeDialogs::Kind::Error);
     QCOMPARE(errors.size(), size_t(1));
     QVERIFY2(errors[0].size() > 1 && errors[0].back() == '.', errors[0].c_str());
@@ -223,7 +232,7 @@ void SavedWorksheetFileTest::saveNeverWritesThroughALink() {
     bool saved = true;
     {
         const OrdinaryUserFiles asUser;
-        saved = w.SaveCurrentData();
+        saved = saveInputs(f, w);
     }
     QVERIFY(QFile::setPermissions(f.m_folder.path(), readOnly | QFileDevice::WriteOwner));
     QVERIFY(!saved);

@@ -3,6 +3,7 @@
 // print jobs go to PDF files that poppler reads back.
 
 #include "support/AnalysisOptionsOf.h"
+#include "support/ComputeInto.h"
 #include "support/FakeDialogs.h"
 #include "support/GuiTestMain.h"
 #include "support/ModalPoller.h"
@@ -58,8 +59,8 @@ AnalysisResult sampleResult() {
     return AnalyseScores({70, 85, 100, 115}, AnalysisOptions{});
 }
 
-void appendSample(TfrmTemplateResults& window) {
-    window.appendReport(sampleResult(), AnalysisOptions{}, {}, "User's Notes:");
+void appendSample(TfrmTemplateResults& window, WorksheetSession& session) {
+    computeInto(window, session, {70, 85, 100, 115}, AnalysisOptions{});
 }
 
 QString reportAfter(const QString& existing) {
@@ -101,6 +102,7 @@ class TemplateResultsTest : public QObject {
     Q_OBJECT
 
 private:
+    std::unique_ptr<WorksheetSession> m_session;
     std::unique_ptr<TfrmTemplateResults> m_window;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString path(const QString& name) const { return m_dir->filePath(name); }
@@ -108,12 +110,14 @@ private:
 private slots:
 
     void init() {
-        m_window = std::make_unique<TfrmTemplateResults>();
+        m_session = std::make_unique<WorksheetSession>('.');
+        m_window = std::make_unique<TfrmTemplateResults>(*m_session);
         m_dir = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup() {
         m_window.reset();
+        m_session.reset();
         m_dir.reset();
     }
 
@@ -229,9 +233,8 @@ private slots:
             for (int criterion = 0; criterion < 7; ++criterion)
                 for (int basis = 0; basis < 2; ++basis) {
                     const AnalysisOptions options = analysisOptions(criterion, basis);
-                    m_window->appendReport(AnalyseScores(scores, options), options,
-                                           {"Seen on a Tuesday; re-test in spring."},
-                                           "User's Notes:");
+                    computeInto(*m_window, *m_session, scores, options,
+                                {"Seen on a Tuesday; re-test in spring."});
                 }
         QPlainTextEdit* memo = m_window->memoResults;
         int widest = 0;
@@ -350,33 +353,33 @@ private slots:
 
     void reportsAppendWithSeparator() {
         FakeDialogs fake;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString first = m_window->memoResults->toPlainText();
         QCOMPARE(first, reportAfter(QString()).replace("\r\n", "\n"));
         QVERIFY(first.startsWith("\nKorvessa.EXE: Analysis of WISC-IV Index Scores\n"));
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString both = m_window->memoResults->toPlainText();
         QCOMPARE(both, first + reportAfter(first).replace("\r\n", "\n"));
         QVERIFY(both.mid(first.size()).startsWith("\n\n\n" + QString(103, '-') + "\n\n\nKorv"));
         QVERIFY(fake.m_events.empty());
     }
 
-    void reportUsesTheRegionalDecimalSeparator() {
+    void reportUsesTheSessionsDecimalSeparator() {
         FakeDialogs fake;
-        fake.m_separator = ',';
-        appendSample(*m_window);
-        QVERIFY(
-            m_window->memoResults->toPlainText().contains(" Case's Index score mean = 92,50 \n"));
+        WorksheetSession comma(',');
+        TfrmTemplateResults window(comma);
+        appendSample(window, comma);
+        QVERIFY(window.memoResults->toPlainText().contains(" Case's Index score mean = 92,50 \n"));
     }
 
     void typedTextIsKeptAndReportStartsOnItsOwnLine() {
         FakeDialogs fake;
         m_window->show();
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString report = m_window->memoResults->toPlainText();
         m_window->memoResults->moveCursor(QTextCursor::End);
         QTest::keyClicks(m_window->memoResults, "Checked by R. Olsen");
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QStringList lines = m_window->memoResults->toPlainText().split('\n');
         const int typed = static_cast<int>(report.count('\n'));
         QCOMPARE(lines.mid(typed, 6),
@@ -392,7 +395,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         m_window->memoResults->setFocus();
         QTest::keyClicks(m_window->memoResults, "typed");
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         QVERIFY(m_window->memoResults->toPlainText().startsWith("typed\n\n"));
         m_window->memoResults->undo();
         QCOMPARE(m_window->memoResults->toPlainText(), QString("typed"));
@@ -406,7 +409,7 @@ private slots:
     void typedTextAloneGetsTheSeparator() {
         m_window->show();
         QTest::keyClicks(m_window->memoResults, "x");
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         QVERIFY(m_window->memoResults->toPlainText().startsWith("x\n\n\n\n" + QString(103, '-')));
     }
 
@@ -429,17 +432,17 @@ private slots:
         FakeDialogs fake;
         m_window->memoResults->setPlainText(existing);
         const QString before = m_window->resultsText();
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         QCOMPARE(m_window->resultsText(), before + reportAfter(before));
     }
 
     void clearResultsEmptiesAndDropsTheSeparator() {
         FakeDialogs fake;
-        appendSample(*m_window);
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
+        appendSample(*m_window, *m_session);
         QTest::mouseClick(m_window->cmdClearResults, Qt::LeftButton);
         QVERIFY(m_window->memoResults->toPlainText().isEmpty());
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         QCOMPARE(m_window->memoResults->toPlainText(),
                  reportAfter(QString()).replace("\r\n", "\n"));
         QVERIFY(fake.m_events.empty());
@@ -473,7 +476,7 @@ private slots:
         QByteArray expected;
         for (int i = 0; i < reports; ++i) {
             expected += reportAfter(QString::fromUtf8(expected)).toUtf8();
-            appendSample(*m_window);
+            appendSample(*m_window, *m_session);
         }
         m_window->memoResults->moveCursor(QTextCursor::End);
         m_window->memoResults->insertPlainText(typed);
@@ -487,7 +490,7 @@ private slots:
 
     void savedReportMatchesGolden() {
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         saves.m_answers = {path("golden.txt")};
         m_window->cmdSaveOutput->click();
         const QByteArray bytes = fileContents(path("golden.txt"));
@@ -515,7 +518,7 @@ private slots:
     void cancelledSaveWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString before = m_window->memoResults->toPlainText();
         m_window->cmdSaveOutput->click();
         QCOMPARE(saves.m_offers.size(), std::size_t(1));
@@ -541,7 +544,7 @@ private slots:
         QDir(m_dir->path()).mkdir("folder");
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString before = m_window->memoResults->toPlainText();
         saves.m_answers = {path(target)};
         m_window->cmdSaveOutput->click();
@@ -605,7 +608,7 @@ private slots:
         if (!havePdfTools())
             QSKIP("poppler-utils is not installed");
         FakeDialogs fake;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString text = m_window->memoResults->toPlainText();
         const PrintToPdfFile printToPdf(path("all.pdf"));
         m_window->mnuPrint->trigger();
@@ -677,7 +680,7 @@ private slots:
 
     void emptySelectionWarnsAndPrintsNothing() {
         FakeDialogs fake;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         selectRange(m_window->memoResults, 5, 5);
         const PrintToPdfFile printToPdf(path("none.pdf"));
         m_window->mnuPrintSelection->trigger();
@@ -715,7 +718,7 @@ private slots:
         FakeDialogs fake;
         // The desktop's default printer, which no print queue is behind here.
         const Installed<PrintDestination> useDefaultPrinter(PrintDestination::fallback());
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString before = m_window->memoResults->toPlainText();
         std::unique_ptr<PrintToPdfFile> printToPdf;
         if (!pdf.isEmpty())
@@ -747,7 +750,7 @@ private slots:
         QFETCH(int, warnings);
         FakeDialogs fake;
         const Installed<PrintDestination> useDefaultPrinter(PrintDestination::fallback());
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString before = m_window->memoResults->toPlainText();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -776,7 +779,7 @@ private slots:
     void exitAnsweredNoChangesNothing() {
         FakeDialogs fake;
         m_window->show();
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         selectRange(m_window->memoResults, 3, 40);
         const QString before = m_window->memoResults->toPlainText();
         QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
@@ -811,7 +814,7 @@ private slots:
             QSKIP("poppler-utils is not installed");
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         m_window->memoResults->moveCursor(QTextCursor::End);
         m_window->memoResults->insertPlainText("Checked: " + QString(150, 'x'));
         const QString text = m_window->memoResults->toPlainText();
@@ -960,7 +963,7 @@ private slots:
     void saveAsPdfDialogKeepsItsOwnLastFile() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         saves.m_answers = {path("one.pdf"), path("text.txt"), QString()};
         m_window->mnuSaveAsPdf->trigger();
         m_window->cmdSaveOutput->click();
@@ -991,7 +994,7 @@ private slots:
     void cancelledSaveAsPdfWritesNothing() {
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         m_window->mnuSaveAsPdf->trigger();
         QCOMPARE(saves.m_offers.size(), std::size_t(1));
         QVERIFY(QDir(m_dir->path()).isEmpty());
@@ -1006,7 +1009,7 @@ private slots:
         const QString old = locked.filePath();
         FakeDialogs fake;
         FakeSaveDialogs saves;
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString before = m_window->memoResults->toPlainText();
         saves.m_answers = {old};
         {
@@ -1024,7 +1027,7 @@ private slots:
         FakeDialogs fake;
         QVERIFY(!m_window->mnuProfileChart->isEnabled());
         m_window->show();
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         QVERIFY(m_window->mnuProfileChart->isEnabled());
         QVERIFY(!chartWindowOf(*m_window));
         m_window->mnuProfileChart->trigger();
@@ -1038,8 +1041,7 @@ private slots:
 
         // Another Compute while the chart is open redraws it.
         const AnalysisOptions pairs = analysisOptions(1, 0);
-        m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
-                               "User's Notes:");
+        computeInto(*m_window, *m_session, {126, 100, 100, 100}, pairs, {});
         QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
                  std::string("126"));
         QCOMPARE(chartViewOf(*chart)->chart().criterionLabel, std::string("15.87%"));
@@ -1061,7 +1063,7 @@ private slots:
     void chartGoesAndComesWithTheResults() {
         FakeDialogs fake;
         m_window->show();
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         m_window->mnuProfileChart->trigger();
         ProfileChartWindow* chart = chartWindowOf(*m_window);
         QVERIFY(chart && chart->isVisible());
@@ -1072,8 +1074,7 @@ private slots:
 
         m_window->show();
         const AnalysisOptions pairs = analysisOptions(1, 0);
-        m_window->appendReport(AnalyseScores({126, 100, 100, 100}, pairs), pairs, {},
-                               "User's Notes:");
+        computeInto(*m_window, *m_session, {126, 100, 100, 100}, pairs, {});
         QVERIFY(chart->isVisible());
         QCOMPARE(chartViewOf(*chart)->chart().scores[IndexSlot(IndexId::VC)].scoreText,
                  std::string("126"));
@@ -1087,14 +1088,14 @@ private slots:
 
     // Clearing the text leaves the chart of the case computed last.
     void clearResultsKeepsTheChart() {
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         m_window->cmdClearResults->click();
         QVERIFY(m_window->mnuProfileChart->isEnabled());
     }
 
     void returnHidesTheResultsWindow() {
         m_window->show();
-        appendSample(*m_window);
+        appendSample(*m_window, *m_session);
         const QString before = m_window->memoResults->toPlainText();
         m_window->cmdReturn->click();
         QVERIFY(m_window->isHidden());

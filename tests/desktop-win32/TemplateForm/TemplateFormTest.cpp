@@ -4,6 +4,7 @@
 // field, and a description that scrolls.
 #include "desktop-win32/TemplateForm/TemplateForm.h"
 
+#include "core/common/ModuleStrings.h"
 #include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
 #include "support/FakeWin32Dialogs.h"
@@ -26,8 +27,9 @@ namespace {
 struct Worksheet {
     FakeDialogs fake;
     std::filesystem::path folder = freshFolder("korvessa-win32-worksheet");
-    TfrmTemplateResults results;
-    TfrmTemplate form{folder.wstring()};
+    WorksheetSession session{'.'};
+    TfrmTemplateResults results{session};
+    TfrmTemplate form{folder.wstring(), session};
 
     Worksheet() {
         results.create(GetModuleHandleW(nullptr), nullptr, nullptr);
@@ -173,6 +175,64 @@ TEST(TemplateFormTest, computeAppendsTheReportWithTheNotesLines) {
     EXPECT_FALSE(IsWindowVisible(w.form.handle()));
     EXPECT_EQ(fileContents(w.folder / "wisc4_index.txt"), "70 85 100 115     ");
     EXPECT_EQ(w.results.resultsText(), goldenReport("report_70_85_100_115_pairwise_notes.txt"));
+}
+
+// The line at the top of the results text, and whether the caret is at the
+// text's end.
+std::wstring firstVisibleLine(HWND memo) {
+    const auto line = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+    const auto start = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(line), 0);
+    const auto length = SendMessageW(memo, EM_LINELENGTH, static_cast<WPARAM>(start), 0);
+    return textOf(memo).substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+bool caretAtEnd(HWND memo) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(memo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto length = static_cast<DWORD>(GetWindowTextLengthW(memo));
+    return start == length && end == length;
+}
+
+// After each Compute the new report is in view from its first line (the
+// empty line above the title), the caret at the text's end, whatever the
+// user did with the view and the caret before: three Computes.
+TEST(TemplateFormTest, eachComputeShowsTheNewReportFromItsFirstLine) {
+    Worksheet w;
+    HWND memo = GetDlgItem(w.results.handle(), TfrmTemplateResults::IdMemo);
+    const auto verifyNewReportOnTop = [&](int reports) {
+        const auto top = SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0);
+        EXPECT_EQ(firstVisibleLine(memo), L"") << reports;
+        const auto next = SendMessageW(memo, EM_LINEINDEX, static_cast<WPARAM>(top + 1), 0);
+        EXPECT_EQ(
+            textOf(memo).substr(static_cast<std::size_t>(next), std::strlen(ApplicationTitle)),
+            widen(ApplicationTitle))
+            << reports;
+        if (reports == 1) {
+            EXPECT_EQ(top, 0);
+        }
+        EXPECT_TRUE(caretAtEnd(memo)) << reports;
+    };
+    w.setScores({L"70", L"85", L"100", L"115"});
+    w.compute();
+    verifyNewReportOnTop(1);
+
+    // The user scrolls back to the top.
+    SendMessageW(memo, WM_VSCROLL, SB_TOP, 0);
+    SendMessageW(GetDlgItem(w.results.handle(), TfrmTemplateResults::IdReturn), BM_CLICK, 0, 0);
+    w.setScores({L"126", L"100", L"100", L"100"});
+    w.compute();
+    verifyNewReportOnTop(2);
+
+    // The user types at the start of the text.
+    SetFocus(memo);
+    SendMessageW(memo, EM_SETSEL, 0, 0);
+    SendMessageW(memo, EM_SCROLLCARET, 0, 0);
+    SendMessageW(memo, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Seen in May"));
+    EXPECT_EQ(SendMessageW(memo, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    SendMessageW(GetDlgItem(w.results.handle(), TfrmTemplateResults::IdReturn), BM_CLICK, 0, 0);
+    w.compute();
+    verifyNewReportOnTop(3);
+    EXPECT_TRUE(w.fake.m_events.empty());
 }
 
 // The description's own scroll bar has the range of its lines, so that its

@@ -9,6 +9,7 @@
 #include "core/layout/ResultsLayout.h"
 #include "desktop-win32/platform/Printing.h"
 #include "support/AnalysisOptionsOf.h"
+#include "support/ComputeInto.h"
 #include "support/FakeWin32Dialogs.h"
 #include "support/Files.h"
 #include "support/Win32TestWindow.h"
@@ -26,7 +27,8 @@ namespace {
 
 struct Results {
     FakeDialogs fake;
-    TfrmTemplateResults window;
+    WorksheetSession session{'.'};
+    TfrmTemplateResults window{session};
     Results() {
         window.create(GetModuleHandleW(nullptr), nullptr, nullptr);
         window.show();
@@ -36,7 +38,7 @@ struct Results {
     void click(int id) const { SendMessageW(control(id), BM_CLICK, 0, 0); }
     void command(int id) const { SendMessageW(window.handle(), WM_COMMAND, id, 0); }
     void appendCase(const std::array<double, IndexCount>& scores, const AnalysisOptions& options) {
-        window.appendReport(AnalyseScores(scores, options), options, {}, "User's Notes:");
+        computeInto(window, session, scores, options);
     }
 };
 
