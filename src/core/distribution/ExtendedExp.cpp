@@ -196,8 +196,9 @@ bool WellInsideRange(Extended x) {
 #endif
 }
 
-// The x87's steps, whose bits every build gives.
-Extended ExpBySteps(Extended x) {
+} // namespace
+
+Extended ExtendedExpBySteps(Extended x) {
     if (!WellInsideRange(x)) {
         if (ExtendedIsNaN(x))
             return x;
@@ -237,16 +238,12 @@ Extended ExpBySteps(Extended x) {
     return TimesPowerOfTwo(rounded, k);
 }
 
-} // namespace
-
 Extended ExtendedExp(Extended x) {
-#if !KORVESSA_NATIVE_EXTENDED
     // The same bits at a small part of the cost, for nearly every argument.
     Extended quick;
     if (QuickExtendedExp(x, quick))
         return quick;
-#endif
-    return ExpBySteps(x);
+    return ExtendedExpBySteps(x);
 }
 
 } // namespace korvessa

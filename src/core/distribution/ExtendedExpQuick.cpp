@@ -58,12 +58,16 @@ double NearestInteger(double x) {
     return (x + Shifter) - Shifter;
 }
 
+constexpr int ExponentBias = 16383;
+constexpr std::uint16_t ExponentMask = 0x7fff;
+constexpr std::uint64_t IntegerBit = std::uint64_t{1} << 63;
+
 // x (|x| within 2^-900 and 2^13) as the sum of two doubles, exactly: the top
 // 53 bits of its significand and the 11 below.
-DoublePair PairOf(SoftExtended x) {
-    const int exponent = x.biasedExponent() - SoftExtended::ExponentBias;
-    const std::uint64_t significand = x.significand();
-    const double sign = x.negative() ? -1.0 : 1.0;
+DoublePair PairOf(ExtendedBits x) {
+    const int exponent = (x.signExponent & ExponentMask) - ExponentBias;
+    const std::uint64_t significand = x.significand;
+    const double sign = (x.signExponent & ~ExponentMask) != 0 ? -1.0 : 1.0;
     const double high = static_cast<double>(significand >> 11) * PowerOfTwo(exponent - 52);
     const double low = static_cast<double>(significand & 0x7ff) * PowerOfTwo(exponent - 63);
     return {sign * high, sign * low};
@@ -106,7 +110,7 @@ DoublePair TimesOnePlus(DoublePair t, DoublePair e) {
 // The pair (high > 0) rounded to a 64-bit significand and scaled by 2^k;
 // false where it lies too near a halfway point or just below a power of
 // two.
-bool RoundToExtended(DoublePair v, int k, SoftExtended& result) {
+bool RoundToExtended(DoublePair v, int k, Extended& result) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v.high, sizeof bits);
     const int exponent = static_cast<int>(bits >> 52) - 1023;
@@ -123,27 +127,27 @@ bool RoundToExtended(DoublePair v, int k, SoftExtended& result) {
         return false;
     const auto step = static_cast<std::int64_t>(whole);
     std::uint64_t rounded = significand + static_cast<std::uint64_t>(step);
-    if (step < 0 && (significand - SoftExtended::IntegerBit < static_cast<std::uint64_t>(-step) ||
-                     (rounded == SoftExtended::IntegerBit && fraction < 0)))
+    if (step < 0 && (significand - IntegerBit < static_cast<std::uint64_t>(-step) ||
+                     (rounded == IntegerBit && fraction < 0)))
         return false; // into the binade below, where the places are finer
-    if (step == 0 && significand == SoftExtended::IntegerBit && fraction < 0)
+    if (step == 0 && significand == IntegerBit && fraction < 0)
         return false;
     if (step > 0 && rounded < significand)
         return false; // into the binade above
-    result = SoftExtended::fromBits(
-        static_cast<std::uint16_t>(exponent + k + SoftExtended::ExponentBias), rounded);
+    result = ExtendedFromBits({static_cast<std::uint16_t>(exponent + k + ExponentBias), rounded});
     return true;
 }
 
 } // namespace
 
-bool QuickExtendedExp(SoftExtended x, SoftExtended& result) {
-    if (x.isZero()) {
-        result = SoftExtended(1);
+bool QuickExtendedExp(Extended argument, Extended& result) {
+    const ExtendedBits x = ExtendedBitsOf(argument);
+    const int biased = x.signExponent & ExponentMask;
+    if (biased == 0 && x.significand == 0) {
+        result = 1;
         return true;
     }
-    const int biased = x.biasedExponent();
-    if (biased < SoftExtended::ExponentBias - 900 || biased >= SoftExtended::ExponentBias + 13)
+    if (biased < ExponentBias - 900 || biased >= ExponentBias + 13)
         return false;
     const DoublePair pair = PairOf(x);
     const double n = NearestInteger(pair.high * exp_quick_data::StepsPerUnit);

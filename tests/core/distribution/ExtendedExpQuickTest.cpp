@@ -1,6 +1,6 @@
-// The software type's quick exponential against the x87 running ExtendedExp's
-// steps: wherever the quick path answers, its bits are the hardware's. Built
-// where Extended is the x87's own long double.
+// The quick exponential against the x87 running ExtendedExp's steps: wherever
+// the quick path answers, its bits are the hardware's. Built where Extended
+// is the x87's own long double.
 #include "core/distribution/ExtendedExpQuick.h"
 #include "core/distribution/ExtendedExp.h"
 
@@ -24,13 +24,13 @@ struct Tally {
 };
 
 void check(long double x, Tally& tally) {
-    SoftExtended quick;
-    if (!QuickExtendedExp(softwareValue(bitsOf(x)), quick)) {
+    long double quick = 0;
+    if (!QuickExtendedExp(x, quick)) {
         ++tally.declined;
         return;
     }
     ++tally.answered;
-    const X87Bits steps = bitsOf(ExtendedExp(x));
+    const X87Bits steps = bitsOf(ExtendedExpBySteps(x));
     if (!(bitsOf(quick) == steps) && ++tally.wrong <= 5)
         ADD_FAILURE() << std::hexfloat << "e^" << x << ": quick " << shown(bitsOf(quick))
                       << ", steps " << shown(steps);
@@ -95,15 +95,15 @@ TEST(QuickExtendedExp, GivesTheStepsBitsAcrossItsRange) {
 }
 
 TEST(QuickExtendedExp, ZeroGivesOneAndTheRestIsLeftToTheSteps) {
-    SoftExtended result;
-    ASSERT_TRUE(QuickExtendedExp(SoftExtended(0), result));
-    EXPECT_TRUE(result == SoftExtended(1));
-    ASSERT_TRUE(QuickExtendedExp(-SoftExtended(0), result));
-    EXPECT_TRUE(result == SoftExtended(1));
+    long double result = 0;
+    ASSERT_TRUE(QuickExtendedExp(0.0L, result));
+    EXPECT_TRUE(bitsOf(result) == bitsOf(1.0L));
+    ASSERT_TRUE(QuickExtendedExp(-0.0L, result));
+    EXPECT_TRUE(bitsOf(result) == bitsOf(1.0L));
     for (const long double x :
          {0x1p13L, -0x1p13L, 20000.0L, 0x1p-901L, -0x1p-1000L, static_cast<long double>(INFINITY),
           static_cast<long double>(-INFINITY), static_cast<long double>(NAN)})
-        EXPECT_FALSE(QuickExtendedExp(softwareValue(bitsOf(x)), result)) << static_cast<double>(x);
+        EXPECT_FALSE(QuickExtendedExp(x, result)) << static_cast<double>(x);
 }
 
 } // namespace
