@@ -35,5 +35,18 @@
 namespace korvessa {
 
 bool QuickExtendedExp(Extended x, Extended& result);
+// The same for a value by its bits (as the x87 holds it), which spares a
+// caller that has the bits the conversions.
+bool QuickExtendedExp(ExtendedBits x, ExtendedBits& result);
+
+// How many arguments QuickExtendedExps takes at once.
+inline constexpr int QuickExpLanes = 4;
+// QuickExtendedExp for QuickExpLanes arguments at once, the same bits for
+// each: answered[i] says whether result[i] holds e^x[i] or the lane is left
+// to ExtendedExp's steps. Independent arguments side by side keep the
+// processor busy where one argument's chain of dependent operations would
+// leave it waiting.
+void QuickExtendedExps(const ExtendedBits (&x)[QuickExpLanes],
+                       ExtendedBits (&result)[QuickExpLanes], bool (&answered)[QuickExpLanes]);
 
 } // namespace korvessa

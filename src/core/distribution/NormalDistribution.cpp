@@ -1,7 +1,9 @@
 #include "core/distribution/NormalDistribution.h"
 
 #include "core/distribution/ExtendedExp.h"
+#include "core/distribution/ExtendedExpQuick.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace korvessa {
@@ -55,16 +57,49 @@ private:
     double m_estimate = 0;
 };
 
-// -x^2/2. SoftExtended takes -x/2 by the exponent alone, which is exact, as
-// the product with -1/2 is.
-Extended MinusHalfSquare(double x) {
-    const Extended value = x;
-#if !KORVESSA_NATIVE_EXTENDED
-    Extended minusHalf;
+// The density's own operations (-x^2/2, the product with the constant, the
+// rounding to double) are SoftExtended's in every build: the x87's bits
+// (its tests hold each operation to the hardware), computed on the values'
+// bits, which the exponential takes and gives; the x87 would store each
+// value to memory and load it again to hand it over.
+constexpr SoftExtended SoftDensityConstant = SoftExtended::fromParts(false, 0xCC42299B2EF00287u, -65);
+
+// -x^2/2. -x/2 by the exponent alone, which is exact, as the product with
+// -1/2 is.
+SoftExtended MinusHalfSquare(double x) {
+    const SoftExtended value = x;
+    SoftExtended minusHalf;
     if (SoftExtended::scaleNormal(-value, -1, minusHalf))
         return minusHalf * value;
-#endif
-    return -Half * value * value;
+    return -SoftExtended::fromParts(false, 1, -1) * value * value;
+}
+
+ExtendedBits BitsOf(SoftExtended x) {
+    return {x.signExponent(), x.significand()};
+}
+
+// e^x by ExtendedExp's steps, for an argument QuickExtendedExp declined.
+SoftExtended ExpBySteps(ExtendedBits x) {
+    const ExtendedBits result = ExtendedBitsOf(ExtendedExpBySteps(ExtendedFromBits(x)));
+    return SoftExtended::fromBits(result.signExponent, result.significand);
+}
+
+double DensityOf(SoftExtended exponential) {
+    return static_cast<double>(exponential * SoftDensityConstant);
+}
+
+// The density at QuickExpLanes points at once.
+void NormalDensities(const double (&x)[QuickExpLanes], double (&density)[QuickExpLanes]) {
+    ExtendedBits arguments[QuickExpLanes];
+    for (int i = 0; i < QuickExpLanes; ++i)
+        arguments[i] = BitsOf(MinusHalfSquare(x[i]));
+    ExtendedBits exponentials[QuickExpLanes];
+    bool answered[QuickExpLanes];
+    QuickExtendedExps(arguments, exponentials, answered);
+    for (int i = 0; i < QuickExpLanes; ++i)
+        density[i] = DensityOf(answered[i] ? SoftExtended::fromBits(exponentials[i].signExponent,
+                                                                    exponentials[i].significand)
+                                           : ExpBySteps(arguments[i]));
 }
 
 // x / k for k a power of two. SoftExtended moves the exponent alone where
@@ -81,7 +116,11 @@ Extended DividedByPowerOfTwo(Extended x, int k) {
 } // namespace
 
 double NormalDensity(double x) {
-    return static_cast<double>(ExtendedExp(MinusHalfSquare(x)) * DensityConstant);
+    const ExtendedBits argument = BitsOf(MinusHalfSquare(x));
+    ExtendedBits exponential{};
+    if (!QuickExtendedExp(argument, exponential))
+        return DensityOf(ExpBySteps(argument));
+    return DensityOf(SoftExtended::fromBits(exponential.signExponent, exponential.significand));
 }
 
 double TrapezoidStages::next() {
@@ -96,9 +135,21 @@ double TrapezoidStages::next() {
     const double spacing = static_cast<double>(DividedByPowerOfTwo(width, k));
     double x = static_cast<double>(m_a + Half * spacing);
     double sum = 0;
-    for (int i = 0; i < k; ++i) {
-        sum = ExtendedSumToDouble(sum, NormalDensity(x));
-        x = ExtendedSumToDouble(x, spacing);
+    // The points in order, QuickExpLanes at a time (the last lanes of a
+    // stage with fewer points repeat its first).
+    for (int first = 0; first < k; first += QuickExpLanes) {
+        const int count = std::min(QuickExpLanes, k - first);
+        double points[QuickExpLanes];
+        for (int i = 0; i < count; ++i) {
+            points[i] = x;
+            x = ExtendedSumToDouble(x, spacing);
+        }
+        for (int i = count; i < QuickExpLanes; ++i)
+            points[i] = points[0];
+        double densities[QuickExpLanes];
+        NormalDensities(points, densities);
+        for (int i = 0; i < count; ++i)
+            sum = ExtendedSumToDouble(sum, densities[i]);
     }
     m_estimate = static_cast<double>(Half * (m_estimate + width * DividedByPowerOfTwo(sum, k)));
     m_newPoints = 2 * k;
