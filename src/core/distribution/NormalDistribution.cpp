@@ -64,13 +64,14 @@ private:
 // value to memory and load it again to hand it over.
 constexpr SoftExtended SoftDensityConstant = SoftExtended::fromParts(false, 0xCC42299B2EF00287u, -65);
 
-// -x^2/2. -x/2 by the exponent alone, which is exact, as the product with
-// -1/2 is.
+// -x^2/2, rounded once, as (-x/2) x: where the square is a normal number
+// and so is its half, the square rounded and halved by the exponent alone,
+// which is the same (halving commutes with the rounding there).
 SoftExtended MinusHalfSquare(double x) {
-    const SoftExtended value = x;
     SoftExtended minusHalf;
-    if (SoftExtended::scaleNormal(-value, -1, minusHalf))
-        return minusHalf * value;
+    if (SoftExtended::scaleNormal(-SoftExtended::squareOf(x), -1, minusHalf))
+        return minusHalf;
+    const SoftExtended value = x;
     return -SoftExtended::fromParts(false, 1, -1) * value * value;
 }
 
@@ -89,7 +90,7 @@ double DensityOf(SoftExtended exponential) {
 }
 
 // The density at QuickExpLanes points at once.
-void NormalDensities(const double (&x)[QuickExpLanes], double (&density)[QuickExpLanes]) {
+void NormalDensities(const double* x, double* density) {
     ExtendedBits arguments[QuickExpLanes];
     for (int i = 0; i < QuickExpLanes; ++i)
         arguments[i] = BitsOf(MinusHalfSquare(x[i]));
@@ -123,33 +124,63 @@ double NormalDensity(double x) {
     return DensityOf(SoftExtended::fromBits(exponential.signExponent, exponential.significand));
 }
 
+namespace {
+
+// The points new to a stage of k of them over an interval of this width
+// from a, in order, the first at a plus half their spacing, each of the
+// others one spacing on from the point before.
+class StagePoints {
+public:
+    StagePoints(double a, Extended width, int k)
+        : m_spacing(static_cast<double>(DividedByPowerOfTwo(width, k))),
+          m_x(static_cast<double>(a + Half * m_spacing)) {}
+    double next() {
+        const double x = m_x;
+        m_x = ExtendedSumToDouble(m_x, m_spacing);
+        return x;
+    }
+
+private:
+    double m_spacing;
+    double m_x;
+};
+
+} // namespace
+
 double TrapezoidStages::next() {
     const Extended width = static_cast<Extended>(m_b) - m_a;
     if (m_newPoints == 0) {
-        m_estimate = static_cast<double>(Half * width *
-                                         (static_cast<Extended>(DensityAt(m_a)) + DensityAt(m_b)));
+        static_assert(EarlyPoints % QuickExpLanes == 0, "the early points fill whole lanes");
+        double points[EarlyPoints] = {m_b};
+        for (int k = 1; k < EarlyPoints; k *= 2) {
+            StagePoints stage(m_a, width, k);
+            for (int i = 0; i < k; ++i)
+                points[k + i] = stage.next();
+        }
+        for (int first = 0; first < EarlyPoints; first += QuickExpLanes)
+            NormalDensities(points + first, m_earlyDensities + first);
+        // The density at b is NormalDensity(b), at 0 too.
+        m_estimate = static_cast<double>(
+            Half * width * (static_cast<Extended>(DensityAt(m_a)) + m_earlyDensities[0]));
         m_newPoints = 1;
         return m_estimate;
     }
     const int k = m_newPoints; // a power of two
-    const double spacing = static_cast<double>(DividedByPowerOfTwo(width, k));
-    double x = static_cast<double>(m_a + Half * spacing);
     double sum = 0;
-    // The points in order, QuickExpLanes at a time (the last lanes of a
-    // stage with fewer points repeat its first).
-    for (int first = 0; first < k; first += QuickExpLanes) {
-        const int count = std::min(QuickExpLanes, k - first);
-        double points[QuickExpLanes];
-        for (int i = 0; i < count; ++i) {
-            points[i] = x;
-            x = ExtendedSumToDouble(x, spacing);
+    if (k < EarlyPoints) {
+        for (int i = 0; i < k; ++i)
+            sum = ExtendedSumToDouble(sum, m_earlyDensities[k + i]);
+    } else {
+        StagePoints stage(m_a, width, k);
+        for (int first = 0; first < k; first += QuickExpLanes) {
+            double points[QuickExpLanes];
+            for (double& point : points)
+                point = stage.next();
+            double densities[QuickExpLanes];
+            NormalDensities(points, densities);
+            for (const double density : densities)
+                sum = ExtendedSumToDouble(sum, density);
         }
-        for (int i = count; i < QuickExpLanes; ++i)
-            points[i] = points[0];
-        double densities[QuickExpLanes];
-        NormalDensities(points, densities);
-        for (int i = 0; i < count; ++i)
-            sum = ExtendedSumToDouble(sum, densities[i]);
     }
     m_estimate = static_cast<double>(Half * (m_estimate + width * DividedByPowerOfTwo(sum, k)));
     m_newPoints = 2 * k;

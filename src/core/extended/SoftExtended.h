@@ -220,6 +220,27 @@ public:
 #endif
     }
 
+    // x * x for a double x, rounded once: the bits SoftExtended(x) *
+    // SoftExtended(x) gives, at a small part of the cost where x is a normal
+    // double (whose square always lies well inside the format's range).
+    KORVESSA_SOFT_INLINE static SoftExtended squareOf(double x) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+        if (exponent == 0 || exponent == 0x7ff) {
+            const SoftExtended value = x;
+            return value * value;
+        }
+        const std::uint64_t significand = (bits << 11) | IntegerBit;
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        multiplyWide(significand, significand, high, low);
+        const int biased = 2 * (exponent - 1023) + ExponentBias;
+        if ((high & IntegerBit) != 0)
+            return roundQuick(false, biased + 1, high, low);
+        return roundQuick(false, biased, (high << 1) | (low >> 63), low << 1);
+    }
+
     // a + b rounded to the format and then to a double, the bits
     // double(SoftExtended(a) + b) has, by the processor's own double sum and
     // its exact error (Knuth's): the double sum is nearest to a + b, and the
