@@ -179,13 +179,15 @@ bool RoundToExtended(Pair<double> v, int k, ExtendedBits& result) {
         return false;
     const auto step = static_cast<std::int64_t>(whole);
     std::uint64_t rounded = significand + static_cast<std::uint64_t>(step);
-    if (step < 0 && (significand - IntegerBit < static_cast<std::uint64_t>(-step) ||
-                     (rounded == IntegerBit && fraction < 0)))
-        return false; // into the binade below, where the places are finer
-    if (step == 0 && significand == IntegerBit && fraction < 0)
+    // Into the binade below, where the places are finer, or above. The
+    // step's sign goes either way by chance: the tests are combined without
+    // branches.
+    const bool below = (step < 0) & ((significand - IntegerBit < static_cast<std::uint64_t>(-step)) |
+                                      ((rounded == IntegerBit) & (fraction < 0)));
+    const bool atPower = (step == 0) & (significand == IntegerBit) & (fraction < 0);
+    const bool above = (step > 0) & (rounded < significand);
+    if (below | atPower | above)
         return false;
-    if (step > 0 && rounded < significand)
-        return false; // into the binade above
     result = {static_cast<std::uint16_t>(exponent + k + ExponentBias), rounded};
     return true;
 }

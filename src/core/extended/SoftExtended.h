@@ -235,10 +235,18 @@ public:
         std::uint64_t high = 0;
         std::uint64_t low = 0;
         multiplyWide(significand, significand, high, low);
-        const int biased = 2 * (exponent - 1023) + ExponentBias;
-        if ((high & IntegerBit) != 0)
-            return roundQuick(false, biased + 1, high, low);
-        return roundQuick(false, biased, (high << 1) | (low >> 63), low << 1);
+        return roundProduct(false, 2 * (exponent - 1023) + ExponentBias, high, low);
+    }
+
+    // A product of two significands (high and low, 128 bits) in units of
+    // 2^(biased - bias - 126), rounded: shifted left by one place where its
+    // top bit is clear, which happens by chance, so without a branch.
+    KORVESSA_SOFT_INLINE static SoftExtended roundProduct(bool negative, int biased,
+                                                          std::uint64_t high, std::uint64_t low) {
+        const bool top = (high & IntegerBit) != 0;
+        const std::uint64_t shiftedHigh = (high << 1) | (low >> 63);
+        return roundQuick(negative, biased + (top ? 1 : 0), top ? high : shiftedHigh,
+                          top ? low : low << 1);
     }
 
     // a + b rounded to the format and then to a double, the bits
@@ -353,14 +361,21 @@ private:
     // field well inside the range.
     KORVESSA_SOFT_INLINE static SoftExtended
     roundQuick(bool negative, int biased, std::uint64_t significand, std::uint64_t below) {
-        const bool half = (below >> 63) != 0;
-        if (half && ((below << 1) != 0 || (significand & 1) != 0)) {
-            if (++significand == 0) {
-                significand = IntegerBit;
-                ++biased;
-            }
+        significand += roundsUp(below >> 63, (below << 1) | (significand & 1));
+        if (significand == 0) { // carried out of the top: the next power of two
+            significand = IntegerBit;
+            ++biased;
         }
         return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), significand);
+    }
+
+    // 1 where a value rounds up to nearest, ties to even: the first bit
+    // below it (half) is set and so is any bit further below or its own last
+    // bit (nonzero otherwise). Worked out without a branch, which would go
+    // either way by chance for the values the program computes.
+    KORVESSA_SOFT_INLINE static std::uint64_t roundsUp(std::uint64_t half,
+                                                       std::uint64_t stickyOrOdd) {
+        return half & static_cast<std::uint64_t>(stickyOrOdd != 0);
     }
 
     // An exact result of (kept * 2^64 + rest) units of 2^(biased - bias -
@@ -577,10 +592,7 @@ inline SoftExtended::operator double() const {
         // A normal double, or the largest rounded up to infinity: the usual
         // case, first.
         std::uint64_t kept = m_significand >> 11;
-        const bool half = ((m_significand >> 10) & 1) != 0;
-        const bool rest = (m_significand & 0x3ff) != 0;
-        if (half && (rest || (kept & 1) != 0))
-            ++kept;
+        kept += roundsUp((m_significand >> 10) & 1, (m_significand & 0x3ff) | (kept & 1));
         kept += static_cast<std::uint64_t>(normalExponent - 1) << 52;
         if (kept >= std::uint64_t{0x7ff} << 52)
             kept = std::uint64_t{0x7ff} << 52;
@@ -634,10 +646,7 @@ KORVESSA_SOFT_INLINE SoftExtended operator*(SoftExtended a, SoftExtended b) {
             std::uint64_t high = 0;
             std::uint64_t low = 0;
             SoftExtended::multiplyWide(a.m_significand, b.m_significand, high, low);
-            if ((high & SoftExtended::IntegerBit) != 0)
-                return SoftExtended::roundQuick(negative, sum + 1, high, low);
-            high = (high << 1) | (low >> 63);
-            return SoftExtended::roundQuick(negative, sum, high, low << 1);
+            return SoftExtended::roundProduct(negative, sum, high, low);
         }
     }
     if (!a.isFinite() || !b.isFinite()) {
