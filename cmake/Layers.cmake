@@ -4,7 +4,7 @@
 # builds on, and CheckLayers.cmake (the check_layers step of every build)
 # fails on an include from a layer that is not listed there, and on a listed
 # layer that is never included. What each folder holds is described in
-# README.md, section Layout.
+# docs/architecture.md.
 #
 #   layer          folder                        builds on
 set(KORVESSA_LAYERS
