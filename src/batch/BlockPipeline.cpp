@@ -5,21 +5,18 @@
 
 using namespace korvessa;
 
-// The caller's thread is one of the jobs: it scores blocks itself while it
-// waits for one (next), so that `jobs` threads share the processors rather
-// than `jobs` scorers and a reader that wakes between them.
 BlockPipeline::BlockPipeline(int jobs, Scorer scorer) : m_scorer(std::move(scorer)) {
     if (jobs > 1)
-        startThreads(jobs - 1);
+        startThreads(jobs);
 }
 
 // The system may refuse a thread (a limit on threads or on memory): the
 // threads started do the work, and with none the caller's thread does. The
 // output is the same either way.
-void BlockPipeline::startThreads(int count) {
+void BlockPipeline::startThreads(int jobs) {
     try {
-        m_threads.reserve(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
+        m_threads.reserve(static_cast<std::size_t>(jobs));
+        for (int i = 0; i < jobs; ++i)
             m_threads.emplace_back([this] { work(); });
     } catch (const std::system_error&) {
     } catch (const std::bad_alloc&) {
@@ -59,20 +56,10 @@ std::unique_ptr<RowBlock> BlockPipeline::next(bool wait) {
     Slot& oldest = *m_order.front();
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (!wait && !oldest.scored)
+        if (wait)
+            m_blockScored.wait(lock, [&] { return oldest.scored; });
+        else if (!oldest.scored)
             return nullptr;
-        while (!oldest.scored) {
-            if (m_waiting.empty()) {
-                m_blockScored.wait(lock);
-                continue;
-            }
-            // Rather than wait, score the block that has waited longest.
-            const std::shared_ptr<Slot> slot = std::move(m_waiting.front());
-            m_waiting.pop_front();
-            lock.unlock();
-            score(*slot);
-            lock.lock();
-        }
     }
     std::unique_ptr<RowBlock> block = std::move(oldest.block);
     const std::exception_ptr failure = oldest.failure;
@@ -93,20 +80,15 @@ void BlockPipeline::work() {
             slot = std::move(m_waiting.front());
             m_waiting.pop_front();
         }
-        score(*slot);
+        try {
+            m_scorer(*slot->block);
+        } catch (...) {
+            slot->failure = std::current_exception();
+        }
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            slot->scored = true;
+        }
+        m_blockScored.notify_all();
     }
-}
-
-// What the scorer throws (running out of memory) is kept for the caller.
-void BlockPipeline::score(Slot& slot) {
-    try {
-        m_scorer(*slot.block);
-    } catch (...) {
-        slot.failure = std::current_exception();
-    }
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        slot.scored = true;
-    }
-    m_blockScored.notify_all();
 }

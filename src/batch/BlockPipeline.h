@@ -1,8 +1,6 @@
 // Blocks of rows scored by several threads and handed back in the order they
 // came, so that the output is the same whatever the number of threads. With
-// one job there is no thread: a block is scored as it is handed in. With
-// more, the caller's thread is one of them: waiting for a block, it scores
-// those not yet taken.
+// one job there is no thread: a block is scored as it is handed in.
 #pragma once
 
 #include "core/batch/Scoring.h"
@@ -29,8 +27,8 @@ public:
 
     void submit(std::unique_ptr<korvessa::RowBlock> block);
     // The oldest block handed in, once it is scored: waits for it when wait
-    // is true (scoring blocks meanwhile); nullptr when it is not scored yet
-    // (without waiting) or when there is none. What the scorer threw for that block (running out of
+    // is true; nullptr when it is not scored yet (without waiting) or when
+    // there is none. What the scorer threw for that block (running out of
     // memory) is thrown here, on the caller's thread.
     std::unique_ptr<korvessa::RowBlock> next(bool wait);
     // Blocks handed in and not yet taken back.
@@ -43,9 +41,8 @@ private:
         std::exception_ptr failure;
     };
 
-    void startThreads(int count);
+    void startThreads(int jobs);
     void work();
-    void score(Slot& slot);
 
     Scorer m_scorer;
     std::vector<std::thread> m_threads;
