@@ -46,42 +46,7 @@ KORVESSA_LANES_INLINE Lanes operator-(const Lanes& a) {
     return result;
 }
 
-// A value as the unevaluated sum of two doubles (or of two in each lane).
-template <typename Real> struct Pair {
-    Real high;
-    Real low;
-};
-
-// a + b exactly, for |a| >= |b| (Dekker).
-template <typename Real> KORVESSA_LANES_INLINE Pair<Real> FastTwoSum(Real a, Real b) {
-    const Real sum = a + b;
-    return {sum, b - (sum - a)};
-}
-
-// a + b exactly (Knuth).
-template <typename Real> KORVESSA_LANES_INLINE Pair<Real> TwoSum(Real a, Real b) {
-    const Real sum = a + b;
-    const Real bPart = sum - a;
-    const Real aPart = sum - bPart;
-    return {sum, (a - aPart) + (b - bPart)};
-}
-
-// a split into two halves of 26 bits each, whose products are exact
-// (Veltkamp).
-template <typename Real> KORVESSA_LANES_INLINE Pair<Real> Split(Real a) {
-    const Real scaled = Real(0x1p27 + 1) * a;
-    const Real high = scaled - (scaled - a);
-    return {high, a - high};
-}
-
-// a * b exactly (Dekker), without fused multiply-add.
-template <typename Real> KORVESSA_LANES_INLINE Pair<Real> TwoProduct(Real a, Real b) {
-    const Real product = a * b;
-    const Pair<Real> x = Split(a);
-    const Pair<Real> y = Split(b);
-    return {product,
-            ((x.high * y.high - product) + x.high * y.low + x.low * y.high) + x.low * y.low};
-}
+template <typename Real> using Pair = ExactPair<Real>;
 
 // 2^exponent for a normal double.
 double PowerOfTwo(int exponent) {
@@ -131,30 +96,30 @@ template <typename Real> KORVESSA_LANES_INLINE Pair<Real> Reduced(Pair<Real> x, 
     // Exact: n StepFirst is exact, and lies within a factor of two of x (or
     // is 0).
     const Real first = x.high - n * Real(StepFirst);
-    const Pair<Real> reduced = TwoSum(first, -(n * Real(StepSecond)));
+    const Pair<Real> reduced = KnuthTwoSum(first, -(n * Real(StepSecond)));
     const Real low = reduced.low + (x.low - n * Real(StepThird));
-    return FastTwoSum(reduced.high, low);
+    return DekkerFastTwoSum(reduced.high, low);
 }
 
 // e^r - 1 as a pair, within about 2^-81, for |r| <= 2^-9.5.
 template <typename Real> KORVESSA_LANES_INLINE Pair<Real> ExpMinusOne(Pair<Real> r) {
     using exp_quick_data::InverseFactorials;
-    Pair<Real> square = TwoProduct(r.high, r.high);
+    Pair<Real> square = DekkerTwoProduct(r.high, r.high);
     square.low = square.low + Real(2) * r.high * r.low;
     Real polynomial = InverseFactorials[4];
     for (int i = 3; i >= 0; --i)
         polynomial = Real(InverseFactorials[i]) + r.high * polynomial;
     const Real cubic = r.high * square.high * polynomial;
-    const Pair<Real> firstTerms = FastTwoSum(r.high, square.high * Real(0.5));
+    const Pair<Real> firstTerms = DekkerFastTwoSum(r.high, square.high * Real(0.5));
     const Real rest = firstTerms.low + (r.low + (square.low * Real(0.5) + cubic));
-    return FastTwoSum(firstTerms.high, rest);
+    return DekkerFastTwoSum(firstTerms.high, rest);
 }
 
 // t (1 + e), t a table value, as a pair.
 template <typename Real> KORVESSA_LANES_INLINE Pair<Real> TimesOnePlus(Pair<Real> t, Pair<Real> e) {
-    Pair<Real> product = TwoProduct(t.high, e.high);
+    Pair<Real> product = DekkerTwoProduct(t.high, e.high);
     product.low = product.low + (t.high * e.low + t.low * e.high);
-    Pair<Real> sum = FastTwoSum(t.high, product.high);
+    Pair<Real> sum = DekkerFastTwoSum(t.high, product.high);
     sum.low = sum.low + (t.low + product.low);
     return sum;
 }
@@ -204,6 +169,11 @@ Steps StepsOf(double n) {
 }
 
 } // namespace
+
+// The lanes split as each of their doubles does.
+template <> struct Splitter<Lanes> {
+    static constexpr double value = Splitter<double>::value;
+};
 
 bool QuickExtendedExp(ExtendedBits x, ExtendedBits& result) {
     if (IsZero(x)) {

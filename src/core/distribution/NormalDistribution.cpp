@@ -103,15 +103,10 @@ void NormalDensities(const double* x, double* density) {
                                            : ExpBySteps(arguments[i]));
 }
 
-// x / k for k a power of two. SoftExtended moves the exponent alone where
-// x and the quotient are normal numbers, which is exact, as the division is.
+// x / k for k a power of two: the product with 1/k, the same bits (both
+// are exact, or rounded once alike).
 Extended DividedByPowerOfTwo(Extended x, int k) {
-#if !KORVESSA_NATIVE_EXTENDED
-    Extended quotient;
-    if (SoftExtended::scaleNormal(x, -__builtin_ctz(static_cast<unsigned>(k)), quotient))
-        return quotient;
-#endif
-    return x / k;
+    return ExtendedTimesPowerOfTwo(x, -__builtin_ctz(static_cast<unsigned>(k)));
 }
 
 } // namespace

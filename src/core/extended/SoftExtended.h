@@ -13,6 +13,8 @@
 // exponent field is not 0. Flags and exceptions are not kept.
 #pragma once
 
+#include "core/extended/ErrorFree.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -258,10 +260,7 @@ public:
     // odd, the tie then going to the even neighbour toward a + b. Sums that
     // are not normal doubles far from the smallest go through the format.
     static double sumToDouble(double a, double b) {
-        const double sum = a + b;
-        const double bPart = sum - a;
-        const double aPart = sum - bPart;
-        const double error = (a - aPart) + (b - bPart);
+        const auto [sum, error] = KnuthTwoSum(a, b);
         if (error == 0)
             return sum;
         std::uint64_t bits = 0;
