@@ -278,11 +278,20 @@ inline Extended ExtendedFromBits(ExtendedBits bits) {
 
 // x * 2^k, rounded once, as the product with the power of two gives it:
 // exact wherever the result is a normal number. SoftExtended moves the
-// exponent alone there; elsewhere 2^k is built from its bits (the 64-bit
-// significand with its leading bit set, then the exponent biased by 16383),
-// which costs far less than the library's ldexp, and ldexp takes the rest.
+// exponent alone there; the x87 multiplies by 2^k loaded from a double's
+// bits, where a double holds it. Elsewhere 2^k is built from its bits (the
+// 64-bit significand with its leading bit set, then the exponent biased by
+// 16383), which costs far less than the library's ldexp, and ldexp takes the
+// rest.
 inline Extended ExtendedTimesPowerOfTwo(Extended x, int k) {
-#if !KORVESSA_NATIVE_EXTENDED
+#if KORVESSA_NATIVE_EXTENDED
+    if (k > -1023 && k < 1024) {
+        const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+        double power = 0;
+        std::memcpy(&power, &bits, sizeof power);
+        return x * static_cast<long double>(power);
+    }
+#else
     Extended scaled;
     if (SoftExtended::scaleNormal(x, k, scaled))
         return scaled;
