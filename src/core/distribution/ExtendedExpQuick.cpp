@@ -27,12 +27,12 @@ struct Lanes {
 // Inlined, so that lanes stay in registers rather than passing through memory.
 #define KORVESSA_LANES_INLINE inline __attribute__((always_inline))
 
-#define KORVESSA_LANEWISE(op)                                                                    \
-    KORVESSA_LANES_INLINE Lanes operator op(const Lanes& a, const Lanes& b) {    \
-        Lanes result;                                                                            \
-        for (int i = 0; i < QuickExpLanes; ++i)                                                  \
-            result.lane[i] = a.lane[i] op b.lane[i];                                             \
-        return result;                                                                           \
+#define KORVESSA_LANEWISE(op)                                                                      \
+    KORVESSA_LANES_INLINE Lanes operator op(const Lanes& a, const Lanes& b) {                      \
+        Lanes result;                                                                              \
+        for (int i = 0; i < QuickExpLanes; ++i)                                                    \
+            result.lane[i] = a.lane[i] op b.lane[i];                                               \
+        return result;                                                                             \
     }
 KORVESSA_LANEWISE(+)
 KORVESSA_LANEWISE(-)
@@ -147,8 +147,9 @@ bool RoundToExtended(Pair<double> v, int k, ExtendedBits& result) {
     // Into the binade below, where the places are finer, or above. The
     // step's sign goes either way by chance: the tests are combined without
     // branches.
-    const bool below = (step < 0) & ((significand - IntegerBit < static_cast<std::uint64_t>(-step)) |
-                                      ((rounded == IntegerBit) & (fraction < 0)));
+    const bool below =
+        (step < 0) & ((significand - IntegerBit < static_cast<std::uint64_t>(-step)) |
+                      ((rounded == IntegerBit) & (fraction < 0)));
     const bool atPower = (step == 0) & (significand == IntegerBit) & (fraction < 0);
     const bool above = (step > 0) & (rounded < significand);
     if (below | atPower | above)
@@ -171,9 +172,7 @@ Steps StepsOf(double n) {
 } // namespace
 
 // The lanes split as each of their doubles does.
-template <> struct Splitter<Lanes> {
-    static constexpr double value = Splitter<double>::value;
-};
+template <> struct Splitter<Lanes> { static constexpr double value = Splitter<double>::value; };
 
 bool QuickExtendedExp(ExtendedBits x, ExtendedBits& result) {
     if (IsZero(x)) {
@@ -201,8 +200,8 @@ bool QuickExtendedExp(Extended x, Extended& result) {
 
 // Lanes whose argument lies outside the quick range compute e^0 alongside
 // the others and are declined at the end.
-void QuickExtendedExps(const ExtendedBits (&x)[QuickExpLanes], ExtendedBits (&result)[QuickExpLanes],
-                       bool (&answered)[QuickExpLanes]) {
+void QuickExtendedExps(const ExtendedBits (&x)[QuickExpLanes],
+                       ExtendedBits (&result)[QuickExpLanes], bool (&answered)[QuickExpLanes]) {
     Pair<Lanes> pair;
     Lanes n;
     for (int i = 0; i < QuickExpLanes; ++i) {
@@ -225,8 +224,8 @@ void QuickExtendedExps(const ExtendedBits (&x)[QuickExpLanes], ExtendedBits (&re
             answered[i] = true;
             continue;
         }
-        answered[i] = InQuickRange(x[i]) &&
-                      RoundToExtended({value.high.lane[i], value.low.lane[i]}, steps[i].k, result[i]);
+        answered[i] = InQuickRange(x[i]) && RoundToExtended({value.high.lane[i], value.low.lane[i]},
+                                                            steps[i].k, result[i]);
     }
 }
 

@@ -62,7 +62,8 @@ private:
 // (its tests hold each operation to the hardware), computed on the values'
 // bits, which the exponential takes and gives; the x87 would store each
 // value to memory and load it again to hand it over.
-constexpr SoftExtended SoftDensityConstant = SoftExtended::fromParts(false, 0xCC42299B2EF00287u, -65);
+constexpr SoftExtended SoftDensityConstant =
+    SoftExtended::fromParts(false, 0xCC42299B2EF00287u, -65);
 
 // -x^2/2, rounded once, as (-x/2) x: where the square is a normal number
 // and so is its half, the square rounded and halved by the exponent alone,

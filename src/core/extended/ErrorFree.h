@@ -22,9 +22,7 @@ template <typename Real> struct ExactPair {
 // 2^ceil(p/2) + 1 for a significand of p bits: Veltkamp's split by it
 // gives two halves whose products are exact. Each type names its own.
 template <typename Real> struct Splitter;
-template <> struct Splitter<double> {
-    static constexpr double value = 0x1p27 + 1;
-};
+template <> struct Splitter<double> { static constexpr double value = 0x1p27 + 1; };
 
 // a + b exactly, for any a and b (Knuth).
 template <typename Real> KORVESSA_EXACT_INLINE ExactPair<Real> KnuthTwoSum(Real a, Real b) {

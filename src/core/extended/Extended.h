@@ -298,8 +298,8 @@ inline Extended ExtendedTimesPowerOfTwo(Extended x, int k) {
 #endif
     constexpr int ExponentBias = 16383;
     if (k >= 2 - ExponentBias && k <= ExponentBias)
-        return x * ExtendedFromBits({static_cast<std::uint16_t>(k + ExponentBias),
-                                     std::uint64_t{1} << 63});
+        return x * ExtendedFromBits(
+                       {static_cast<std::uint16_t>(k + ExponentBias), std::uint64_t{1} << 63});
     return ExtendedScale(x, k);
 }
 
