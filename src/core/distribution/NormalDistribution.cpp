@@ -12,9 +12,6 @@ namespace {
 
 constexpr Extended Half = 0x1p-1_ext;
 
-// 1/sqrt(2 pi) to eight decimals: the method uses this literal, not the exact value.
-constexpr Extended DensityConstant = 0xCC42299B2EF00287p-65_ext; // 0.39894228
-
 // The density at 0, where every integration of NormalCdf starts: e^0 is 1
 // exactly, so it is the constant rounded to double (a test holds
 // NormalDensity(0) to it).
@@ -62,8 +59,10 @@ private:
 // (its tests hold each operation to the hardware), computed on the values'
 // bits, which the exponential takes and gives; the x87 would store each
 // value to memory and load it again to hand it over.
-constexpr SoftExtended SoftDensityConstant =
-    SoftExtended::fromParts(false, 0xCC42299B2EF00287u, -65);
+
+// 1/sqrt(2 pi) to eight decimals, 0.39894228: the method uses this literal,
+// not the exact value.
+constexpr SoftExtended DensityConstant = SoftExtended::fromParts(false, 0xCC42299B2EF00287u, -65);
 
 // -x^2/2, rounded once, as (-x/2) x: where the square is a normal number
 // and so is its half, the square rounded and halved by the exponent alone,
@@ -87,7 +86,7 @@ SoftExtended ExpBySteps(ExtendedBits x) {
 }
 
 double DensityOf(SoftExtended exponential) {
-    return static_cast<double>(exponential * SoftDensityConstant);
+    return static_cast<double>(exponential * DensityConstant);
 }
 
 // The density at QuickExpLanes points at once.
