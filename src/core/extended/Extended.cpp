@@ -35,9 +35,14 @@ bool RoundDigits(std::string& digits, std::size_t count) {
 } // namespace
 
 std::string ExactScientific(SoftExtended magnitude, int precision) {
-    const SoftExtended::Unpacked parts = magnitude.unpack();
-    const int power = parts.biased - SoftExtended::ExponentBias - 63; // of two
-    DecimalExpansion expansion = ExactDecimal(parts.significand, power);
+    // significand * 2^power, the significand's top bit set (a subnormal's
+    // exponent field 0 means that of the smallest normal number, 1).
+    std::uint64_t significand = magnitude.significand();
+    const int field = magnitude.biasedExponent();
+    const int shift = field == 0 ? __builtin_clzll(significand) : 0;
+    significand <<= shift;
+    const int power = (field == 0 ? 1 - shift : field) - SoftExtended::ExponentBias - 63;
+    DecimalExpansion expansion = ExactDecimal(significand, power);
     std::string& digits = expansion.digits;
     int exponent = static_cast<int>(digits.size()) - 1 + expansion.tenPower;
     const auto count = static_cast<std::size_t>(precision) + 1;

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <limits>
 #include <string>
-#include <utility>
 
 namespace korvessa {
 
@@ -181,45 +180,37 @@ inline bool ExtendedBelowPowerOfTwo(Extended x, int exponent) {
 // transformations of the basic operations where Extended is long double;
 // SoftExtended has the same two values at hand, at a small part of the
 // cost, and takes the transformations only where its shortcuts do not apply.
+#if KORVESSA_NATIVE_EXTENDED
 template <> struct Splitter<Extended> {
     static constexpr Extended value = 0x100000001p0_ext; // 2^32 + 1
 };
+#endif
 
-// a + b exactly, for any a and b. SoftExtended takes the larger first, then
-// Dekker's three operations; an error of zero is +0, as Knuth's is.
+// a + b exactly, for any a and b.
 inline ExactPair<Extended> ExtendedTwoSum(Extended a, Extended b) {
 #if KORVESSA_NATIVE_EXTENDED
     return KnuthTwoSum(a, b);
 #else
-    if (SoftExtended::magnitudeLess(a, b))
-        std::swap(a, b);
-    ExactPair<Extended> exact{};
-    if (SoftExtended::exactSum(a, b, exact.high, exact.low))
-        return exact;
-    const Extended sum = a + b;
-    const Extended error = b - (sum - a);
-    return {sum, error.isZero() ? Extended() : error};
+    return SoftExtended::twoSum(a, b);
 #endif
 }
 
 // a + b exactly, for |a| >= |b|.
 inline ExactPair<Extended> ExtendedFastTwoSum(Extended a, Extended b) {
-#if !KORVESSA_NATIVE_EXTENDED
-    ExactPair<Extended> exact{};
-    if (!SoftExtended::magnitudeLess(a, b) && SoftExtended::exactSum(a, b, exact.high, exact.low))
-        return exact;
-#endif
+#if KORVESSA_NATIVE_EXTENDED
     return DekkerFastTwoSum(a, b);
+#else
+    return SoftExtended::fastTwoSum(a, b);
+#endif
 }
 
 // a * b exactly (an error of zero +0, as Dekker's).
 inline ExactPair<Extended> ExtendedTwoProduct(Extended a, Extended b) {
-#if !KORVESSA_NATIVE_EXTENDED
-    ExactPair<Extended> exact{};
-    if (SoftExtended::exactProduct(a, b, exact.high, exact.low))
-        return exact;
-#endif
+#if KORVESSA_NATIVE_EXTENDED
     return DekkerTwoProduct(a, b);
+#else
+    return SoftExtended::twoProduct(a, b);
+#endif
 }
 
 // a + b in Extended, rounded to double: double(Extended(a) + b).
@@ -283,7 +274,7 @@ inline Extended ExtendedFromBits(ExtendedBits bits) {
 // 64-bit significand with its leading bit set, then the exponent biased by
 // 16383), which costs far less than the library's ldexp, and ldexp takes the
 // rest.
-inline Extended ExtendedTimesPowerOfTwo(Extended x, int k) {
+KORVESSA_SOFT_INLINE Extended ExtendedTimesPowerOfTwo(Extended x, int k) {
 #if KORVESSA_NATIVE_EXTENDED
     if (k > -1023 && k < 1024) {
         const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
