@@ -186,32 +186,29 @@ template <> struct Splitter<Extended> {
 };
 #endif
 
-// a + b exactly, for any a and b.
+// a + b exactly, for any a and b; for |a| >= |b|; a * b exactly (an error
+// of zero +0, as Knuth's and Dekker's).
+#if KORVESSA_NATIVE_EXTENDED
 inline ExactPair<Extended> ExtendedTwoSum(Extended a, Extended b) {
-#if KORVESSA_NATIVE_EXTENDED
     return KnuthTwoSum(a, b);
-#else
-    return SoftExtended::twoSum(a, b);
-#endif
 }
-
-// a + b exactly, for |a| >= |b|.
 inline ExactPair<Extended> ExtendedFastTwoSum(Extended a, Extended b) {
-#if KORVESSA_NATIVE_EXTENDED
     return DekkerFastTwoSum(a, b);
-#else
-    return SoftExtended::fastTwoSum(a, b);
-#endif
 }
-
-// a * b exactly (an error of zero +0, as Dekker's).
 inline ExactPair<Extended> ExtendedTwoProduct(Extended a, Extended b) {
-#if KORVESSA_NATIVE_EXTENDED
     return DekkerTwoProduct(a, b);
-#else
-    return SoftExtended::twoProduct(a, b);
-#endif
 }
+#else
+inline ExactPair<Extended> ExtendedTwoSum(Extended a, Extended b) {
+    return SoftExtended::twoSum(a, b);
+}
+inline ExactPair<Extended> ExtendedFastTwoSum(Extended a, Extended b) {
+    return SoftExtended::fastTwoSum(a, b);
+}
+inline ExactPair<Extended> ExtendedTwoProduct(Extended a, Extended b) {
+    return SoftExtended::twoProduct(a, b);
+}
+#endif
 
 // a + b in Extended, rounded to double: double(Extended(a) + b).
 // SoftExtended tells it from the double sum and its error, which costs far
