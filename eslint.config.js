@@ -22,7 +22,8 @@ module.exports = [
       ecmaVersion: 2022,
       globals: {
         ...globals.browser, ...globals.worker, ...globals.serviceworker, createKorvessaCore: "readonly",
-        KorvessaDialogs: "readonly", KorvessaChart: "readonly",
+        KorvessaDialogs: "readonly", KorvessaChart: "readonly", KorvessaResults: "readonly",
+        KorvessaBatchMessages: "readonly", createKorvessaBatch: "readonly",
       },
     },
     rules: { ...rules, "no-redeclare": ["error", { builtinGlobals: false }] },

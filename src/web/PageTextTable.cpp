@@ -80,6 +80,7 @@ std::vector<PageText> pageTextTable() {
         {"SessionEndedText", PageTexts::SessionEndedText},
         {"StartAgainCaption", PageTexts::StartAgainCaption},
         {"BatchCaption", PageTexts::BatchCaption},
+        {"NewVersionText", PageTexts::NewVersionText},
         {"NoScriptText", PageTexts::NoScriptText},
     };
     addCriterionItems(table);

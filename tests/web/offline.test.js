@@ -33,7 +33,7 @@ function recordRequests(context) {
 async function computeOnce(page) {
   await w.compute(page, ["100", "95", "110", "87"]);
   await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  return page.inputValue("#memoResults");
+  return w.resultsText(page);
 }
 
 test("the page's policy allows its own origin only", async () => {
@@ -67,7 +67,9 @@ test("over http no request leaves the origin, and offline the page reloads from 
   const urls = recordRequests(context);
   const { page, errors } = await w.openPage(context, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  // The worker controls the page once it has claimed it.
+  // The worker serves the page from its next load on.
+  await page.reload();
+  await page.waitForSelector("html[data-ready=true]");
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   const online = await computeOnce(page);
 
@@ -78,7 +80,7 @@ test("over http no request leaves the origin, and offline the page reloads from 
   assert.equal(await page.inputValue("#txtInput1"), "100");
   await page.click("#cmdCompute");
   await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  assert.equal(await page.inputValue("#memoResults"), online.replace(/^\n/, "\n"));
+  assert.equal(await w.resultsText(page), online.replace(/^\n/, "\n"));
   assert.equal(server.requests.length, before, "the server was asked while offline");
 
   const origin = new URL(server.url).origin;
