@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # The batch command's arithmetic on fresh cohorts: korvessa-batch on
 # generated cases that repeat nothing on purpose (bench/batch/generate_cohort.sh:
-# scores in tenths, and whole scores), the report and --csv, with one job
-# pinned to one core and two jobs pinned to two. For each build: cases per
-# second of wall-clock and of CPU time (medians of interleaved rounds), peak memory,
-# instructions per case (valgrind --tool=callgrind, on a smaller cohort of
-# the same kind), the two jobs' wall time against one job's; then the same
-# build's benchmarks of the memo alone and the formatters alone
-# (korvessa_bench, bench_arithmetic.cpp). With --million, also the peak
-# memory of 10^6 rows with the default number of jobs.
+# scores in hundredths, in tenths, and whole scores), the report and --csv,
+# with one job pinned to one core and two jobs pinned to two. For each build:
+# cases per second of wall-clock and of CPU time (medians of interleaved
+# rounds), peak memory, instructions per case (valgrind --tool=callgrind, on
+# a smaller cohort of the same kind), the two jobs' wall time against one
+# job's; with several builds, how many times faster than the first each is
+# (one job, medians of wall-clock); then the same build's benchmarks of the
+# memo alone and the formatters alone (korvessa_bench, bench_arithmetic.cpp).
+# With --million, also the peak memory of 10^6 rows with the default number
+# of jobs.
 #
 #   bash bench/batch_arithmetic.sh [--rounds N] [--cases N] [--callgrind-cases N]
-#                                  [--cpus A,B] [--million] [BATCH...]
+#                                  [--cpus A,B] [--kinds K,...] [--million] [BATCH...]
 #
 # BATCH defaults to build/src/batch/korvessa-batch; name others (an earlier
-# build, say) to measure them in the same rounds. The machine's other load
+# build first, say) to measure them in the same rounds. --kinds picks the
+# cohorts (default hundredths,decimal,whole). The machine's other load
 # stretches wall-clock figures: the instruction counts do not move with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +26,7 @@ rounds=7
 cases=200000
 callgrind_cases=20000
 cpus=2,3
+kinds=(hundredths decimal whole)
 million=false
 batches=()
 while [ $# -gt 0 ]; do
@@ -31,6 +35,7 @@ while [ $# -gt 0 ]; do
     --cases) cases=$2; shift 2 ;;
     --callgrind-cases) callgrind_cases=$2; shift 2 ;;
     --cpus) cpus=$2; shift 2 ;;
+    --kinds) IFS=, read -r -a kinds <<< "$2"; shift 2 ;;
     --million) million=true; shift ;;
     *) batches+=("$1"); shift ;;
   esac
@@ -44,7 +49,7 @@ one_cpu=${cpus%%,*}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for kind in decimal whole; do
+for kind in "${kinds[@]}"; do
   bash bench/batch/generate_cohort.sh $kind "$cases" 101 > "$work/$kind.csv"
   bash bench/batch/generate_cohort.sh $kind "$callgrind_cases" 202 > "$work/$kind-small.csv"
 done
@@ -63,7 +68,7 @@ run() { # batch kind mode jobs
 
 echo "== $rounds interleaved rounds, $cases fresh cases a cohort, jobs 1 on CPU $one_cpu, jobs 2 on CPUs $cpus =="
 for ((round = 1; round <= rounds; ++round)); do
-  for kind in decimal whole; do
+  for kind in "${kinds[@]}"; do
     for mode in report csv; do
       for jobs in 1 2; do
         for batch in "${batches[@]}"; do
@@ -88,17 +93,17 @@ instructions() { # batch kind mode
     "$work/$2-small.csv" 2>&1 > /dev/null | awk '/Collected/ { print $NF }'
 }
 
-printf '\n%-40s %-8s %-6s %9s %9s %8s %8s %9s %8s %11s\n' build cohort output "cases/s" "cases/CPUs" \
+printf '\n%-40s %-10s %-6s %9s %9s %8s %8s %9s %8s %11s\n' build cohort output "cases/s" "cases/CPUs" \
   "wall s" "CPU s" "peak KB" "jobs2/1" "instr/case"
 for batch in "${batches[@]}"; do
-  for kind in decimal whole; do
+  for kind in "${kinds[@]}"; do
     for mode in report csv; do
       wall1=$(pick "$batch" $kind $mode 1 5)
       wall2=$(pick "$batch" $kind $mode 2 5)
       cpu1=$(pick "$batch" $kind $mode 1 6)
       peak1=$(pick "$batch" $kind $mode 1 7)
       count=$(instructions "$batch" $kind $mode)
-      printf '%-40s %-8s %-6s %9.0f %9.0f %8.3f %8.3f %9.0f %8.3f %11.0f\n' "$batch" $kind $mode \
+      printf '%-40s %-10s %-6s %9.0f %9.0f %8.3f %8.3f %9.0f %8.3f %11.0f\n' "$batch" $kind $mode \
         "$(awk -v n="$cases" -v w="$wall1" 'BEGIN { print n / w }')" \
         "$(awk -v n="$cases" -v c="$cpu1" 'BEGIN { print n / c }')" "$wall1" "$cpu1" "$peak1" \
         "$(awk -v a="$wall2" -v b="$wall1" 'BEGIN { print a / b }')" \
@@ -106,6 +111,20 @@ for batch in "${batches[@]}"; do
     done
   done
 done
+
+if [ ${#batches[@]} -gt 1 ]; then
+  echo
+  echo "== One job, times faster than ${batches[0]} (medians of wall-clock) =="
+  for batch in "${batches[@]:1}"; do
+    for kind in "${kinds[@]}"; do
+      for mode in report csv; do
+        printf '%-40s %-10s %-6s %6.2fx\n' "$batch" $kind $mode \
+          "$(awk -v a="$(pick "${batches[0]}" $kind $mode 1 5)" -v b="$(pick "$batch" $kind $mode 1 5)" \
+            'BEGIN { print a / b }')"
+      done
+    done
+  done
+fi
 
 if $million; then
   echo

@@ -1,5 +1,5 @@
-// The software type's quick exponential against the x87 running the
-// exponential's steps (x86-64 only): wherever the quick path answers, its
+// The quick exponential against the x87 running the exponential's steps
+// (x86-64 only): wherever the quick path answers, its
 // bits must be the hardware's. The input's first ten bytes are an argument
 // as the x87 holds it; a second argument of the same significand is placed
 // where the quick path works (|x| < 2^13), its exponent from the next byte.
@@ -20,10 +20,10 @@ static_assert(KORVESSA_NATIVE_EXTENDED, "the fuzz target compares with the x87")
 
 void check(X87Bits argument) {
     const X87Bits x = canonical(argument);
-    SoftExtended quick;
-    if (!QuickExtendedExp(softwareValue(x), quick))
+    long double quick = 0;
+    if (!QuickExtendedExp(hardwareValue(x), quick))
         return;
-    FUZZ_CHECK(bitsOf(quick) == bitsOf(ExtendedExp(hardwareValue(x))));
+    FUZZ_CHECK(bitsOf(quick) == bitsOf(ExtendedExpBySteps(hardwareValue(x))));
 }
 
 } // namespace

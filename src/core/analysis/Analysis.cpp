@@ -56,6 +56,13 @@ public:
     Probabilities(NormalCdfMemo* memo, std::vector<Failure>& messages)
         : m_memo(memo), m_messages(messages) {}
 
+    // Tells the memo which arguments are coming, so that it can fetch
+    // their places from memory together rather than one after another.
+    void expect(double x) const {
+        if (m_memo && x != 0)
+            m_memo->prefetch(x);
+    }
+
     double of(double x) {
         const Estimate p = m_memo ? m_memo->NormalCdf(x) : NormalCdf(x);
         if (!p.converged)
@@ -82,18 +89,45 @@ struct DifferenceJudgement {
     bool abnormal;
 };
 
+// A difference and its size in standard deviations, |d| / s.
+struct Difference {
+    Extended d;
+    Extended quotient;
+};
+
+Difference DifferenceOf(Extended d, double s) {
+    return {d, ExtendedAbs(d / s)};
+}
+
 // Without probabilities, only whether the difference is abnormal: the
 // percentage is then NaN.
-DifferenceJudgement JudgeDifference(Extended d, double s, double twoTailedZ,
+DifferenceJudgement JudgeDifference(Difference difference, double twoTailedZ,
                                     Probabilities* probabilities) {
-    if (d == 0)
+    if (difference.d == 0)
         return {100, false};
-    const Extended quotient = ExtendedAbs(d / s);
+    const Extended quotient = difference.quotient;
     const bool abnormal = quotient > twoTailedZ;
     if (!probabilities)
         return {std::numeric_limits<double>::quiet_NaN(), abnormal};
     const Extended tail = Extended(1) - probabilities->of(static_cast<double>(quotient));
     return {static_cast<double>(tail * Extended(200)), abnormal};
+}
+
+// Every argument the analysis will ask NormalCdf for: the z scores, and the
+// quotients of the bases whose percentages are computed.
+template <std::size_t Pairs, std::size_t Indexes>
+void ExpectArguments(const std::array<double, Indexes>& z,
+                     const std::array<Difference, Pairs>& pairs, const Probabilities* pairwise,
+                     const std::array<Difference, Indexes>& deviations,
+                     const Probabilities* deviation, const Probabilities& probabilities) {
+    for (const double each : z)
+        probabilities.expect(each);
+    for (const Difference& each : pairs)
+        if (pairwise)
+            pairwise->expect(static_cast<double>(each.quotient));
+    for (const Difference& each : deviations)
+        if (deviation)
+            deviation->expect(static_cast<double>(each.quotient));
 }
 
 template <std::size_t N> int CountSet(const std::array<bool, N>& flags) {
@@ -168,25 +202,31 @@ AnalysisResult AnalyseScores(const std::array<double, IndexCount>& scores,
     r.scoreMean = ScoreMean(scores);
     r.zMean = ZMean(r.z);
 
+    const std::array<double, PairCount> pairwiseSd = PairwiseSd();
+    std::array<Difference, PairCount> pairs{};
+    for (int p = 0; p < PairCount; ++p) {
+        const auto [a, b] = IndexPairs[p];
+        pairs[p] = DifferenceOf(static_cast<Extended>(r.z[a]) - r.z[b], pairwiseSd[p]);
+    }
+    std::array<Difference, IndexCount> deviations{};
+    for (int i = 0; i < IndexCount; ++i)
+        deviations[i] = DifferenceOf(static_cast<Extended>(r.z[i]) - r.zMean, DeviationSd[i]);
+    ExpectArguments(r.z, pairs, pairwise, deviations, deviation, probabilities);
+
     for (int i = 0; i < IndexCount; ++i) {
         r.percentLower[i] = PercentLower(r.z[i], probabilities);
         r.abnormallyLow[i] = r.z[i] < criterion.oneTailedZ;
     }
 
-    const std::array<double, PairCount> pairwiseSd = PairwiseSd();
     for (int p = 0; p < PairCount; ++p) {
-        const auto [a, b] = IndexPairs[p];
-        const Extended d = static_cast<Extended>(r.z[a]) - r.z[b];
-        const DifferenceJudgement j =
-            JudgeDifference(d, pairwiseSd[p], criterion.twoTailedZ, pairwise);
+        const DifferenceJudgement j = JudgeDifference(pairs[p], criterion.twoTailedZ, pairwise);
         r.pairwisePercent[p] = j.percent;
         r.abnormalPair[p] = j.abnormal;
     }
 
     for (int i = 0; i < IndexCount; ++i) {
-        const Extended d = static_cast<Extended>(r.z[i]) - r.zMean;
         const DifferenceJudgement j =
-            JudgeDifference(d, DeviationSd[i], criterion.twoTailedZ, deviation);
+            JudgeDifference(deviations[i], criterion.twoTailedZ, deviation);
         r.deviationPercent[i] = j.percent;
         r.abnormalDeviation[i] = j.abnormal;
     }

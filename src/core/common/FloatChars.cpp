@@ -1,6 +1,7 @@
 #include "core/common/FloatChars.h"
 
 #include "core/common/FloatCharsPowers.h"
+#include "core/extended/DecimalExpansion.h"
 
 #include <cerrno>
 #include <cmath>
@@ -14,59 +15,8 @@ namespace korvessa {
 
 namespace {
 
-// A whole number in base 10^9, least significant limb first, with room for
-// any whole double (below 2^1024).
-class DecimalNumber {
-public:
-    explicit DecimalNumber(std::uint64_t value) {
-        do {
-            m_limbs[m_count++] = static_cast<std::uint32_t>(value % LimbBase);
-            value /= LimbBase;
-        } while (value != 0);
-    }
-
-    // Times 2^count, in steps of 2^29 (so that a limb times it plus the
-    // carry stays below 2^63).
-    void multiplyByPowerOfTwo(int count) {
-        constexpr int Step = 29;
-        for (; count >= Step; count -= Step)
-            multiply(std::uint64_t{1} << Step);
-        multiply(std::uint64_t{1} << count);
-    }
-
-    // Its digits, written backwards from end; returns where they start.
-    char* writeBefore(char* end) const {
-        char* at = end;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            std::uint32_t limb = m_limbs[i];
-            const bool last = i + 1 == m_count;
-            for (int d = 0; d < 9 && (!last || limb != 0); ++d) {
-                *--at = static_cast<char>('0' + limb % 10);
-                limb /= 10;
-            }
-        }
-        return at;
-    }
-
-    static constexpr std::size_t MostDigits = 9 * 36;
-
-private:
-    void multiply(std::uint64_t factor) {
-        std::uint64_t carry = 0;
-        for (std::size_t i = 0; i < m_count; ++i) {
-            const std::uint64_t product = m_limbs[i] * factor + carry;
-            m_limbs[i] = static_cast<std::uint32_t>(product % LimbBase);
-            carry = product / LimbBase;
-        }
-        for (; carry != 0; carry /= LimbBase)
-            m_limbs[m_count++] = static_cast<std::uint32_t>(carry % LimbBase);
-    }
-
-    static constexpr std::uint64_t LimbBase = 1000000000;
-    static constexpr std::size_t MaxLimbs = 36; // 2^1024 < 10^(9 * 36)
-    std::uint32_t m_limbs[MaxLimbs];            // the first m_count in use
-    std::size_t m_count = 0;
-};
+// The most digits a whole double has (below 2^1024 < 10^309).
+constexpr std::size_t MostWholeDigits = 309;
 
 // A double's fields: value = significand * 2^power.
 struct BinaryParts {
@@ -290,7 +240,7 @@ public:
     std::size_t size() const { return m_size; }
 
 private:
-    char m_text[DecimalNumber::MostDigits + 8];
+    char m_text[MostWholeDigits + 8];
     std::size_t m_size = 0;
 };
 
@@ -311,11 +261,8 @@ void PutWhole(TextBuffer& out, const BinaryParts& parts) {
         out.put(at, static_cast<std::size_t>(digits + sizeof digits - at));
         return;
     }
-    DecimalNumber number(parts.significand);
-    number.multiplyByPowerOfTwo(parts.power);
-    char digits[DecimalNumber::MostDigits];
-    const char* first = number.writeBefore(digits + sizeof digits);
-    out.put(first, static_cast<std::size_t>(digits + sizeof digits - first));
+    const DecimalExpansion expansion = ExactDecimal(parts.significand, parts.power);
+    out.put(expansion.digits.data(), expansion.digits.size());
 }
 
 void PutFixed(TextBuffer& out, const DigitText& text, const BinaryParts& parts) {

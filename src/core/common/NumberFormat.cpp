@@ -192,11 +192,36 @@ void AppendChunk(std::uint32_t chunk, LeadingDigitBuffer& number) {
     number.count += static_cast<int>(Digits - first);
 }
 
+// No number of decimals: every digit the rounding to 18 digits looks at.
+constexpr int AllDigits = -1;
+
+// Whether the digits at hand (fewer than 18) decide the value rounded to 18
+// significant digits and then to `decimals` places, as the whole expansion
+// would: the second rounding looks at the digits down to the one after the
+// last decimal kept, and the first can change them (or the exponent) only by
+// a carry, which runs up from the 18th digit through nines alone. A digit
+// other than 9 after that one stops every such carry.
+bool DecideDecimals(const LeadingDigitBuffer& number, int decimals) {
+    if (decimals == AllDigits || number.count == 0 || number.count >= FirstRoundingDigits)
+        return false;
+    // Counted from 1 for the leading digit: the last decimal kept is at
+    // exponent + decimals + 1, the digit that rounds it one after.
+    const long long afterRounding = static_cast<long long>(number.exponent) + decimals + 3;
+    for (long long place = std::max(afterRounding, 1LL); place <= number.count; ++place)
+        if (number.digits[static_cast<std::size_t>(place - 1)] != '9')
+            return true;
+    return false;
+}
+
 // The quick road to the digits, for 2^-64 <= magnitude < 2^64, where the
 // whole part fits 64 bits and the fraction 128: the first 19 significant
 // digits of the exact expansion (fewer when it ends sooner), not rounded.
-// That is all the rounding to 18 digits looks at. False outside the window.
-bool LeadingDigits(Extended magnitude, LeadingDigitBuffer& number) {
+// That is all the rounding to 18 digits looks at. Given a number of decimals,
+// it stops as soon as the digits at hand decide the value rounded to 18
+// digits and then to as many places (DecideDecimals), which is what a fixed
+// text needs; *decided then says so. False outside the window.
+bool LeadingDigits(Extended magnitude, LeadingDigitBuffer& number, int decimals = AllDigits,
+                   bool* decided = nullptr) {
     const auto [significand, binaryExponent] = SplitBinary(magnitude);
     if (binaryExponent > ExtendedSignificandBits || binaryExponent < 1 - ExtendedSignificandBits)
         return false;
@@ -225,8 +250,13 @@ bool LeadingDigits(Extended magnitude, LeadingDigitBuffer& number) {
         number.exponent = number.count - 1;
     }
     BinaryFraction rest(high, low);
-    while (number.count < static_cast<int>(GuardedDigits) && !rest.isZero())
+    bool enough = DecideDecimals(number, decimals);
+    while (!enough && number.count < static_cast<int>(GuardedDigits) && !rest.isZero()) {
         AppendChunk(rest.nextChunk(), number);
+        enough = DecideDecimals(number, decimals);
+    }
+    if (decided)
+        *decided = enough;
     number.count = std::min(number.count, static_cast<int>(GuardedDigits));
     number.dropTrailingZeros();
     return true;
@@ -249,6 +279,17 @@ LeadingDigitBuffer EighteenDigits(Extended value) {
         ExactLeadingDigits(magnitude, number);
     RoundSignificant(number, FirstRoundingDigits);
     return number;
+}
+
+// Digits of a finite value from which ScaleToWhole(digits, decimals) gives
+// what it gives from EighteenDigits(value): most often the first few, as
+// far as they decide it.
+LeadingDigitBuffer DigitsForDecimals(Extended value, int decimals) {
+    LeadingDigitBuffer number;
+    bool decided = false;
+    if (value != 0 && LeadingDigits(ExtendedAbs(value), number, decimals, &decided) && decided)
+        return number;
+    return EighteenDigits(value);
 }
 
 // The value times 10^decimals, rounded to a whole number (halves away from
@@ -344,7 +385,7 @@ FixedLayout LayOutFixed(Extended value, int width, int decimals) {
         layout.length = layout.nonFinite.size();
     } else {
         layout.decimals = std::max(decimals, 0);
-        layout.whole = ScaleToWhole(EighteenDigits(value), layout.decimals);
+        layout.whole = ScaleToWhole(DigitsForDecimals(value, layout.decimals), layout.decimals);
         layout.negative = value < 0 && !layout.whole.isZero();
         layout.leadingZeros = std::max(layout.decimals + 1 - layout.whole.length(), 0);
         layout.shown = layout.whole.length() + layout.leadingZeros;

@@ -2,75 +2,11 @@
 
 #include "core/distribution/ExtendedExpQuick.h"
 
-#include <utility>
-
 namespace korvessa {
 
 namespace {
 
-// A value held as the unevaluated sum of two Extendeds, |lo| at most half
-// a unit in the last place of hi.
-struct Double2 {
-    Extended hi;
-    Extended lo;
-};
-
-// a + b exactly, for any a and b (Knuth). SoftExtended takes the cheaper
-// road to the same two values: the larger first, then Dekker's three
-// operations; an error of zero is +0, as Knuth's is.
-Double2 TwoSum(Extended a, Extended b) {
-#if KORVESSA_NATIVE_EXTENDED
-    const Extended sum = a + b;
-    const Extended bPart = sum - a;
-    const Extended aPart = sum - bPart;
-    return {sum, (a - aPart) + (b - bPart)};
-#else
-    if (SoftExtended::magnitudeLess(a, b))
-        std::swap(a, b);
-    Double2 exact{};
-    if (SoftExtended::exactSum(a, b, exact.hi, exact.lo))
-        return exact;
-    const Extended sum = a + b;
-    const Extended error = b - (sum - a);
-    return {sum, error.isZero() ? Extended() : error};
-#endif
-}
-
-// a + b exactly, for |a| >= |b| (Dekker). SoftExtended's exact sum gives
-// the same two values, where |a| >= |b| holds.
-Double2 FastTwoSum(Extended a, Extended b) {
-#if !KORVESSA_NATIVE_EXTENDED
-    Double2 exact{};
-    if (!SoftExtended::magnitudeLess(a, b) && SoftExtended::exactSum(a, b, exact.hi, exact.lo))
-        return exact;
-#endif
-    const Extended sum = a + b;
-    return {sum, b - (sum - a)};
-}
-
-// a split into two halves of 32 bits each, whose products are exact
-// (Veltkamp).
-Double2 Split(Extended a) {
-    constexpr Extended Splitter = 0x100000001p0_ext; // 2^32 + 1
-    const Extended scaled = Splitter * a;
-    const Extended hi = scaled - (scaled - a);
-    return {hi, a - hi};
-}
-
-// a * b exactly (Dekker), without fused multiply-add. SoftExtended has the
-// exact product at hand (the same two values, an error of zero +0 as here).
-Double2 TwoProduct(Extended a, Extended b) {
-#if !KORVESSA_NATIVE_EXTENDED
-    Double2 exact{};
-    if (SoftExtended::exactProduct(a, b, exact.hi, exact.lo))
-        return exact;
-#endif
-    const Extended product = a * b;
-    const Double2 x = Split(a);
-    const Double2 y = Split(b);
-    const Extended error = ((x.hi * y.hi - product) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo;
-    return {product, error};
-}
+using Double2 = ExactPair<Extended>;
 
 // ln2/64 in three parts: the first with 42 significant bits, so that n times it
 // is exact for |n| < 2^21 and x minus that product is exact (the two are
@@ -164,41 +100,11 @@ constexpr Extended HighestArgument =
 constexpr Extended LowestArgument =
     -0xB21DFE7F09E2BAA9p-50_ext; // -11399.4985314888605581, ln of half the smallest subnormal
 
-// x times 2^k, for 1 <= x < 2 (from just below 1 as the exponential gives it).
-// Where x 2^k is a normal number, multiplying by 2^k is exact, as scaling
-// is; 2^k is then built from its bits (the 64-bit significand with its
-// leading bit set, then the exponent biased by 16383), which costs far less
-// than the library's ldexp. Results near or below the smallest normal
-// number go through ExtendedScale.
-Extended TimesPowerOfTwo(Extended x, int k) {
-#if !KORVESSA_NATIVE_EXTENDED
-    Extended scaled;
-    if (SoftExtended::scaleNormal(x, k, scaled))
-        return scaled;
-#endif
-    constexpr int ExponentBias = 16383;
-    if (k >= 2 - ExponentBias && k <= ExponentBias) {
-        const ExtendedBits power{static_cast<std::uint16_t>(k + ExponentBias),
-                                 std::uint64_t{1} << 63};
-        return x * ExtendedFromBits(power);
-    }
-    return ExtendedScale(x, k);
-}
+} // namespace
 
-// Whether x needs none of the checks below: SoftExtended tells |x| < 2^13 by
-// the exponent field alone, which is cheaper than comparing.
-bool WellInsideRange(Extended x) {
-#if KORVESSA_NATIVE_EXTENDED
-    static_cast<void>(x);
-    return false;
-#else
-    return x.biasedExponent() < SoftExtended::ExponentBias + 13;
-#endif
-}
-
-// The x87's steps, whose bits every build gives.
-Extended ExpBySteps(Extended x) {
-    if (!WellInsideRange(x)) {
+Extended ExtendedExpBySteps(Extended x) {
+    // Nothing to check for |x| < 2^13, the usual case.
+    if (!ExtendedBelowPowerOfTwo(x, 13)) {
         if (ExtendedIsNaN(x))
             return x;
         if (x > HighestArgument)
@@ -212,41 +118,37 @@ Extended ExpBySteps(Extended x) {
     const Extended scaled = x * SixtyFourByLn2;
     const long long n = ExtendedRoundToInteger(scaled);
     const Extended nl = n;
-    Double2 r = TwoSum(x - nl * Ln2By64First, -(nl * Ln2By64Second));
-    r.lo -= nl * Ln2By64Third;
+    Double2 r = ExtendedTwoSum(x - nl * Ln2By64First, -(nl * Ln2By64Second));
+    r.low -= nl * Ln2By64Third;
 
-    // e^r - 1 = r + r^2/2 + r^3 P(r); r.lo enters as e^r.lo = 1 + r.lo, times
-    // e^r.hi.
-    const Double2 square = TwoProduct(r.hi, r.hi);
+    // e^r - 1 = r + r^2/2 + r^3 P(r); r.low enters as e^r.low = 1 + r.low, times
+    // e^r.high.
+    const Double2 square = ExtendedTwoProduct(r.high, r.high);
     Extended polynomial = InverseFactorials[6];
     for (int i = 5; i >= 0; --i)
-        polynomial = InverseFactorials[i] + r.hi * polynomial;
+        polynomial = InverseFactorials[i] + r.high * polynomial;
     const Extended small =
-        square.hi * r.hi * polynomial + (r.lo + (r.lo * r.hi + ExtendedHalf(square.lo)));
-    const Double2 firstTerms = TwoSum(r.hi, ExtendedHalf(square.hi));
-    const Double2 expMinusOne = FastTwoSum(firstTerms.hi, firstTerms.lo + small);
+        square.high * r.high * polynomial + (r.low + (r.low * r.high + ExtendedHalf(square.low)));
+    const Double2 firstTerms = ExtendedTwoSum(r.high, ExtendedHalf(square.high));
+    const Double2 expMinusOne = ExtendedFastTwoSum(firstTerms.high, firstTerms.low + small);
 
     // 2^(j/64) e^r = t + t (e^r - 1), n = 64 k + j.
     const int j = static_cast<int>(n & 63);
     const int k = static_cast<int>((n - j) / 64);
     const Double2& t = PowersOfTwo[j];
-    const Double2 product = TwoProduct(t.hi, expMinusOne.hi);
-    const Extended productLow = product.lo + (t.hi * expMinusOne.lo + t.lo * expMinusOne.hi);
-    const Double2 sum = TwoSum(t.hi, product.hi);
-    const Extended rounded = sum.hi + (sum.lo + (t.lo + productLow));
-    return TimesPowerOfTwo(rounded, k);
+    const Double2 product = ExtendedTwoProduct(t.high, expMinusOne.high);
+    const Extended productLow = product.low + (t.high * expMinusOne.low + t.low * expMinusOne.high);
+    const Double2 sum = ExtendedTwoSum(t.high, product.high);
+    const Extended rounded = sum.high + (sum.low + (t.low + productLow));
+    return ExtendedTimesPowerOfTwo(rounded, k);
 }
 
-} // namespace
-
 Extended ExtendedExp(Extended x) {
-#if !KORVESSA_NATIVE_EXTENDED
     // The same bits at a small part of the cost, for nearly every argument.
     Extended quick;
     if (QuickExtendedExp(x, quick))
         return quick;
-#endif
-    return ExpBySteps(x);
+    return ExtendedExpBySteps(x);
 }
 
 } // namespace korvessa

@@ -16,10 +16,10 @@
 // only library functions called are exact ones (lrint for the multiple of
 // ln2/64, ldexp for the power of two where the result is near or below the
 // smallest normal Extended; elsewhere a multiplication by the power of two,
-// which is exact), which give the same on every platform. Where Extended is
-// SoftExtended, each of those steps is a routine of its own; QuickExtendedExp
-// (ExtendedExpQuick.h) then gives the same bits for nearly every argument at
-// a small part of the cost, and the steps are taken only where it declines.
+// which is exact), which give the same on every platform. QuickExtendedExp
+// (ExtendedExpQuick.h) gives the same bits for nearly every argument at a
+// small part of the cost, in pairs of doubles; ExtendedExp takes the steps
+// (ExtendedExpBySteps) only where it declines.
 //
 // Accuracy: the value before the last rounding is within about 2^-85 of e^x
 // (relative), so the result is e^x correctly rounded unless e^x lies within
@@ -43,5 +43,9 @@
 namespace korvessa {
 
 Extended ExtendedExp(Extended x);
+
+// The steps alone, which ExtendedExp takes where QuickExtendedExp declines:
+// the reference that holds the quick path to the hardware in the tests.
+Extended ExtendedExpBySteps(Extended x);
 
 } // namespace korvessa

@@ -1,7 +1,9 @@
-// QuickExtendedExp(x, result): e to the power x for SoftExtended, computed in
+// QuickExtendedExp(x, result): e to the power x in Extended, computed in
 // pairs of doubles by the processor's own double arithmetic, which costs a
-// small part of ExtendedExp's steps in software; or false, and ExtendedExp
-// takes its steps.
+// small part of ExtendedExp's steps: in software, and on the x87 too, whose
+// extended operations have longer latencies than the double ones and whose
+// steps need a split product at every multiplication. Or false, and
+// ExtendedExp takes its steps.
 //
 // Method: x = (256 k + j) ln2/256 + r with |r| <= ln2/512 (plus a little),
 // the multiple of ln2/256 taken off in three parts; x itself is split
@@ -28,10 +30,23 @@
 // Error cases: none; the answer false is the only other outcome.
 #pragma once
 
-#include "core/extended/SoftExtended.h"
+#include "core/extended/Extended.h"
 
 namespace korvessa {
 
-bool QuickExtendedExp(SoftExtended x, SoftExtended& result);
+bool QuickExtendedExp(Extended x, Extended& result);
+// The same for a value by its bits (as the x87 holds it), which spares a
+// caller that has the bits the conversions.
+bool QuickExtendedExp(ExtendedBits x, ExtendedBits& result);
+
+// How many arguments QuickExtendedExps takes at once.
+inline constexpr int QuickExpLanes = 4;
+// QuickExtendedExp for QuickExpLanes arguments at once, the same bits for
+// each: answered[i] says whether result[i] holds e^x[i] or the lane is left
+// to ExtendedExp's steps. Independent arguments side by side keep the
+// processor busy where one argument's chain of dependent operations would
+// leave it waiting.
+void QuickExtendedExps(const ExtendedBits (&x)[QuickExpLanes],
+                       ExtendedBits (&result)[QuickExpLanes], bool (&answered)[QuickExpLanes]);
 
 } // namespace korvessa

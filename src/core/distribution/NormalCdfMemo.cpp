@@ -95,6 +95,11 @@ void NormalCdfMemo::remember(std::uint64_t key, double value) {
     }
 }
 
+void NormalCdfMemo::prefetch(double x) const noexcept {
+    if (m_places)
+        __builtin_prefetch(&m_places[placeOf(bitsOf(x))]);
+}
+
 Estimate NormalCdfMemo::NormalCdf(double x) {
     const std::uint64_t key = bitsOf(x);
     // The marks of an empty or claimed place are no argument's key (their

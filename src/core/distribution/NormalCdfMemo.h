@@ -35,6 +35,12 @@ public:
     // number of threads may call it at once.
     Estimate NormalCdf(double x);
 
+    // Starts bringing the places x may take in from memory, so that a
+    // NormalCdf(x) soon after finds them at hand: a caller that knows several
+    // arguments ahead has their memory fetched together rather than one
+    // after another. Changes nothing else.
+    void prefetch(double x) const noexcept;
+
     // How many places hold a result (a count over the whole table).
     std::size_t filledPlaces() const;
 

@@ -30,18 +30,25 @@ double NormalDensity(double x);
 
 // The extended trapezoid rule's stages for the density over [a, b], each
 // refining the one before: stage n is the composite rule with 2^(n-1) equal
-// parts, the points new to it summed in order from a.
+// parts, the points new to it summed in order from a. The first call works
+// out the densities of the first four stages together (every Simpson
+// integral takes at least four), so that they share the exponential's lanes.
 class TrapezoidStages {
 public:
     TrapezoidStages(double a, double b) : m_a(a), m_b(b) {}
     // The estimate of the next stage (stage 1 on the first call).
     double next();
 
+    // b, then the points new to stages 2, 3 and 4: 1, 2 and 4 of them.
+    static constexpr int EarlyPoints = 8;
+
 private:
     double m_a;
     double m_b;
     double m_estimate = 0;
     int m_newPoints = 0; // that the next stage adds; 0 before stage 1
+    // The densities at the early points; stage n's at [2^(n-2), 2^(n-1)).
+    double m_earlyDensities[EarlyPoints] = {};
 };
 
 Estimate SimpsonIntegral(double a, double b);

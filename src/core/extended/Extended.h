@@ -12,6 +12,7 @@
 // double, which differs from one processor to the next.
 #pragma once
 
+#include "core/extended/ErrorFree.h"
 #include "core/extended/SoftExtended.h"
 
 #include <cmath>
@@ -165,6 +166,50 @@ inline Extended ExtendedInfinity() {
 }
 #endif
 
+// |x| < 2^exponent, for 0 <= exponent < 64 (false for infinities and NaNs).
+// SoftExtended tells it by the exponent field alone.
+inline bool ExtendedBelowPowerOfTwo(Extended x, int exponent) {
+#if KORVESSA_NATIVE_EXTENDED
+    return std::fabs(x) < static_cast<long double>(std::uint64_t{1} << exponent);
+#else
+    return x.biasedExponent() < SoftExtended::ExponentBias + exponent;
+#endif
+}
+
+// The exact sums and products of Extended (ErrorFree.h): the error-free
+// transformations of the basic operations where Extended is long double;
+// SoftExtended has the same two values at hand, at a small part of the
+// cost, and takes the transformations only where its shortcuts do not apply.
+#if KORVESSA_NATIVE_EXTENDED
+template <> struct Splitter<Extended> {
+    static constexpr Extended value = 0x100000001p0_ext; // 2^32 + 1
+};
+#endif
+
+// a + b exactly, for any a and b; for |a| >= |b|; a * b exactly (an error
+// of zero +0, as Knuth's and Dekker's).
+#if KORVESSA_NATIVE_EXTENDED
+inline ExactPair<Extended> ExtendedTwoSum(Extended a, Extended b) {
+    return KnuthTwoSum(a, b);
+}
+inline ExactPair<Extended> ExtendedFastTwoSum(Extended a, Extended b) {
+    return DekkerFastTwoSum(a, b);
+}
+inline ExactPair<Extended> ExtendedTwoProduct(Extended a, Extended b) {
+    return DekkerTwoProduct(a, b);
+}
+#else
+inline ExactPair<Extended> ExtendedTwoSum(Extended a, Extended b) {
+    return SoftExtended::twoSum(a, b);
+}
+inline ExactPair<Extended> ExtendedFastTwoSum(Extended a, Extended b) {
+    return SoftExtended::fastTwoSum(a, b);
+}
+inline ExactPair<Extended> ExtendedTwoProduct(Extended a, Extended b) {
+    return SoftExtended::twoProduct(a, b);
+}
+#endif
+
 // a + b in Extended, rounded to double: double(Extended(a) + b).
 // SoftExtended tells it from the double sum and its error, which costs far
 // less than its own sum and conversions.
@@ -217,6 +262,33 @@ inline Extended ExtendedFromBits(ExtendedBits bits) {
 #else
     return SoftExtended::fromBits(bits.signExponent, bits.significand);
 #endif
+}
+
+// x * 2^k, rounded once, as the product with the power of two gives it:
+// exact wherever the result is a normal number. SoftExtended moves the
+// exponent alone there; the x87 multiplies by 2^k loaded from a double's
+// bits, where a double holds it. Elsewhere 2^k is built from its bits (the
+// 64-bit significand with its leading bit set, then the exponent biased by
+// 16383), which costs far less than the library's ldexp, and ldexp takes the
+// rest.
+KORVESSA_SOFT_INLINE Extended ExtendedTimesPowerOfTwo(Extended x, int k) {
+#if KORVESSA_NATIVE_EXTENDED
+    if (k > -1023 && k < 1024) {
+        const std::uint64_t bits = static_cast<std::uint64_t>(k + 1023) << 52;
+        double power = 0;
+        std::memcpy(&power, &bits, sizeof power);
+        return x * static_cast<long double>(power);
+    }
+#else
+    Extended scaled;
+    if (SoftExtended::scaleNormal(x, k, scaled))
+        return scaled;
+#endif
+    constexpr int ExponentBias = 16383;
+    if (k >= 2 - ExponentBias && k <= ExponentBias)
+        return x * ExtendedFromBits(
+                       {static_cast<std::uint16_t>(k + ExponentBias), std::uint64_t{1} << 63});
+    return ExtendedScale(x, k);
 }
 
 // A positive, finite value in exponent notation with `precision` digits

@@ -46,7 +46,7 @@ SoftExtendedWide wideQuotient(std::uint64_t x, std::uint64_t y, std::uint64_t& r
 #else
     // x >= y: the quotient's bit 64 set, then (x - y) * 2^64 / y.
     const bool above = x >= y;
-    const std::uint64_t low = SoftExtended::divideWide(above ? x - y : x, y, remainder);
+    const std::uint64_t low = DivideWide(above ? x - y : x, y, remainder);
     return (static_cast<SoftExtendedWide>(above ? 1 : 0) << 64) | low;
 #endif
 }

@@ -13,16 +13,13 @@
 // exponent field is not 0. Flags and exceptions are not kept.
 #pragma once
 
+#include "core/extended/ErrorFree.h"
+#include "core/extended/WideArithmetic.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace korvessa {
-
-__extension__ typedef unsigned __int128 SoftExtendedWide;
-
-// The basic operations are inlined where they are used: a call costs about
-// as much as a sum.
-#define KORVESSA_SOFT_INLINE inline __attribute__((always_inline))
 
 class SoftExtended {
 public:
@@ -148,6 +145,7 @@ public:
     // for a NaN) the x87's integer indefinite, the lowest long long.
     friend long long llrint(SoftExtended x);
 
+private:
     // Rounds W * 2^(biased - bias - 127) (W with its top bit set, or 0), and
     // anything below W when sticky, to the format.
     static SoftExtended roundAndPack(bool negative, int biased, SoftExtendedWide wide,
@@ -197,29 +195,38 @@ public:
 
     static SoftExtended propagateNaN(SoftExtended a, SoftExtended b);
 
-    // a * b as 128 bits: one instruction on 64-bit processors; four 32-bit
-    // products on WebAssembly, which would otherwise call a library routine.
-    KORVESSA_SOFT_INLINE static void multiplyWide(std::uint64_t a, std::uint64_t b,
-                                                  std::uint64_t& high, std::uint64_t& low) {
-#if defined(__x86_64__) || defined(__aarch64__)
-        const SoftExtendedWide product = static_cast<SoftExtendedWide>(a) * b;
-        high = static_cast<std::uint64_t>(product >> 64);
-        low = static_cast<std::uint64_t>(product);
-#else
-        constexpr std::uint64_t Half = 0xffffffffu;
-        const std::uint64_t aLow = a & Half;
-        const std::uint64_t aHigh = a >> 32;
-        const std::uint64_t bLow = b & Half;
-        const std::uint64_t bHigh = b >> 32;
-        const std::uint64_t lowLow = aLow * bLow;
-        const std::uint64_t lowHigh = aLow * bHigh;
-        const std::uint64_t highLow = aHigh * bLow;
-        const std::uint64_t middle = (lowLow >> 32) + (lowHigh & Half) + (highLow & Half);
-        high = aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32);
-        low = (middle << 32) | (lowLow & Half);
-#endif
+public:
+    // x * x for a double x, rounded once: the bits SoftExtended(x) *
+    // SoftExtended(x) gives, at a small part of the cost where x is a normal
+    // double (whose square always lies well inside the format's range).
+    KORVESSA_SOFT_INLINE static SoftExtended squareOf(double x) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &x, sizeof bits);
+        const auto exponent = static_cast<int>((bits >> 52) & 0x7ff);
+        if (exponent == 0 || exponent == 0x7ff) {
+            const SoftExtended value = x;
+            return value * value;
+        }
+        const std::uint64_t significand = (bits << 11) | IntegerBit;
+        std::uint64_t high = 0;
+        std::uint64_t low = 0;
+        MultiplyWide(significand, significand, high, low);
+        return roundProduct(false, 2 * (exponent - 1023) + ExponentBias, high, low);
     }
 
+private:
+    // A product of two significands (high and low, 128 bits) in units of
+    // 2^(biased - bias - 126), rounded: shifted left by one place where its
+    // top bit is clear, which happens by chance, so without a branch.
+    KORVESSA_SOFT_INLINE static SoftExtended roundProduct(bool negative, int biased,
+                                                          std::uint64_t high, std::uint64_t low) {
+        const bool top = (high & IntegerBit) != 0;
+        const std::uint64_t shiftedHigh = (high << 1) | (low >> 63);
+        return roundQuick(negative, biased + (top ? 1 : 0), top ? high : shiftedHigh,
+                          top ? low : low << 1);
+    }
+
+public:
     // a + b rounded to the format and then to a double, the bits
     // double(SoftExtended(a) + b) has, by the processor's own double sum and
     // its exact error (Knuth's): the double sum is nearest to a + b, and the
@@ -229,10 +236,7 @@ public:
     // odd, the tie then going to the even neighbour toward a + b. Sums that
     // are not normal doubles far from the smallest go through the format.
     static double sumToDouble(double a, double b) {
-        const double sum = a + b;
-        const double bPart = sum - a;
-        const double aPart = sum - bPart;
-        const double error = (a - aPart) + (b - bPart);
+        const auto [sum, error] = KnuthTwoSum(a, b);
         if (error == 0)
             return sum;
         std::uint64_t bits = 0;
@@ -256,35 +260,6 @@ public:
         return toward;
     }
 
-    // (high * 2^64) / divisor and what remains, for high < divisor and the
-    // divisor's top bit set: two quotient digits of 32 bits, each estimated
-    // by a 64-bit division and corrected (Knuth's algorithm D for 128 by 64
-    // bits), inline where the processor has no wider division than 64 bits
-    // (WebAssembly, 64-bit ARM), rather than a call of the library's 128-bit
-    // division for every quotient.
-    static std::uint64_t divideWide(std::uint64_t high, std::uint64_t divisor,
-                                    std::uint64_t& remainder) {
-        constexpr std::uint64_t Base = std::uint64_t{1} << 32;
-        const std::uint64_t divisorHigh = divisor >> 32;
-        const std::uint64_t divisorLow = divisor & (Base - 1);
-        const auto digit = [&](std::uint64_t dividend) {
-            std::uint64_t q = dividend / divisorHigh;
-            std::uint64_t rest = dividend - q * divisorHigh;
-            while (q >= Base || q * divisorLow > (rest << 32)) {
-                --q;
-                rest += divisorHigh;
-                if (rest >= Base)
-                    break;
-            }
-            return q;
-        };
-        const std::uint64_t first = digit(high);
-        const std::uint64_t middle = (high << 32) - first * divisor;
-        const std::uint64_t second = digit(middle);
-        remainder = (middle << 32) - second * divisor;
-        return (first << 32) | second;
-    }
-
     // x * 2^exponent where both x and the result are normal numbers: the
     // exponent field alone moves, exactly as the product with the power of
     // two would give it; false otherwise (zeros, subnormals, infinities, NaNs,
@@ -300,6 +275,7 @@ public:
         return true;
     }
 
+private:
     // |a| < |b| for finite values.
     static constexpr bool magnitudeLess(SoftExtended a, SoftExtended b) {
         const int ea = a.biasedExponent();
@@ -307,7 +283,6 @@ public:
         return ea != eb ? ea < eb : a.m_significand < b.m_significand;
     }
 
-private:
     static int leadingZeros(SoftExtendedWide wide) {
         const auto high = static_cast<std::uint64_t>(wide >> 64);
         return high != 0 ? __builtin_clzll(high)
@@ -332,14 +307,21 @@ private:
     // field well inside the range.
     KORVESSA_SOFT_INLINE static SoftExtended
     roundQuick(bool negative, int biased, std::uint64_t significand, std::uint64_t below) {
-        const bool half = (below >> 63) != 0;
-        if (half && ((below << 1) != 0 || (significand & 1) != 0)) {
-            if (++significand == 0) {
-                significand = IntegerBit;
-                ++biased;
-            }
+        significand += roundsUp(below >> 63, (below << 1) | (significand & 1));
+        if (significand == 0) { // carried out of the top: the next power of two
+            significand = IntegerBit;
+            ++biased;
         }
         return fromBits(static_cast<std::uint16_t>((negative ? SignBit : 0) | biased), significand);
+    }
+
+    // 1 where a value rounds up to nearest, ties to even: the first bit
+    // below it (half) is set and so is any bit further below or its own last
+    // bit (nonzero otherwise). Worked out without a branch, which would go
+    // either way by chance for the values the program computes.
+    KORVESSA_SOFT_INLINE static std::uint64_t roundsUp(std::uint64_t half,
+                                                       std::uint64_t stickyOrOdd) {
+        return half & static_cast<std::uint64_t>(stickyOrOdd != 0);
     }
 
     // An exact result of (kept * 2^64 + rest) units of 2^(biased - bias -
@@ -359,7 +341,6 @@ private:
         low = remainder == 0 ? SoftExtended() : fromParts(negative != up, remainder, unit);
     }
 
-public:
     // a * b exactly as high + low, high the product rounded (what a * b
     // gives) and low what remains (+0 when nothing does), where Dekker's
     // product is exact; false otherwise. Error-free transformations built
@@ -379,7 +360,7 @@ public:
         const bool negative = a.negative() != b.negative();
         std::uint64_t kept = 0;
         std::uint64_t rest = 0;
-        multiplyWide(a.m_significand, b.m_significand, kept, rest);
+        MultiplyWide(a.m_significand, b.m_significand, kept, rest);
         if ((kept & IntegerBit) != 0) {
             ++biased;
         } else {
@@ -418,6 +399,16 @@ public:
                    static_cast<std::uint64_t>(sum), high, low);
         return true;
     }
+
+public:
+    // The error-free sum and product (ErrorFree.h): the same two values as
+    // Knuth's and Dekker's transformations of the basic operations, from
+    // the exact result at hand where it applies, at a small part of the
+    // cost; the transformations elsewhere.
+    static ExactPair<SoftExtended> twoSum(SoftExtended a, SoftExtended b);
+    // For |a| >= |b|.
+    static ExactPair<SoftExtended> fastTwoSum(SoftExtended a, SoftExtended b);
+    static ExactPair<SoftExtended> twoProduct(SoftExtended a, SoftExtended b);
 
 private:
     // Finite, non-zero and far from both ends of the range: the quick paths.
@@ -527,6 +518,41 @@ private:
     std::uint16_t m_signExponent = 0;
 };
 
+// Veltkamp's splitter of the 64-bit significand, 2^32 + 1.
+template <> struct Splitter<SoftExtended> {
+    static constexpr SoftExtended value = SoftExtended::fromMagnitude(false, 0x100000001u);
+};
+
+inline ExactPair<SoftExtended> SoftExtended::twoSum(SoftExtended a, SoftExtended b) {
+    if (magnitudeLess(a, b)) {
+        const SoftExtended larger = b;
+        b = a;
+        a = larger;
+    }
+    ExactPair<SoftExtended> exact{};
+    if (exactSum(a, b, exact.high, exact.low))
+        return exact;
+    // Dekker's three operations, the larger first: an error of zero is +0,
+    // as Knuth's is.
+    const SoftExtended sum = a + b;
+    const SoftExtended error = b - (sum - a);
+    return {sum, error.isZero() ? SoftExtended() : error};
+}
+
+inline ExactPair<SoftExtended> SoftExtended::fastTwoSum(SoftExtended a, SoftExtended b) {
+    ExactPair<SoftExtended> exact{};
+    if (!magnitudeLess(a, b) && exactSum(a, b, exact.high, exact.low))
+        return exact;
+    return DekkerFastTwoSum(a, b);
+}
+
+inline ExactPair<SoftExtended> SoftExtended::twoProduct(SoftExtended a, SoftExtended b) {
+    ExactPair<SoftExtended> exact{};
+    if (exactProduct(a, b, exact.high, exact.low))
+        return exact;
+    return DekkerTwoProduct(a, b);
+}
+
 inline SoftExtended::SoftExtended(double value) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -556,10 +582,7 @@ inline SoftExtended::operator double() const {
         // A normal double, or the largest rounded up to infinity: the usual
         // case, first.
         std::uint64_t kept = m_significand >> 11;
-        const bool half = ((m_significand >> 10) & 1) != 0;
-        const bool rest = (m_significand & 0x3ff) != 0;
-        if (half && (rest || (kept & 1) != 0))
-            ++kept;
+        kept += roundsUp((m_significand >> 10) & 1, (m_significand & 0x3ff) | (kept & 1));
         kept += static_cast<std::uint64_t>(normalExponent - 1) << 52;
         if (kept >= std::uint64_t{0x7ff} << 52)
             kept = std::uint64_t{0x7ff} << 52;
@@ -612,11 +635,8 @@ KORVESSA_SOFT_INLINE SoftExtended operator*(SoftExtended a, SoftExtended b) {
         if (sum >= SoftExtended::QuickLowest && sum <= SoftExtended::QuickHighest) {
             std::uint64_t high = 0;
             std::uint64_t low = 0;
-            SoftExtended::multiplyWide(a.m_significand, b.m_significand, high, low);
-            if ((high & SoftExtended::IntegerBit) != 0)
-                return SoftExtended::roundQuick(negative, sum + 1, high, low);
-            high = (high << 1) | (low >> 63);
-            return SoftExtended::roundQuick(negative, sum, high, low << 1);
+            MultiplyWide(a.m_significand, b.m_significand, high, low);
+            return SoftExtended::roundProduct(negative, sum, high, low);
         }
     }
     if (!a.isFinite() || !b.isFinite()) {

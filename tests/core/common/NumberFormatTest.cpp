@@ -47,6 +47,10 @@ const FixedCase FixedCases[] = {
     {"EighteenDigitsCarryToHalf", 0.12499999999999999999L, 0, 2, '.', "0.13"},
     {"EighteenDigitsCarryToHalfNoDecimals", 0.4999999999999999999L, 0, 0, '.', "1"},
     {"EighteenDigitsCarryAboveOne", 1.0049999999999999999L, 0, 2, '.', "1.01"},
+    // Nines after the rounding digit that run past the first nine digits
+    // worked out: the next ones decide.
+    {"NinesIntoTheNextDigits", 0.1249999999993L, 0, 2, '.', "0.12"},
+    {"NinesIntoTheNextDigitsAboveHalf", 0.1259999999993L, 0, 2, '.', "0.13"},
     {"DoubleBelowItsDecimal", 2.675, 0, 2, '.', "2.67"},
     {"DoubleBelowItsDecimalOneHundredth", 1.005, 0, 2, '.', "1.00"},
     {"DigitsBeyondEighteenAreZero", 0.1, 0, 20, '.', "0.10000000000000000600"},

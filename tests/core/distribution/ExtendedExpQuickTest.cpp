@@ -1,8 +1,9 @@
-// The software type's quick exponential against the x87 running ExtendedExp's
-// steps: wherever the quick path answers, its bits are the hardware's. Built
-// where Extended is the x87's own long double.
+// The quick exponential against the x87 running ExtendedExp's steps: wherever
+// the quick path answers, its bits are the hardware's. Built where Extended
+// is the x87's own long double.
 #include "core/distribution/ExtendedExpQuick.h"
 #include "core/distribution/ExtendedExp.h"
+#include "core/distribution/NormalDistribution.h"
 
 #include "support/X87Bits.h"
 
@@ -24,13 +25,13 @@ struct Tally {
 };
 
 void check(long double x, Tally& tally) {
-    SoftExtended quick;
-    if (!QuickExtendedExp(softwareValue(bitsOf(x)), quick)) {
+    long double quick = 0;
+    if (!QuickExtendedExp(x, quick)) {
         ++tally.declined;
         return;
     }
     ++tally.answered;
-    const X87Bits steps = bitsOf(ExtendedExp(x));
+    const X87Bits steps = bitsOf(ExtendedExpBySteps(x));
     if (!(bitsOf(quick) == steps) && ++tally.wrong <= 5)
         ADD_FAILURE() << std::hexfloat << "e^" << x << ": quick " << shown(bitsOf(quick))
                       << ", steps " << shown(steps);
@@ -95,15 +96,81 @@ TEST(QuickExtendedExp, GivesTheStepsBitsAcrossItsRange) {
 }
 
 TEST(QuickExtendedExp, ZeroGivesOneAndTheRestIsLeftToTheSteps) {
-    SoftExtended result;
-    ASSERT_TRUE(QuickExtendedExp(SoftExtended(0), result));
-    EXPECT_TRUE(result == SoftExtended(1));
-    ASSERT_TRUE(QuickExtendedExp(-SoftExtended(0), result));
-    EXPECT_TRUE(result == SoftExtended(1));
+    long double result = 0;
+    ASSERT_TRUE(QuickExtendedExp(0.0L, result));
+    EXPECT_TRUE(bitsOf(result) == bitsOf(1.0L));
+    ASSERT_TRUE(QuickExtendedExp(-0.0L, result));
+    EXPECT_TRUE(bitsOf(result) == bitsOf(1.0L));
     for (const long double x :
          {0x1p13L, -0x1p13L, 20000.0L, 0x1p-901L, -0x1p-1000L, static_cast<long double>(INFINITY),
           static_cast<long double>(-INFINITY), static_cast<long double>(NAN)})
-        EXPECT_FALSE(QuickExtendedExp(softwareValue(bitsOf(x)), result)) << static_cast<double>(x);
+        EXPECT_FALSE(QuickExtendedExp(x, result)) << static_cast<double>(x);
+}
+
+// Four arguments side by side give, lane by lane, what each gives alone:
+// arguments in and out of the quick range, 0, infinities and NaNs mixed in
+// every lane.
+TEST(QuickExtendedExps, EachLaneGivesWhatItsArgumentGivesAlone) {
+    const long double special[] = {0.0L,
+                                   -0.0L,
+                                   0x1p13L,
+                                   -20000.0L,
+                                   0x1p-950L,
+                                   static_cast<long double>(INFINITY),
+                                   static_cast<long double>(NAN)};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> scores(-12.0, 12.0);
+    std::uniform_int_distribution<int> pick(0, 9);
+    int wrong = 0;
+    for (int round = 0; round < 200000; ++round) {
+        ExtendedBits x[QuickExpLanes];
+        for (ExtendedBits& lane : x) {
+            const int which = pick(random);
+            const long double z = scores(random);
+            lane = ExtendedBitsOf(which < 7 && round % 5 == 0 ? special[which] : -(z * 0.5L) * z);
+        }
+        ExtendedBits result[QuickExpLanes];
+        bool answered[QuickExpLanes];
+        QuickExtendedExps(x, result, answered);
+        for (int i = 0; i < QuickExpLanes; ++i) {
+            ExtendedBits alone{};
+            const bool answeredAlone = QuickExtendedExp(x[i], alone);
+            const bool same = answered[i] == answeredAlone &&
+                              (!answeredAlone || (result[i].signExponent == alone.signExponent &&
+                                                  result[i].significand == alone.significand));
+            if (!same && ++wrong <= 5)
+                ADD_FAILURE() << "lane " << i << " of round " << round;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// The density's operations, done in the software type on the values' bits,
+// against the x87 doing them: -x^2/2 as (-x/2) x, e^ by the steps, the
+// product with the constant, the rounding to double.
+TEST(NormalDensity, GivesTheX87sBits) {
+    constexpr long double Constant = 0xCC42299B2EF00287p-65L; // 0.39894228
+    const auto x87 = [&](double x) {
+        const long double minusHalf = -0.5L * x;
+        return static_cast<double>(ExtendedExpBySteps(minusHalf * x) * Constant);
+    };
+    std::mt19937_64 random(3);
+    std::uniform_real_distribution<double> near(-12.0, 12.0);
+    std::uniform_real_distribution<double> far(-200.0, 200.0);
+    int wrong = 0;
+    const auto check = [&](double x) {
+        if (NormalDensity(x) != x87(x) && ++wrong <= 5)
+            ADD_FAILURE() << std::hexfloat << x << ": " << NormalDensity(x) << " against "
+                          << x87(x);
+    };
+    for (int i = 0; i < 300000; ++i) {
+        check(near(random));
+        check(far(random));
+    }
+    for (const double x : {0.0, -0.0, 0x1p-1074, 0x1p-1022, 1e-300, 38.5, 40.0, 150.0, 1e10,
+                           static_cast<double>(INFINITY)})
+        check(x);
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace

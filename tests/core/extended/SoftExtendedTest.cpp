@@ -291,10 +291,6 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
             a.significand |= Top;
             b.significand |= Top;
         }
-        SoftExtended high;
-        SoftExtended low;
-        if (!SoftExtended::exactProduct(softwareValue(a), softwareValue(b), high, low))
-            continue;
         const long double x = hardwareValue(a);
         const long double y = hardwareValue(b);
         long double xh = 0, xl = 0, yh = 0, yl = 0;
@@ -302,9 +298,13 @@ TEST(SoftExtended, ExactProductIsDekkersOnTheX87) {
         split(y, yh, yl);
         const volatile long double product = x * y;
         const long double error = ((xh * yh - product) + xh * yl + xl * yh) + xl * yl;
-        ASSERT_EQ(bitsOf(high), bitsOf(static_cast<long double>(product)))
+        if (!std::isfinite(error))
+            continue;
+        const ExactPair<SoftExtended> exact =
+            SoftExtended::twoProduct(softwareValue(a), softwareValue(b));
+        ASSERT_EQ(bitsOf(exact.high), bitsOf(static_cast<long double>(product)))
             << shown(a) << " " << shown(b);
-        ASSERT_EQ(bitsOf(low), bitsOf(error)) << shown(a) << " " << shown(b);
+        ASSERT_EQ(bitsOf(exact.low), bitsOf(error)) << shown(a) << " " << shown(b);
     }
 }
 
@@ -321,25 +321,22 @@ TEST(SoftExtended, ExactSumIsKnuthsOnTheX87) {
                 (b.signExponent & 0x8000) |
                 ((a.signExponent & 0x7fff) - static_cast<int>(random() % 70)));
             b.significand |= Top;
+            b = canonical(b); // at the bottom of the range, without the integer bit
         }
-        SoftExtended p = softwareValue(a);
-        SoftExtended q = softwareValue(b);
-        if (SoftExtended::magnitudeLess(p, q))
-            std::swap(p, q);
-        SoftExtended high;
-        SoftExtended low;
-        if (!SoftExtended::exactSum(p, q, high, low))
-            continue;
-        ++compared;
-        const volatile long double x = hardwareValue(bitsOf(p));
-        const volatile long double y = hardwareValue(bitsOf(q));
+        const volatile long double x = hardwareValue(a);
+        const volatile long double y = hardwareValue(b);
         const volatile long double sum = x + y;
         const long double bPart = sum - x;
         const long double aPart = sum - bPart;
         const long double error = (x - aPart) + (y - bPart);
-        ASSERT_EQ(bitsOf(high), bitsOf(static_cast<long double>(sum)))
+        if (!std::isfinite(error))
+            continue;
+        ++compared;
+        const ExactPair<SoftExtended> exact =
+            SoftExtended::twoSum(softwareValue(a), softwareValue(b));
+        ASSERT_EQ(bitsOf(exact.high), bitsOf(static_cast<long double>(sum)))
             << shown(a) << " " << shown(b);
-        ASSERT_EQ(bitsOf(low), bitsOf(error)) << shown(a) << " " << shown(b);
+        ASSERT_EQ(bitsOf(exact.low), bitsOf(error)) << shown(a) << " " << shown(b);
     }
     EXPECT_GT(compared, 100000);
 }

@@ -1,6 +1,6 @@
 // SoftExtended's division of 128 by 64 bits in 32-bit digits (what
 // WebAssembly and 64-bit ARM use) against the compiler's 128-bit division.
-#include "core/extended/SoftExtended.h"
+#include "core/extended/WideArithmetic.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 void expectQuotient(std::uint64_t high, std::uint64_t divisor) {
     const SoftExtendedWide numerator = static_cast<SoftExtendedWide>(high) << 64;
     std::uint64_t remainder = 0;
-    const std::uint64_t quotient = SoftExtended::divideWide(high, divisor, remainder);
+    const std::uint64_t quotient = DivideWide(high, divisor, remainder);
     EXPECT_EQ(quotient, static_cast<std::uint64_t>(numerator / divisor))
         << std::hex << high << " / " << divisor;
     EXPECT_EQ(remainder, static_cast<std::uint64_t>(numerator % divisor))
