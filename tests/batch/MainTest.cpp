@@ -205,6 +205,10 @@ TEST_F(FilesOfARun, DashOutputIsStandardOutput) {
 // A file that says it is empty but has content (the files of /proc) is read
 // to its end; the environment stands in for a CSV file here.
 TEST(Main, ReadsAFileThatSaysItIsEmpty) {
+#if KORVESSA_BATCH_EMULATED
+    GTEST_SKIP() << "the emulator's start (a shell script, then the emulator) changes the "
+                    "environment the command reads back from /proc/self/environ";
+#endif
     const std::string row = "100,95,110,87";
     const CommandOutcome run = runShell("env -i \"$(printf 'vc,pr,wm,ps\\n" + row + "\\n#=')\" " +
                                         Command + " --csv /proc/self/environ");
