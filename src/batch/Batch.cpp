@@ -10,7 +10,7 @@
 #include "core/batch/CsvOutput.h"
 #include "core/batch/Rows.h"
 #include "core/batch/Scoring.h"
-#include "core/common/ProgramIdentity.h"
+#include "core/common/ProgramVersion.h"
 #include "core/common/RegionalSettings.h"
 #include "core/distribution/NormalCdfMemo.h"
 
@@ -274,7 +274,7 @@ int runBatch(const std::vector<std::string>& args, const BatchConsole& console) 
     if (commandLine.help)
         return show(BatchUsage, console);
     if (commandLine.version)
-        return show(std::string(ProgramName) + ' ' + ApplicationVersion + '\n', console);
+        return show(versionText(ProgramName) + '\n', console);
     try {
         return runCases(commandLine, console);
     } catch (const std::bad_alloc&) {
