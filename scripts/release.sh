@@ -37,8 +37,10 @@ export SOURCE_DATE_EPOCH
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
 export TZ=UTC LC_ALL=C.UTF-8
 umask 022
+# Each part announced with the time taken so far.
+step() { echo "== $* ($((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
-echo "== A clean checkout of ${commit:0:12} in $src"
+step "A clean checkout of ${commit:0:12} in $src"
 rm -rf "$work"
 mkdir -p "$work"
 git clone -q --no-checkout "$repo" "$src"
@@ -53,11 +55,11 @@ artifacts=()
 stage=$work/stage
 mkdir -p "$stage"
 
-echo "== Debian package (amd64)"
+step "Debian package (amd64)"
 PACKAGE_BUILD_DIR=build-package bash scripts/package.sh "${reproducible[@]}" >/dev/null
 artifacts+=("build/korvessa_${version}_amd64.deb")
 
-echo "== korvessa-batch for ARM64 Linux"
+step "korvessa-batch for ARM64 Linux"
 BUILD_DIR=build-arm64 bash scripts/build-arm64.sh "${reproducible[@]}" -DKORVESSA_BUILD_TESTS=OFF
 arm=korvessa-batch-$version-linux-arm64
 mkdir -p "$stage/$arm/examples"
@@ -67,12 +69,12 @@ cp examples/cases.csv "$stage/$arm/examples/"
 bash scripts/archive.sh tar.gz "$work/$arm.tar.gz" "$stage" "$arm"
 artifacts+=("$work/$arm.tar.gz")
 
-echo "== Windows: the portable zip and the installer"
+step "Windows: the portable zip and the installer"
 BUILD_DIR=build-windows bash scripts/build-windows.sh "${reproducible[@]}" -DKORVESSA_BUILD_TESTS=OFF
 artifacts+=("build-windows/korvessa-$version-windows-x64.zip")
 artifacts+=("$(BUILD_DIR=build-windows bash scripts/package-windows.sh)")
 
-echo "== The browser page"
+step "The browser page"
 KORVESSA_WEB_PAGE_ONLY=1 BUILD_DIR=build-web bash scripts/build-web.sh "${reproducible[@]}"
 web=korvessa-web-$version
 cp -r build-web/web "$stage/$web"
@@ -84,7 +86,7 @@ sed -e "s/@VERSION@/$version/g" -e "s|@POLICY@|$policy|" dist/web/README.txt.in 
 bash scripts/archive.sh zip "$work/$web.zip" "$stage" "$web"
 artifacts+=("$work/$web.zip")
 
-echo "== The R and Python packages"
+step "The R and Python packages"
 if [ -f scripts/build-r.sh ]; then
   BUILD_DIR=build-r bash scripts/build-r.sh
   artifacts+=("build-r/korvessa_$version.tar.gz")
@@ -101,7 +103,7 @@ else
   echo "no scripts/build-python.sh at this commit: no Python packages"
 fi
 
-echo "== $out"
+step "$out"
 mkdir -p "$out"
 # Only what an earlier release put there goes: dist/ also holds the
 # packaging's sources.

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Checks a release as its users meet it, from the artifacts alone (dist/, or
+# the folder named as the argument), never from a build folder:
+#  - SHA256SUMS lists every artifact of the version and each matches;
+#  - every artifact carries CHANGELOG.md, and the programs, the page and
+#    the Windows version resource name the version and the expected commit
+#    (KORVESSA_COMMIT, else the checkout's HEAD);
+#  - the Debian package installed, tried and removed (scripts/check-package.sh),
+#    its korvessa-batch the Linux bytes that the others are compared with;
+#  - the ARM64 korvessa-batch (under qemu-user) and the portable zip's
+#    korvessa-batch.exe (under Wine) write those bytes, report and CSV, for
+#    the example cases and 2,000 generated ones;
+#  - the installer run silently under Wine, the program started, its
+#    worksheet saved and restored, and uninstalled
+#    (tests/desktop-win32/installer_wine_test.sh);
+#  - the page's zip unzipped into a new folder and the page's tests run
+#    against it, from the folder (file://) and from a local server;
+#  - the R package installed from its tarball into a new library and its
+#    tests run there; the Python wheel installed into a new virtual
+#    environment and its tests run there (each when the release has it).
+#
+#   bash scripts/verify-release.sh [DIST_DIR]
+#
+# Needs root (it installs the package) and the tools of the tests it runs.
+# WINDOW_TEXT_EXE may name the Windows tests' window_text.exe (else it is
+# built, in a folder of its own); KORVESSA_WINEPREFIX a Wine prefix to reuse.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dist=$(realpath "${1:-dist}")
+version=$(sed -n 's/^project(Korvessa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+commit=${KORVESSA_COMMIT:-$(git rev-parse --short=12 HEAD)}
+work=$(mktemp -d /tmp/korvessa-verify.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+expected_version="$version (commit $commit)"
+
+deb=korvessa_${version}_amd64.deb
+arm=korvessa-batch-$version-linux-arm64
+setup=korvessa-$version-setup.exe
+zip=korvessa-$version-windows-x64
+web=korvessa-web-$version
+r_package=korvessa_$version.tar.gz
+python_sdist=korvessa-$version.tar.gz
+
+echo "== SHA256SUMS"
+(cd "$dist" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not match"
+for artifact in "$deb" "$arm.tar.gz" "$setup" "$zip.zip" "$web.zip"; do
+  grep -q "  $artifact\$" "$dist/SHA256SUMS" || fail "SHA256SUMS does not list $artifact"
+done
+
+echo "== Unpacked: the Debian package, the ARM64 tarball, the portable zip, the page"
+dpkg-deb -x "$dist/$deb" "$work/deb"
+tar -xzf "$dist/$arm.tar.gz" -C "$work"
+unzip -q "$dist/$zip.zip" -d "$work"
+mkdir "$work/page"
+unzip -q "$dist/$web.zip" -d "$work/page"
+for changelog in "$work/deb/usr/share/doc/korvessa/CHANGELOG.md.gz" "$work/$arm/CHANGELOG.md" \
+  "$work/$zip/CHANGELOG.md" "$work/page/$web/CHANGELOG.md"; do
+  [ -f "$changelog" ] || fail "no CHANGELOG.md: $changelog"
+done
+grep -q "^## \[$version\] - " CHANGELOG.md || fail "CHANGELOG.md has no entry for $version"
+cmp <(gzip -dc "$work/deb/usr/share/doc/korvessa/CHANGELOG.md.gz") "$work/$zip/CHANGELOG.md" ||
+  fail "the package's and the zip's CHANGELOG.md differ"
+
+# The Linux bytes: the package's own korvessa-batch, run where it was unpacked.
+linux_batch=$work/deb/usr/bin/korvessa-batch
+arm_batch=$work/arm64-batch
+printf '#!/bin/sh\nexec qemu-aarch64 -L /usr/aarch64-linux-gnu "%s" "$@"\n' "$work/$arm/korvessa-batch" >"$arm_batch"
+export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
+export WINEPREFIX=${KORVESSA_WINEPREFIX:-$work/wineprefix}
+windows_batch=$work/windows-batch
+printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s" "$@"\n' "$work/$zip/korvessa-batch.exe" >"$windows_batch"
+chmod +x "$arm_batch" "$windows_batch"
+[ -d "$WINEPREFIX" ] || { /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true; }
+
+echo "== Versions"
+for batch in "$linux_batch" "$arm_batch" "$windows_batch"; do
+  shown=$("$batch" --version | tr -d '\r')
+  [ "$shown" = "korvessa-batch $expected_version" ] || fail "$batch --version: '$shown'"
+done
+grep -q "<footer id=\"pageVersion\">Korvessa $expected_version</footer>" "$work/page/$web/index.html" ||
+  fail "the page's footer does not say Korvessa $expected_version"
+strings -el "$work/$zip/korvessa.exe" | grep -qx "$expected_version" ||
+  fail "korvessa.exe's version resource does not say $expected_version"
+echo "korvessa-batch $expected_version (Linux, ARM64, Windows), the page's footer and korvessa.exe's resource"
+
+echo "== korvessa-batch: ARM64 and Windows against the Linux bytes"
+bash tests/windows/generate_cases.sh 2000 36 >"$work/generated.csv"
+for cases in examples/cases.csv "$work/generated.csv"; do
+  for format in report csv; do
+    options=()
+    [ "$format" = csv ] && options=(--csv)
+    LC_ALL=C.UTF-8 "$linux_batch" "${options[@]}" "$cases" >"$work/linux.$format"
+    for batch in "$arm_batch" "$windows_batch"; do
+      LC_ALL=C.UTF-8 "$batch" "${options[@]}" "$cases" >"$work/other.$format"
+      cmp "$work/linux.$format" "$work/other.$format" || fail "$batch and the package's differ on $cases ($format)"
+    done
+  done
+  echo "$(basename "$cases"): the same report and CSV ($(wc -c <"$work/linux.report") and $(wc -c <"$work/linux.csv") bytes)"
+done
+
+echo "== The Debian package"
+bash scripts/check-package.sh "$dist/$deb" "$arm_batch"
+
+echo "== The Windows installer under Wine"
+window_text=${WINDOW_TEXT_EXE:-}
+if [ -z "$window_text" ]; then
+  # A test's tool, not part of the release: it reads the program's windows.
+  cmake -S . -B "$work/window-text" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DKORVESSA_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$work/window-text" --target window_text >/dev/null
+  window_text=$work/window-text/tests/desktop-win32/window_text.exe
+fi
+bash tests/desktop-win32/installer_wine_test.sh "$dist/$setup" "$window_text" "$WINEPREFIX-gui" "$version"
+
+echo "== The page, unzipped into a new folder"
+[ -f "$work/page/$web/README.txt" ] || fail "no README.txt in the page's zip"
+KORVESSA_WEB_DIR=$work/page/$web KORVESSA_BATCH=$linux_batch bash tests/web/run.sh
+
+echo "== The R package, from its tarball into a new library"
+if [ -f "$dist/$r_package" ]; then
+  mkdir "$work/r-library"
+  R CMD INSTALL --install-tests -l "$work/r-library" "$dist/$r_package" >"$work/r-install.log" 2>&1 ||
+    { cat "$work/r-install.log"; fail "R CMD INSTALL $r_package"; }
+  (cd "$work" && R_LIBS="$work/r-library" Rscript -e \
+    'testthat::test_dir(system.file("tests", "testthat", package = "korvessa"), package = "korvessa",
+                        load_package = "installed", stop_on_failure = TRUE)')
+else
+  echo "SKIPPED: no $r_package in $dist (the commit has no scripts/build-r.sh)"
+fi
+
+echo "== The Python wheel, in a new virtual environment"
+wheels=("$dist"/korvessa-"$version"-*.whl)
+if [ -f "${wheels[0]}" ]; then
+  /usr/bin/python3 -m venv --system-site-packages "$work/venv"
+  "$work/venv/bin/pip" install -q --no-index --no-build-isolation "${wheels[0]}"
+  # The tests come with the source package; they import the installed one.
+  mkdir "$work/python-sdist"
+  tar -xzf "$dist/$python_sdist" -C "$work/python-sdist"
+  tests=$(find "$work/python-sdist" -maxdepth 3 -type d -name tests | head -n 1)
+  [ -n "$tests" ] || fail "no tests in $python_sdist"
+  (cd "$work" && "$work/venv/bin/python" -m pytest -q -p no:cacheprovider --import-mode=importlib "$tests")
+else
+  echo "SKIPPED: no Python wheel in $dist (the commit has no scripts/build-python.sh)"
+fi
+echo "PASS: Korvessa $expected_version, every artifact as a user installs it"
