@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Builds the release of one commit twice, in two folders, the second at
-# least a minute after the first (another time to stamp on anything that
-# takes the clock), and compares every artifact byte for byte. An artifact
+# Builds the release of one commit twice, in two folders, the second
+# starting at least a minute after the first (another time to stamp on
+# anything that takes the clock), and compares every artifact byte for byte. An artifact
 # that differs is shown by diffoscope (Debian's) in WORK/diffoscope/, and
-# the run fails. Two full release builds take about twice scripts/release.sh's
-# time, which is why CI leaves this to the benchmarks.
+# the run fails.
 #
 #   bash bench/release-reproducible.sh [COMMIT]     (default: HEAD)
 #
-# WORK (default build-reproducible/) holds both runs' folders.
+# WORK (default build-reproducible/) holds both runs' folders; the first
+# run's artifacts stay in WORK/first/dist.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 commit=$(git rev-parse --verify "${1:-HEAD}^{commit}")
@@ -16,8 +16,9 @@ work=$(realpath -m "${WORK:-build-reproducible}")
 rm -rf "$work"
 mkdir -p "$work"
 
+started=$SECONDS
 for run in first second; do
-  [ "$run" = second ] && sleep 60
+  [ "$run" = second ] && [ $((SECONDS - started)) -lt 61 ] && sleep $((61 - (SECONDS - started)))
   echo "== The $run build, in $work/$run ($(date -u +%T))"
   RELEASE_WORK=$work/$run/build RELEASE_DIR=$work/$run/dist bash scripts/release.sh "$commit" >"$work/$run.log" 2>&1 ||
     { tail -n 40 "$work/$run.log"; echo "FAIL: the $run build"; exit 1; }

@@ -23,7 +23,8 @@
 #
 # Needs root (it installs the package) and the tools of the tests it runs.
 # WINDOW_TEXT_EXE may name the Windows tests' window_text.exe (else it is
-# built, in a folder of its own); KORVESSA_WINEPREFIX a Wine prefix to reuse.
+# built, in a folder of its own); KORVESSA_WINEPREFIX a Wine prefix to reuse
+# (one the Windows tests made: build-windows/wineprefix-gui).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dist=$(realpath "${1:-dist}")
@@ -69,12 +70,15 @@ cmp <(gzip -dc "$work/deb/usr/share/doc/korvessa/CHANGELOG.md.gz") "$work/$zip/C
 linux_batch=$work/deb/usr/bin/korvessa-batch
 arm_batch=$work/arm64-batch
 printf '#!/bin/sh\nexec qemu-aarch64 -L /usr/aarch64-linux-gnu "%s" "$@"\n' "$work/$arm/korvessa-batch" >"$arm_batch"
-export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
-export WINEPREFIX=${KORVESSA_WINEPREFIX:-$work/wineprefix}
+# One Wine prefix for the installer's test and the command's runs, made
+# as the Windows tests make theirs (or theirs, reused).
+prefix=$(realpath -m "${KORVESSA_WINEPREFIX:-$work/wineprefix}")
+# shellcheck source=../tests/desktop-win32/wine.sh
+(source tests/desktop-win32/wine.sh && prepare_wine_prefix "$prefix")
+export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d WINEPREFIX=$prefix
 windows_batch=$work/windows-batch
 printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s" "$@"\n' "$work/$zip/korvessa-batch.exe" >"$windows_batch"
 chmod +x "$arm_batch" "$windows_batch"
-[ -d "$WINEPREFIX" ] || { /usr/lib/wine/wine64 wineboot --init >/dev/null 2>&1 || true; }
 
 echo "== Versions"
 for batch in "$linux_batch" "$arm_batch" "$windows_batch"; do
@@ -114,7 +118,7 @@ if [ -z "$window_text" ]; then
   cmake --build "$work/window-text" --target window_text >/dev/null
   window_text=$work/window-text/tests/desktop-win32/window_text.exe
 fi
-bash tests/desktop-win32/installer_wine_test.sh "$dist/$setup" "$window_text" "$WINEPREFIX-gui" "$version"
+bash tests/desktop-win32/installer_wine_test.sh "$dist/$setup" "$window_text" "$prefix" "$version"
 
 echo "== The page, unzipped into a new folder"
 [ -f "$work/page/$web/README.txt" ] || fail "no README.txt in the page's zip"
