@@ -60,7 +60,10 @@ PACKAGE_BUILD_DIR=build-package bash scripts/package.sh "${reproducible[@]}" >/d
 artifacts+=("build/korvessa_${version}_amd64.deb")
 
 step "korvessa-batch for ARM64 Linux"
-BUILD_DIR=build-arm64 bash scripts/build-arm64.sh "${reproducible[@]}" -DKORVESSA_BUILD_TESTS=OFF
+# The C++ runtime linked in: the command needs only the C library (glibc
+# 2.34 or later), whichever distribution runs it.
+BUILD_DIR=build-arm64 bash scripts/build-arm64.sh "${reproducible[@]}" -DKORVESSA_BUILD_TESTS=OFF \
+  "-DCMAKE_EXE_LINKER_FLAGS=-static-libstdc++ -static-libgcc"
 arm=korvessa-batch-$version-linux-arm64
 mkdir -p "$stage/$arm/examples"
 aarch64-linux-gnu-strip -o "$stage/$arm/korvessa-batch" build-arm64/src/batch/korvessa-batch

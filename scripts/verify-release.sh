@@ -37,6 +37,8 @@ fail() {
   exit 1
 }
 expected_version="$version (commit $commit)"
+# Each part announced with the time taken so far.
+step() { echo "== $* ($((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
 deb=korvessa_${version}_amd64.deb
 arm=korvessa-batch-$version-linux-arm64
@@ -46,13 +48,13 @@ web=korvessa-web-$version
 r_package=korvessa_$version.tar.gz
 python_sdist=korvessa-$version.tar.gz
 
-echo "== SHA256SUMS"
+step "SHA256SUMS"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not match"
 for artifact in "$deb" "$arm.tar.gz" "$setup" "$zip.zip" "$web.zip"; do
   grep -q "  $artifact\$" "$dist/SHA256SUMS" || fail "SHA256SUMS does not list $artifact"
 done
 
-echo "== Unpacked: the Debian package, the ARM64 tarball, the portable zip, the page"
+step "Unpacked: the Debian package, the ARM64 tarball, the portable zip, the page"
 dpkg-deb -x "$dist/$deb" "$work/deb"
 tar -xzf "$dist/$arm.tar.gz" -C "$work"
 unzip -q "$dist/$zip.zip" -d "$work"
@@ -80,7 +82,7 @@ windows_batch=$work/windows-batch
 printf '#!/bin/sh\nexec /usr/lib/wine/wine64 "%s" "$@"\n' "$work/$zip/korvessa-batch.exe" >"$windows_batch"
 chmod +x "$arm_batch" "$windows_batch"
 
-echo "== Versions"
+step "Versions"
 for batch in "$linux_batch" "$arm_batch" "$windows_batch"; do
   shown=$("$batch" --version | tr -d '\r')
   [ "$shown" = "korvessa-batch $expected_version" ] || fail "$batch --version: '$shown'"
@@ -91,40 +93,53 @@ strings -el "$work/$zip/korvessa.exe" | grep -qx "$expected_version" ||
   fail "korvessa.exe's version resource does not say $expected_version"
 echo "korvessa-batch $expected_version (Linux, ARM64, Windows), the page's footer and korvessa.exe's resource"
 
-echo "== korvessa-batch: ARM64 and Windows against the Linux bytes"
+step "korvessa-batch: ARM64 and Windows against the Linux bytes"
+# What a run writes, its messages and its exit status, into FILE.out, .err
+# and .status (generated cases have rows the checks reject: status 1).
+run_batch() {
+  local into=$1 status=0
+  shift
+  LC_ALL=C.UTF-8 "$@" >"$into.out" 2>"$into.err" || status=$?
+  echo "$status" >"$into.status"
+}
 bash tests/windows/generate_cases.sh 2000 36 >"$work/generated.csv"
 for cases in examples/cases.csv "$work/generated.csv"; do
   for format in report csv; do
     options=()
     [ "$format" = csv ] && options=(--csv)
-    LC_ALL=C.UTF-8 "$linux_batch" "${options[@]}" "$cases" >"$work/linux.$format"
+    run_batch "$work/linux" "$linux_batch" "${options[@]}" "$cases"
     for batch in "$arm_batch" "$windows_batch"; do
-      LC_ALL=C.UTF-8 "$batch" "${options[@]}" "$cases" >"$work/other.$format"
-      cmp "$work/linux.$format" "$work/other.$format" || fail "$batch and the package's differ on $cases ($format)"
+      run_batch "$work/other" "$batch" "${options[@]}" "$cases"
+      # Windows ends its messages' lines with CR LF, as its consoles do.
+      tr -d '\r' <"$work/other.err" >"$work/other.err-lf" && mv "$work/other.err-lf" "$work/other.err"
+      for part in out err status; do
+        cmp "$work/linux.$part" "$work/other.$part" ||
+          fail "$batch and the package's korvessa-batch differ on $cases ($format, standard $part)"
+      done
     done
   done
-  echo "$(basename "$cases"): the same report and CSV ($(wc -c <"$work/linux.report") and $(wc -c <"$work/linux.csv") bytes)"
+  echo "$(basename "$cases"): the same report and CSV, messages and status ($(wc -c <"$work/linux.out") bytes of CSV)"
 done
 
-echo "== The Debian package"
+step "The Debian package"
 bash scripts/check-package.sh "$dist/$deb" "$arm_batch"
 
-echo "== The Windows installer under Wine"
+step "The Windows installer under Wine"
 window_text=${WINDOW_TEXT_EXE:-}
 if [ -z "$window_text" ]; then
   # A test's tool, not part of the release: it reads the program's windows.
   cmake -S . -B "$work/window-text" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DKORVESSA_BUILD_BENCH=OFF >/dev/null
+    -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_BENCH=OFF >/dev/null
   cmake --build "$work/window-text" --target window_text >/dev/null
   window_text=$work/window-text/tests/desktop-win32/window_text.exe
 fi
 bash tests/desktop-win32/installer_wine_test.sh "$dist/$setup" "$window_text" "$prefix" "$version"
 
-echo "== The page, unzipped into a new folder"
+step "The page, unzipped into a new folder"
 [ -f "$work/page/$web/README.txt" ] || fail "no README.txt in the page's zip"
 KORVESSA_WEB_DIR=$work/page/$web KORVESSA_BATCH=$linux_batch bash tests/web/run.sh
 
-echo "== The R package, from its tarball into a new library"
+step "The R package, from its tarball into a new library"
 if [ -f "$dist/$r_package" ]; then
   mkdir "$work/r-library"
   R CMD INSTALL --install-tests -l "$work/r-library" "$dist/$r_package" >"$work/r-install.log" 2>&1 ||
@@ -136,7 +151,7 @@ else
   echo "SKIPPED: no $r_package in $dist (the commit has no scripts/build-r.sh)"
 fi
 
-echo "== The Python wheel, in a new virtual environment"
+step "The Python wheel, in a new virtual environment"
 wheels=("$dist"/korvessa-"$version"-*.whl)
 if [ -f "${wheels[0]}" ]; then
   /usr/bin/python3 -m venv --system-site-packages "$work/venv"
