@@ -4,7 +4,8 @@
 
 namespace korvessa {
 
-std::string versionText(std::string_view program, std::string_view version, std::string_view commit) {
+std::string versionText(std::string_view program, std::string_view version,
+                        std::string_view commit) {
     std::string text;
     text.append(program).append(" ").append(version);
     if (!commit.empty())
