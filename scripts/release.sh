@@ -90,14 +90,33 @@ bash scripts/archive.sh zip "$work/$web.zip" "$stage" "$web"
 artifacts+=("$work/$web.zip")
 
 step "The R and Python packages"
+# R CMD build and setuptools' sdist date every entry and the gzip header
+# with the time they run, and R writes that time and the user into
+# DESCRIPTION ("Packaged:"): the same files again, as scripts/archive.sh
+# writes them, Packaged at SOURCE_DATE_EPOCH. (The wheel takes
+# SOURCE_DATE_EPOCH itself.)
+repack() {
+  local archive=$1 unpacked=$work/repack/$(basename "$1") top
+  rm -rf "$unpacked"
+  mkdir -p "$unpacked"
+  tar -xzf "$archive" -C "$unpacked"
+  top=$(ls "$unpacked")
+  if [ -f "$unpacked/$top/DESCRIPTION" ]; then
+    sed -i "s/^Packaged: .*/Packaged: $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S') UTC; release/" \
+      "$unpacked/$top/DESCRIPTION"
+  fi
+  bash scripts/archive.sh tar.gz "$archive" "$unpacked" "$top"
+}
 if [ -f scripts/build-r.sh ]; then
   BUILD_DIR=build-r bash scripts/build-r.sh
+  repack "build-r/korvessa_$version.tar.gz"
   artifacts+=("build-r/korvessa_$version.tar.gz")
 else
   echo "no scripts/build-r.sh at this commit: no R package"
 fi
 if [ -f scripts/build-python.sh ]; then
   BUILD_DIR=build-python bash scripts/build-python.sh
+  repack "build-python/dist/korvessa-$version.tar.gz"
   artifacts+=("build-python/dist/korvessa-$version.tar.gz")
   wheels=(build-python/dist/korvessa-"$version"-*.whl)
   [ -f "${wheels[0]}" ] || { echo "release.sh: scripts/build-python.sh left no wheel" >&2; exit 1; }
