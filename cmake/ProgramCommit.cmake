@@ -10,9 +10,11 @@
 # The commit names the sources, never the machine or the time: two builds
 # of one commit show the same.
 #
-# Also a script that prints the commit of a source folder, for the package
-# scripts that generate the program's identity without configuring:
+# Also, for the package scripts that generate the program's identity
+# without configuring the project, a script that prints the commit of a
+# source folder,
 #   cmake -DSOURCE_DIR=. -P cmake/ProgramCommit.cmake
+# and, included by another script, korvessa_source_commit(FOLDER VARIABLE).
 set(_korvessa_commit_length 12)
 
 function(korvessa_source_commit source_dir out)
@@ -59,7 +61,8 @@ function(korvessa_source_commit source_dir out)
   set(${out} "${_commit}" PARENT_SCOPE)
 endfunction()
 
-if(CMAKE_SCRIPT_MODE_FILE)
+# Run as a script (not included by one): print the commit.
+if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
   if(NOT DEFINED SOURCE_DIR)
     message(FATAL_ERROR "usage: cmake -DSOURCE_DIR=FOLDER -P cmake/ProgramCommit.cmake")
   endif()
@@ -68,6 +71,9 @@ if(CMAKE_SCRIPT_MODE_FILE)
   return()
 endif()
 
+if(CMAKE_SCRIPT_MODE_FILE)
+  return()
+endif()
 set(KORVESSA_COMMIT "" CACHE STRING "The commit the sources come from, where git cannot tell (empty: ask git)")
 if(KORVESSA_COMMIT)
   if(NOT KORVESSA_COMMIT MATCHES "^[0-9a-f]+(-dirty)?$")
