@@ -2,8 +2,8 @@
 // input that is a file, the results in the file of -o. The results file holds
 // what a run in memory writes when the run completes and its old content
 // when it fails, nothing else is left in its folder, and an input that grows
-// while it is scored stops the run with its message and leaves the old
-// results.
+// while it is scored stops the run with its message (after those of the rows
+// already written) and leaves the old results.
 #include "FuzzCheck.h"
 #include "batch/Batch.h"
 #include "batch/FileAccess.h"
@@ -138,8 +138,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(run.out.empty());
     FUZZ_CHECK((folderEntries() == std::vector<std::string>{"cases.csv", "results.csv"}));
     if (grew && inMemory.status != BatchFailed) {
+        // The change is found where the scoring pass reaches the end; the
+        // blocks of rows written before it have said what they skipped.
+        const std::string changed = "korvessa-batch: standard input changed while it was scored\n";
         FUZZ_CHECK(run.status == BatchFailed);
-        FUZZ_CHECK(run.err == "korvessa-batch: standard input changed while it was scored\n");
+        FUZZ_CHECK(run.err.size() >= changed.size());
+        const std::size_t before = run.err.size() - changed.size();
+        FUZZ_CHECK(run.err.compare(before, changed.size(), changed) == 0);
+        FUZZ_CHECK(inMemory.err.compare(0, before, run.err, 0, before) == 0);
     } else if (!grew) {
         FUZZ_CHECK(run.status == inMemory.status && run.err == inMemory.err);
     }

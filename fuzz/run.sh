@@ -6,8 +6,13 @@
 #   bash fuzz/run.sh [SECONDS] [TARGET...]
 #
 # TARGET is one of score_field, saved_worksheet, csv_reader, batch_run,
-# batch_files, number_format, soft_extended, exp_quick (all by default). The batch targets take inputs of up to 2 MB,
-# so that rows may reach the reader's limit of 1 MB; the others up to 4 KB. FUZZ_FLAGS adds libFuzzer flags (such as -jobs=2 -workers=2). The inputs a run finds interesting stay in
+# batch_files, number_format, soft_extended, exp_quick (all by default). The
+# batch targets take inputs of up to 2 MB, so that rows may reach the reader's
+# limit of 1 MB, and run without libFuzzer's length control, which would keep
+# their inputs short for hours (they run about a hundred inputs a second); their
+# seeds include rows of hundreds of KB, rows at the limit and hundreds of
+# columns. The others take up to 4 KB. FUZZ_FLAGS adds libFuzzer flags (such
+# as -jobs=2 -workers=2). The inputs a run finds interesting stay in
 # build-fuzz/corpus/TARGET and seed the next run; copy the good ones into
 # fuzz/corpus/TARGET to keep them.
 set -euo pipefail
@@ -31,10 +36,10 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds} s =="
   mkdir -p "$build/corpus/$target" "fuzz/corpus/$target"
   case $target in
-    batch_*) max_len=2097152 ;;
-    *) max_len=4096 ;;
+    batch_*) length=(-max_len=2097152 -len_control=0) ;;
+    *) length=(-max_len=4096) ;;
   esac
-  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" -max_len="$max_len" -timeout=20 \
+  "$build/fuzz/${target}_fuzz" -max_total_time="$seconds" "${length[@]}" -timeout=20 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
     ${FUZZ_FLAGS:-} "$build/corpus/$target" "fuzz/corpus/$target"
 done

@@ -10,6 +10,7 @@ packages=("$@")
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation
   xvfb xauth xdotool x11-utils openbox imagemagick
+  at-spi2-core python3-pyatspi dbus-daemon
   cups printer-driver-cups-pdf poppler-utils
   dpkg-dev librsvg2-bin desktop-file-utils appstream lintian dpkg-repack
 )

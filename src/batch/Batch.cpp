@@ -7,8 +7,8 @@
 #include "batch/Progress.h"
 #include "core/batch/ConsoleText.h"
 #include "core/batch/Csv.h"
-#include "core/batch/CsvOutput.h"
-#include "core/batch/Rows.h"
+#include "core/batch/OutputKind.h"
+#include "core/batch/RunParts.h"
 #include "core/batch/Scoring.h"
 #include "core/common/ProgramVersion.h"
 #include "core/common/RegionalSettings.h"
@@ -26,19 +26,11 @@ using namespace korvessa;
 
 namespace {
 
-// Rows are scored in blocks of this many, or fewer where they hold more than
-// BlockBytes of input; at most this many blocks per job are in flight, which
+// Rows are scored in parts of this many, or fewer where they hold more than
+// 256 KB of input; at most this many parts per job are in flight, which
 // bounds the memory a run takes however wide its rows are.
-constexpr std::size_t BlockRows = 128;
-constexpr std::size_t BlockBytes = 256 * 1024;
+constexpr PartSize BlockSize{128, 256 * 1024};
 constexpr std::size_t BlocksInFlightPerJob = 3;
-
-std::size_t recordBytes(const CsvRecord& record) {
-    std::size_t bytes = 0;
-    for (const std::string& field : record.fields)
-        bytes += field.size() + 1;
-    return bytes;
-}
 
 double secondsNow() {
     using Clock = std::chrono::steady_clock;
@@ -50,12 +42,11 @@ constexpr std::int64_t RowsBetweenCheckingUpdates = 256;
 
 // Reads the whole input once before anything is written, showing how far the
 // check has come.
-Result<InputHeader> checkInput(InputSource& input, char delimiter, ProgressLine& progress) {
-    return checkInput(input, delimiter,
-                      [&](const CsvRecord&, std::int64_t rows, const CsvReader& reader) {
-                          if (rows % RowsBetweenCheckingUpdates == 0)
-                              progress.checking(rows, reader.bytesRead(), secondsNow());
-                      });
+Result<RunPlan> checkInput(InputSource& input, const RunChoices& choices, ProgressLine& progress) {
+    return planRun(input, choices, std::nullopt,
+                   {RowsBetweenCheckingUpdates, [&](std::int64_t rows, std::uint64_t bytesRead) {
+                        progress.checking(rows, bytesRead, secondsNow());
+                    }});
 }
 
 struct RunSettings {
@@ -64,15 +55,16 @@ struct RunSettings {
 };
 
 // Scores the rows and writes the results in input order: the reading thread
-// checks each row, blocks of rows are scored (on several threads), and each
-// block's results and messages are written as its turn comes.
+// reads the parts of the run in turn and checks each row, the parts are
+// scored as blocks (on several threads), and each block's results and
+// messages are written as its turn comes.
 class BatchRun {
 public:
-    BatchRun(const InputHeader& header, const RunSettings& settings, InputSource& input,
-             Output& sink, std::ostream& err, ProgressLine& progress)
-        : m_header(header), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
-          m_reader(input, settings.scoring.delimiter), m_progress(progress),
-          m_rows(header.columns, settings.scoring.csv),
+    BatchRun(const RunPlan& plan, const RunSettings& settings, InputSource& input, Output& sink,
+             std::ostream& err, ProgressLine& progress)
+        : m_plan(plan), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
+          m_reader(input, plan.delimiter), m_progress(progress),
+          m_parts(plan.header.columns, *settings.scoring.output),
           m_pipeline(settings.jobs,
                      [this](RowBlock& block) { scoreBlock(block, m_settings.scoring, &m_memo); }) {}
 
@@ -91,38 +83,23 @@ public:
 
 private:
     Result<void> readAndScore() {
-        if (m_settings.scoring.csv) {
-            std::string header;
-            appendCsvHeader(header, m_settings.scoring.delimiter,
-                            carriedCells(m_header.record, m_header.columns));
-            const Result<void> written = m_sink.write(header);
+        if (!m_plan.prologue.empty()) {
+            const Result<void> written = m_sink.write(m_plan.prologue);
             if (!written.ok())
                 return written;
         }
-        CsvRecord record;
-        const Result<bool> header = m_reader.next(record); // checked before
-        if (!header.ok())
-            return header.failure();
-        std::unique_ptr<RowBlock> block = emptyBlock();
-        std::size_t blockBytes = 0;
+        CsvRecord header;
+        const Result<bool> read = m_reader.next(header); // checked before
+        if (!read.ok())
+            return read.failure();
         for (;;) {
-            const Result<bool> read = m_reader.next(record);
-            if (!read.ok())
-                return read.failure();
-            if (!read.value())
-                return submit(std::move(block), true);
-            Result<RowCase> row = m_rows.check(record);
-            if (!row.ok())
-                return row.failure();
-            block->rows.push_back(std::move(row).value());
-            blockBytes += recordBytes(record);
-            if (block->rows.size() < BlockRows && blockBytes < BlockBytes)
-                continue;
-            const Result<void> written = submit(std::move(block), false);
-            if (!written.ok())
+            std::unique_ptr<RowBlock> block = emptyBlock();
+            const Result<bool> ended = m_parts.read(m_reader, BlockSize, *block);
+            if (!ended.ok())
+                return ended.failure();
+            const Result<void> written = submit(std::move(block), ended.value());
+            if (!written.ok() || ended.value())
                 return written;
-            block = emptyBlock();
-            blockBytes = 0;
         }
     }
 
@@ -177,14 +154,14 @@ private:
         return written;
     }
 
-    const InputHeader& m_header;
+    const RunPlan& m_plan;
     const RunSettings& m_settings;
     InputSource& m_input;
     Output& m_sink;
     std::ostream& m_err;
     CsvReader m_reader;
     ProgressLine& m_progress;
-    RowChecker m_rows;
+    PartReader m_parts;
     // NormalCdf's results, shared by the scoring threads.
     NormalCdfMemo m_memo;
     // Blocks written, kept to be filled again.
@@ -208,6 +185,10 @@ int show(const std::string& text, const BatchConsole& console) {
     return written.ok() ? BatchSucceeded : fail(console.err, written.error());
 }
 
+const OutputKind& outputOf(const CommandLine& commandLine) {
+    return commandLine.csv ? csvOutput() : reportOutput();
+}
+
 // The named input file, or standard input.
 Result<std::unique_ptr<FileInput>> openInput(const CommandLine& commandLine) {
     if (commandLine.inputPath.empty() || commandLine.inputPath == "-")
@@ -215,21 +196,39 @@ Result<std::unique_ptr<FileInput>> openInput(const CommandLine& commandLine) {
     return FileInput::open(commandLine.inputPath);
 }
 
+// Refuses results that would replace the input, or be written into it: the
+// file of -o (after links: the same file under any name) or standard output
+// is the regular file the cases are read from.
+Result<void> checkOutputIsNotTheInput(const CommandLine& commandLine,
+                                      const std::optional<FileIdentity>& inputFile,
+                                      const BatchConsole& console) {
+    if (!inputFile)
+        return {};
+    if (commandLine.outputPath.empty())
+        return console.outFile == inputFile
+                   ? Result<void>(Failure{outputIsTheInput("standard output")})
+                   : Result<void>();
+    if (identityOfFileAt(commandLine.outputPath) == inputFile)
+        return Failure{outputIsTheInput(commandLine.outputPath)};
+    return {};
+}
+
 // Reads, checks and scores the cases; everything after the command line.
 int runCases(const CommandLine& commandLine, const BatchConsole& console) {
     const Result<std::unique_ptr<FileInput>> file = openInput(commandLine);
     if (!file.ok())
         return fail(console.err, file.error());
+    const Result<void> apart = checkOutputIsNotTheInput(
+        commandLine, file.value() ? file.value()->identity() : console.inFile, console);
+    if (!apart.ok())
+        return fail(console.err, apart.error());
     InputSource& input = file.value() ? *file.value() : console.in;
     const char decimalSeparator =
         commandLine.decimalSeparator.value_or(console.localeDecimalSeparator);
     FixedRegionalSettings settingsOfTheRun(decimalSeparator);
     const Installed<RegionalSettings> useSettings(settingsOfTheRun);
 
-    const Result<char> delimiter =
-        commandLine.delimiter ? Result<char>(*commandLine.delimiter) : headerDelimiter(input);
-    if (!delimiter.ok())
-        return fail(console.err, delimiter.error());
+    const RunChoices choices{&outputOf(commandLine), commandLine.delimiter, decimalSeparator};
     const bool resultsOnTerminal = commandLine.outputPath.empty() && console.outIsTerminal;
     const bool progressShown = console.errIsTerminal && !resultsOnTerminal && !commandLine.quiet;
     ProgressLine progress(console.err, progressShown, input.size(), secondsNow());
@@ -238,9 +237,9 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
         progress.erase();
         return fail(console.err, message);
     };
-    const Result<InputHeader> header = checkInput(input, delimiter.value(), progress);
-    if (!header.ok())
-        return stop(header.error());
+    const Result<RunPlan> plan = checkInput(input, choices, progress);
+    if (!plan.ok())
+        return stop(plan.error());
 
     std::unique_ptr<ReplacementFile> outputFile;
     Output* sink = &console.out;
@@ -252,10 +251,10 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
         sink = outputFile.get();
     }
     RunSettings settings;
-    settings.scoring = {commandLine.csv, delimiter.value(), decimalSeparator};
+    settings.scoring = {choices.output, plan.value().delimiter, decimalSeparator};
     settings.jobs = std::min(commandLine.jobs.value_or(availableProcessors()), mostThreads());
 
-    BatchRun run(header.value(), settings, input, *sink, console.err, progress);
+    BatchRun run(plan.value(), settings, input, *sink, console.err, progress);
     const Result<bool> rowsSkipped = run.scoreAll();
     const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())

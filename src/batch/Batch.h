@@ -2,9 +2,11 @@
 // the same checks, analysis and report as the worksheet.
 #pragma once
 
+#include "batch/FileAccess.h"
 #include "batch/Input.h"
 #include "batch/Output.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -27,6 +29,10 @@ struct BatchConsole {
     // The user's regional decimal separator, which the report uses unless
     // --decimal-separator gives another.
     char localeDecimalSeparator = '.';
+    // The regular files that standard input and standard output are, if
+    // they are: the results never go into the input's file.
+    std::optional<FileIdentity> inFile = std::nullopt;
+    std::optional<FileIdentity> outFile = std::nullopt;
 };
 
 // Runs the command with its arguments (without the program name). Reads the

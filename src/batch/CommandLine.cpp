@@ -48,12 +48,15 @@ Options:
   --jobs N               score on N threads (default: one per core available);
                          the output is the same whatever N
   -q, --quiet            no progress line
-  -o FILE                write to FILE: a new file takes its place once the
-                         run completes, with FILE's permissions, so that hard
-                         links to FILE keep its old content (a symbolic link
-                         is followed, also to a file not there yet); an
-                         interrupted, killed or failed run leaves FILE as it
-                         was; a FILE you may not write is refused
+  -o FILE                write to FILE, or to standard output for "-": a new
+                         file takes its place once the run completes, with
+                         FILE's permissions, so that hard links to FILE keep
+                         its old content (a symbolic link is followed, also
+                         to a file not there yet); an interrupted, killed or
+                         failed run leaves FILE as it was; a FILE you may not
+                         write, or one that is the input under any name (a
+                         link, a hard link), is refused before anything is
+                         read
   --help                 show this help and exit
   --version              show the version and exit
 
@@ -65,11 +68,17 @@ breaks as " / ", control characters in caret notation such as ^@), and is
 skipped; the other rows are still scored.
 
 The whole input is read and checked before anything is written, then read
-again row by row as it is scored (standard input is kept in a temporary file
-for that), so memory does not grow with the number of rows. On a terminal, a
-run longer than a second shows its progress on standard error (rows, how much
-of the input has been read, rows a second, time left) and ends with a summary.
-An input file that changes while it is scored stops the run.
+again row by row as it is scored (an input that is not a regular file, such
+as a pipe, is kept in a temporary file for that), so memory does not grow
+with the number of rows. A file is read to its end, even one that says it is
+empty (as those of /proc do); one that changes while it is scored stops the
+run. On a terminal, a run longer than a second shows its progress on standard
+error (rows, how much of the input has been read, rows a second, time left)
+and ends with a summary.
+
+The results never go into the input: an output file, or standard output, that
+is the input's file is refused. A standard stream that is closed is read or
+written as closed, never as a file the command opened in its place.
 
 To join the results back to your data, give each row an identifier and score
 with --csv: the output's rows carry it, so they can be matched by it (rows
@@ -79,10 +88,10 @@ reads id,age,vc,pr,wm,ps and writes row,id,age,criterion,basis,vc,...
 
 Exit status: 0 every row scored; 1 some rows rejected, the others written;
 2 no results (a bad option, an unreadable or UTF-16 input, one that changed
-while it was scored, a row longer than 1 MB, a missing, misspelt or doubled
-column, a criterion or basis out of range, a failed write, or too little
-memory; the file of -o is then left as it was); 128 + N when signal N
-ended the run (the file of -o is left as it was).
+while it was scored, an output that is the input, a row longer than 1 MB, a
+missing, misspelt or doubled column, a criterion or basis out of range, a
+failed write, or too little memory; the file of -o is then left as it was);
+128 + N when signal N ended the run (the file of -o is left as it was).
 )";
 
 namespace {
@@ -124,10 +133,11 @@ Result<void> setDelimiter(CommandLine& line, const std::string& value) {
     return {};
 }
 
+// "-" is standard output, as an input of "-" is standard input.
 Result<void> setOutputPath(CommandLine& line, const std::string& value) {
     if (value.empty())
         return Failure{"option -o needs a file name"};
-    line.outputPath = value;
+    line.outputPath = value == "-" ? "" : value;
     return {};
 }
 

@@ -16,7 +16,7 @@ struct CommandLine {
     std::optional<char> decimalSeparator; // unset: the locale's
     std::optional<char> delimiter;        // unset: the one the header uses
     std::optional<int> jobs;              // unset: one per core available
-    std::string outputPath;               // empty: standard output
+    std::string outputPath;               // empty (or "-" given): standard output
     std::string inputPath;                // empty or "-": standard input
 };
 

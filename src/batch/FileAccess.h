@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // Opens the file at path for reading, in binary mode and not inherited by
@@ -23,6 +24,24 @@ struct OpenFileFacts {
     std::uint64_t modified = 0;
 };
 bool describeOpenFile(int fd, OpenFileFacts& facts);
+
+// Which file a regular file is: two names or descriptors with the same
+// identity are the same file, however they reach it (links, hard links). The
+// device and the inode on POSIX systems, the volume and the file index on
+// Windows.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+
+    bool operator==(const FileIdentity& other) const {
+        return volume == other.volume && file == other.file;
+    }
+};
+// The identity of the regular file open as fd, or of the one at path with its
+// links followed; none for anything else (a pipe, a device, a folder, a file
+// that is not there).
+std::optional<FileIdentity> identityOfOpenFile(int fd);
+std::optional<FileIdentity> identityOfFileAt(const std::string& path);
 
 // Reads up to size bytes from where the file stands, or at offset without
 // moving it: the number read, 0 at the end.

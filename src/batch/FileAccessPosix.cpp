@@ -7,6 +7,9 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
@@ -18,10 +21,54 @@ void waitUntilWritable() {
     std::this_thread::sleep_for(Pause);
 }
 
+std::optional<FileIdentity> identityOf(const struct stat& status) {
+    if (!S_ISREG(status.st_mode))
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
+#ifdef __EMSCRIPTEN__
+// The runtime cannot describe the standard streams it was handed: node can.
+// part 0 is the device (as the runtime's stat gives it, 32 bits), 1 the inode;
+// -1 for anything but a regular file.
+// clang-format off
+EM_JS(double, standardStreamFile, (int fd, int part), {
+    try {
+        const status = require('fs').fstatSync(fd);
+        if (!status.isFile())
+            return -1;
+        return part == 0 ? status.dev >>> 0 : status.ino;
+    } catch (e) {
+        return -1;
+    }
+});
+// clang-format on
+
+// The runtime takes every file it opens for one it can read at any place: it
+// reads a named pipe (or the /dev/fd/N of a process substitution) at a
+// position, which node refuses (ESPIPE). Such a file is read as a stream.
+EM_JS(void, readAsStream, (int fd), { FS.getStream(fd).seekable = false; });
+
+std::optional<FileIdentity> identityOfStandardStream(int fd) {
+    const double volume = standardStreamFile(fd, 0);
+    const double file = standardStreamFile(fd, 1);
+    if (volume < 0 || file < 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(volume), static_cast<std::uint64_t>(file)};
+}
+#endif
+
 } // namespace
 
 int openForReading(const std::string& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+#ifdef __EMSCRIPTEN__
+    struct stat status {};
+    if (fd >= 0 && ::fstat(fd, &status) == 0 && !S_ISREG(status.st_mode))
+        readAsStream(fd);
+#endif
+    return fd;
 }
 
 bool describeOpenFile(int fd, OpenFileFacts& facts) {
@@ -30,7 +77,7 @@ bool describeOpenFile(int fd, OpenFileFacts& facts) {
 #ifdef __EMSCRIPTEN__
         // Under node the runtime cannot describe the standard streams it was
         // handed (ENOENT): they are read as streams, which works for all.
-        if (fd <= STDERR_FILENO) {
+        if (fd >= 0 && fd <= STDERR_FILENO) {
             facts = {};
             return true;
         }
@@ -47,6 +94,24 @@ bool describeOpenFile(int fd, OpenFileFacts& facts) {
     facts.modified = static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000u +
                      static_cast<std::uint64_t>(status.st_mtim.tv_nsec);
     return true;
+}
+
+std::optional<FileIdentity> identityOfOpenFile(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) == 0)
+        return identityOf(status);
+#ifdef __EMSCRIPTEN__
+    if (fd >= 0 && fd <= STDERR_FILENO)
+        return identityOfStandardStream(fd);
+#endif
+    return std::nullopt;
+}
+
+std::optional<FileIdentity> identityOfFileAt(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return identityOf(status);
 }
 
 std::int64_t readNext(int fd, char* buffer, std::size_t size) {

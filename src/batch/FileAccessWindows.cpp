@@ -15,7 +15,7 @@ namespace {
 // The system's handle of a descriptor; INVALID_HANDLE_VALUE with errno set
 // to EBADF when there is none.
 HANDLE handleOf(int fd) {
-    const intptr_t handle = ::_get_osfhandle(fd);
+    const intptr_t handle = fd < 0 ? -1 : ::_get_osfhandle(fd);
     if (handle == -1 || handle == -2) {
         errno = EBADF;
         return INVALID_HANDLE_VALUE;
@@ -34,6 +34,18 @@ OVERLAPPED at(std::uint64_t offset) {
 
 DWORD chunk(std::size_t size) {
     return static_cast<DWORD>(size < 0x40000000 ? size : 0x40000000);
+}
+
+// The identity of an open file on a disk that is no folder.
+std::optional<FileIdentity> identityOfHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileType(handle) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(handle, &information) ||
+        (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 |
+                            information.nFileIndexLow};
 }
 
 } // namespace
@@ -69,6 +81,26 @@ bool describeOpenFile(int fd, OpenFileFacts& facts) {
     facts.modified =
         static_cast<std::uint64_t>(written.dwHighDateTime) << 32 | written.dwLowDateTime;
     return true;
+}
+
+std::optional<FileIdentity> identityOfOpenFile(int fd) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    return identityOfHandle(handle);
+}
+
+// Opened without asking to read or write it, so that any file the user can
+// see is described; a symbolic link is followed.
+std::optional<FileIdentity> identityOfFileAt(const std::string& path) {
+    const HANDLE file = ::CreateFileW(widen(path).c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    const std::optional<FileIdentity> identity = identityOfHandle(file);
+    ::CloseHandle(file);
+    return identity;
 }
 
 std::int64_t readNext(int fd, char* buffer, std::size_t size) {

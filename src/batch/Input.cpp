@@ -9,6 +9,22 @@
 
 using namespace korvessa;
 
+namespace {
+
+// A digest of bytes read in order, whatever pieces they come in (64-bit
+// FNV-1a): two readings of a file that give the same digest gave the same
+// bytes, but for a chance that no edit makes likely.
+constexpr std::uint64_t DigestOfNothing = 14695981039346656037u;
+
+std::uint64_t digestAfter(std::uint64_t digest, const char* data, std::size_t size) {
+    constexpr std::uint64_t Prime = 1099511628211u;
+    for (std::size_t i = 0; i < size; ++i)
+        digest = (digest ^ static_cast<unsigned char>(data[i])) * Prime;
+    return digest;
+}
+
+} // namespace
+
 Result<std::unique_ptr<FileInput>> FileInput::open(const std::string& path) {
     const int fd = openForReading(path);
     if (fd < 0)
@@ -26,8 +42,8 @@ FileInput::FileInput(int fd, std::string name) : m_fd(fd), m_name(std::move(name
     }
     m_regular = facts.regular;
     m_start = facts.position;
-    m_regularSize = facts.size > m_start ? facts.size - m_start : 0;
-    m_modified = facts.modified;
+    m_opened = facts;
+    m_readingDigest = DigestOfNothing;
 }
 
 FileInput::~FileInput() {
@@ -58,25 +74,51 @@ Result<std::size_t> FileInput::read(char* buffer, std::size_t size) {
     return got;
 }
 
-// Reads the regular file up to the size it had when opened; at that end it
-// must still be the file it was.
+// Reads the regular file to its end: the first reading to get there finds
+// how long it is; later ones stop there.
 Result<std::size_t> FileInput::readRegular(char* buffer, std::size_t size) {
-    const Failure changed{shownPath(m_name) + " changed while it was scored"};
-    const std::uint64_t left = m_regularSize - m_position;
-    if (left == 0)
-        return unchangedSinceOpened() ? Result<std::size_t>(std::size_t{0}) : changed;
+    if (m_lengthKnown && m_position == m_length)
+        return endOfRegular();
+    const std::uint64_t left = m_lengthKnown ? m_length - m_position : UINT64_MAX;
     const Result<std::size_t> got =
         readAgain(buffer, static_cast<std::size_t>(std::min<std::uint64_t>(size, left)), m_fd,
                   m_start + m_position);
-    if (got.ok() && got.value() == 0)
-        return changed;
-    return got;
+    if (!got.ok())
+        return got;
+    if (got.value() > 0) {
+        m_readingDigest = digestAfter(m_readingDigest, buffer, got.value());
+        return got;
+    }
+    if (m_lengthKnown)
+        return changedWhileScored();
+    m_lengthKnown = true;
+    m_length = m_position;
+    m_digest = m_readingDigest;
+    return unchangedSinceOpened() ? Result<std::size_t>(std::size_t{0}) : changedWhileScored();
+}
+
+// A reading after the first has come to where the first ended: it must have
+// read what that one read, and the file must still end there.
+Result<std::size_t> FileInput::endOfRegular() {
+    if (m_readingDigest == m_digest && nothingBeyond(m_length) && unchangedSinceOpened())
+        return std::size_t{0};
+    return changedWhileScored();
+}
+
+Failure FileInput::changedWhileScored() const {
+    return {shownPath(m_name) + " changed while it was scored"};
 }
 
 bool FileInput::unchangedSinceOpened() const {
     OpenFileFacts now;
-    return describeOpenFile(m_fd, now) && now.regular && now.size == m_start + m_regularSize &&
-           now.modified == m_modified;
+    return describeOpenFile(m_fd, now) && now.regular && now.size == m_opened.size &&
+           now.modified == m_opened.modified;
+}
+
+// Whether the file ends after length bytes (from where it was read).
+bool FileInput::nothingBeyond(std::uint64_t length) const {
+    char beyond = 0;
+    return readAt(m_fd, &beyond, 1, m_start + length) == 0;
 }
 
 // Reads from a file that can be read at any place: the regular file, or the
@@ -125,13 +167,22 @@ Result<void> FileInput::keepCopy(const char* data, std::size_t size) {
 
 Result<void> FileInput::rewind() {
     m_position = 0;
+    m_readingDigest = DigestOfNothing;
     return {};
 }
 
+// A regular file's size as the system says it, until a reading has found how
+// long it is; the size of 0 that the files of /proc say is not taken for one.
 std::optional<std::uint64_t> FileInput::size() const {
-    if (m_regular)
-        return m_regularSize;
+    if (m_regular && m_lengthKnown)
+        return m_length;
+    if (m_regular && m_opened.size > m_start)
+        return m_opened.size - m_start;
     if (m_ended)
         return m_copied;
     return std::nullopt;
+}
+
+std::optional<FileIdentity> FileInput::identity() const {
+    return identityOfOpenFile(m_fd);
 }

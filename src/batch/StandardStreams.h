@@ -10,12 +10,21 @@
 // code page: they are taken from the system in UTF-16).
 std::vector<std::string> commandArguments(int argc, char** argv);
 
-// Makes the standard streams ready before anything is read or written: on
-// Windows standard input and output in binary mode (the results keep their
-// CR LF as they are), messages on standard error with CR LF line ends, and a
-// console window showing UTF-8 until the program ends. Nothing to do on POSIX
-// systems.
-void prepareStandardStreams();
+// Which standard streams were closed when the program started.
+struct ClosedStreams {
+    bool in = false;
+    bool out = false;
+    bool err = false;
+};
+
+// Makes the standard streams ready before anything is read or written. A
+// closed one is opened on the null device, so that no file the program opens
+// takes its number (nor can /dev/stdout then name such a file); the program
+// still reads and writes it as the closed stream it was, which the answer
+// tells. On Windows standard input and output are in binary mode (the results
+// keep their CR LF as they are), messages on standard error have CR LF line
+// ends, and a console window shows UTF-8 until the program ends.
+ClosedStreams prepareStandardStreams();
 
 // Whether the descriptor is a terminal (on Windows, a console window).
 bool isTerminal(int fd);

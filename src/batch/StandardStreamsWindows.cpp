@@ -34,7 +34,29 @@ bool isConsole(HANDLE handle) {
 }
 
 HANDLE handleOf(int fd) {
-    return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+}
+
+// A standard stream that the program was started without: no handle, or
+// one the system does not know.
+bool isClosed(int fd) {
+    const HANDLE handle = handleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
+        handle == reinterpret_cast<HANDLE>(-2))
+        return true;
+    return ::GetFileType(handle) == FILE_TYPE_UNKNOWN && ::GetLastError() != NO_ERROR;
+}
+
+// The null device on fd, a standard stream that is closed, unless the C
+// runtime keeps its number for it anyway.
+void openNullDevice(int fd) {
+    if (::_get_osfhandle(fd) != -1)
+        return;
+    const int null = ::_open("NUL", _O_RDWR | _O_BINARY);
+    if (null >= 0 && null != fd) {
+        ::_dup2(null, fd);
+        ::_close(null);
+    }
 }
 
 } // namespace
@@ -49,18 +71,26 @@ std::vector<std::string> commandArguments(int, char**) {
     return args;
 }
 
-void prepareStandardStreams() {
+ClosedStreams prepareStandardStreams() {
+    ClosedStreams closed;
+    bool* const streams[] = {&closed.in, &closed.out, &closed.err};
+    for (int fd = 0; fd <= 2; ++fd) {
+        *streams[fd] = isClosed(fd);
+        if (*streams[fd])
+            openNullDevice(fd);
+    }
     ::_setmode(_fileno(stdin), _O_BINARY);
     ::_setmode(_fileno(stdout), _O_BINARY);
     ::_setmode(_fileno(stderr), _O_TEXT);
     if (!isConsole(handleOf(_fileno(stdout))) && !isConsole(handleOf(_fileno(stderr))))
-        return;
+        return closed;
     const UINT current = ::GetConsoleOutputCP();
     if (current == CP_UTF8 || !::SetConsoleOutputCP(CP_UTF8))
-        return;
+        return closed;
     codePageBefore = current;
     std::atexit(restoreCodePage);
     ::SetConsoleCtrlHandler(restoreCodePageOnControl, TRUE);
+    return closed;
 }
 
 bool isTerminal(int fd) {

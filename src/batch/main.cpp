@@ -23,20 +23,28 @@ char userDecimalSeparator() {
     return separator;
 }
 
+// A standard stream that was closed at start is read and written as one:
+// no descriptor.
+constexpr int NoDescriptor = -1;
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const ClosedStreams closed = prepareStandardStreams();
     removeTemporaryFileOnSignals();
-    prepareStandardStreams();
     std::ios::sync_with_stdio(false);
-    FileInput in(STDIN_FILENO, "standard input");
-    DescriptorOutput out(STDOUT_FILENO, "standard output");
+    const int inFd = closed.in ? NoDescriptor : STDIN_FILENO;
+    const int outFd = closed.out ? NoDescriptor : STDOUT_FILENO;
+    FileInput in(inFd, "standard input");
+    DescriptorOutput out(outFd, "standard output");
     const BatchConsole console{in,
                                out,
                                std::cerr,
                                isTerminal(STDERR_FILENO),
-                               isTerminal(STDOUT_FILENO),
-                               userDecimalSeparator()};
+                               isTerminal(outFd),
+                               userDecimalSeparator(),
+                               identityOfOpenFile(inFd),
+                               identityOfOpenFile(outFd)};
     const std::vector<std::string> args = commandArguments(argc, argv);
     return runBatch(args, console);
 }

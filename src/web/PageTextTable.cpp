@@ -22,6 +22,11 @@ void addCriterionItems(std::vector<PageText>& table) {
         table.push_back({"Basis" + std::to_string(i), DifferenceBasisItems[i]});
 }
 
+void addScoreRanges(std::vector<PageText>& table) {
+    for (int i = 0; i < 4; ++i)
+        table.push_back({"Range" + std::to_string(i + 1), ScoreFields[i].rangeText});
+}
+
 } // namespace
 
 std::vector<PageText> pageTextTable() {
@@ -41,6 +46,8 @@ std::vector<PageText> pageTextTable() {
         {"BasisCaption", DifferenceBasisCaption},
         {"ComputeCaption", ComputeCaption},
         {"ClearDataCaption", ClearDataCaption},
+        {"ClearDataName", std::string(ClearDataName)},
+        {"DescriptionName", DescriptionName},
         {"ExitCaption", ExitCaption},
         {"ExitQuestion", ExitQuestion},
         {"ResultsCaption", std::string(ResultsCaptionPrefix) + ApplicationTitle},
@@ -78,5 +85,6 @@ std::vector<PageText> pageTextTable() {
         {"NoScriptText", PageTexts::NoScriptText},
     };
     addCriterionItems(table);
+    addScoreRanges(table);
     return table;
 }

@@ -718,7 +718,9 @@ TEST_F(BatchTest, HelpAndVersion) {
     EXPECT_EQ(help.status, BatchSucceeded);
     EXPECT_EQ(help.out.rfind("Usage: korvessa-batch [--csv] ", 0), 0u);
     EXPECT_NE(help.out.find("Rows are numbered by the line of the file"), std::string::npos);
-    EXPECT_NE(help.out.find("links to FILE keep its old content"), std::string::npos);
+    EXPECT_NE(help.out.find("hard links to FILE keep"), std::string::npos);
+    EXPECT_NE(help.out.find("or to standard output for \"-\""), std::string::npos);
+    EXPECT_NE(help.out.find("one that is the input under any name"), std::string::npos);
     EXPECT_NE(help.out.find("--jobs N"), std::string::npos);
     const BatchOutcome version = runOn({"--version"}, "");
     EXPECT_EQ(version.status, BatchSucceeded);

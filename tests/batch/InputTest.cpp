@@ -200,6 +200,17 @@ TEST_F(InputTest, FileThatChangesWhileItIsScoredStopsTheRun) {
         {"a bad row appended", append("100,100,12a,100\n")},
         // The file's time moved on explicitly: the system keeps it only to
         // a few milliseconds, a rewrite may come sooner.
+        // Only what was read tells: the same size, the same time.
+        {"a row rewritten in place, the file's time kept",
+         [&] {
+             const fs::file_time_type written = fs::last_write_time(casesPath);
+             {
+                 std::fstream file(casesPath, std::ios::binary | std::ios::in | std::ios::out);
+                 file.seekp(static_cast<std::streamoff>(header.size() + rows.size() - 16));
+                 file << "150,100,100,100\n";
+             }
+             fs::last_write_time(casesPath, written);
+         }},
         {"a row rewritten in place",
          [&] {
              {
@@ -235,6 +246,23 @@ TEST_F(InputTest, FileThatChangesWhileItIsScoredStopsTheRun) {
             << c.name;
     }
 }
+
+#if defined(__linux__)
+// A file that says it is empty but has content (the files of /proc): read to
+// its end, as often as the run reads it.
+TEST_F(InputTest, FileThatSaysItIsEmptyIsReadToItsEnd) {
+    const std::string path = "/proc/self/environ";
+    const Result<std::unique_ptr<FileInput>> input = FileInput::open(path);
+    ASSERT_TRUE(input.ok()) << input.error();
+    const std::string content = fileContents(path);
+    ASSERT_FALSE(content.empty());
+    EXPECT_FALSE(input.value()->size());
+    EXPECT_EQ(readAll(*input.value()).value(), content);
+    EXPECT_EQ(input.value()->size(), content.size());
+    ASSERT_TRUE(input.value()->rewind().ok());
+    EXPECT_EQ(readAll(*input.value()).value(), content);
+}
+#endif
 
 TEST_F(InputTest, TextInPieces) {
     TextInput input("abcdefgh", 3);

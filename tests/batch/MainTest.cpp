@@ -98,6 +98,120 @@ TEST(Main, LineThatNeverEndsStopsTheRun) {
     }
 }
 
+// A folder of the test's own with two inputs, a symbolic link to one and a
+// hard link to the other, in which the command runs.
+class FilesOfARun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_cases = fileContents(KORVESSA_EXAMPLE_CASES);
+        std::ofstream(m_folder / "a.csv", std::ios::binary) << m_cases;
+        std::ofstream(m_folder / "b.csv", std::ios::binary) << m_cases;
+        fs::create_symlink("b.csv", m_folder / "l.csv");
+        fs::create_hard_link(m_folder / "a.csv", m_folder / "h.csv");
+    }
+
+    // Runs the command in the folder; its messages are kept in m_messages
+    // unless the arguments send them elsewhere.
+    CommandOutcome runHere(const std::string& arguments) {
+        return runShell("cd '" + m_folder.string() + "' && " + Command + " 2>'" +
+                        m_messages.string() + "' " + arguments);
+    }
+
+    void expectFilesAsTheyWere(const std::string& what) {
+        EXPECT_EQ(folderEntries(m_folder),
+                  (std::vector<std::string>{"a.csv", "b.csv", "h.csv", "l.csv"}))
+            << what;
+        EXPECT_EQ(fileContents(m_folder / "a.csv"), m_cases) << what;
+        EXPECT_EQ(fileContents(m_folder / "b.csv"), m_cases) << what;
+    }
+
+    TemporaryFolder m_temporary;
+    const fs::path m_folder = m_temporary.path();
+    TemporaryFolder m_other;
+    const fs::path m_messages = m_other.path() / "messages";
+    std::string m_cases;
+};
+
+// Results that would replace the input, or be written into it, are refused
+// before anything is read or written, whatever name reaches the file.
+TEST_F(FilesOfARun, OutputThatIsTheInputIsRefused) {
+    const struct {
+        const char* arguments;
+        const char* output; // as the message names it
+    } cases[] = {
+        {"-q -o a.csv a.csv", "a.csv"},
+        {"--csv -o ./a.csv a.csv", "./a.csv"},
+        {"-o l.csv b.csv", "l.csv"},
+        {"-o b.csv l.csv", "b.csv"},
+        {"-o h.csv a.csv", "h.csv"},
+        {"-o a.csv < a.csv", "a.csv"},
+        {"-o a.csv - < h.csv", "a.csv"},
+        {"-o \"$PWD/a.csv\" a.csv", nullptr},
+        {"a.csv >> a.csv", "standard output"},
+        {"--csv < b.csv 1<> l.csv", "standard output"},
+        {"-o /dev/stdout a.csv >> a.csv", "/dev/stdout"},
+        {"-o /dev/fd/0 - < a.csv", "/dev/fd/0"},
+    };
+    for (const auto& c : cases) {
+        const CommandOutcome run = runHere(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_EQ(run.out, "") << c.arguments;
+        const std::string output = c.output ? c.output : (m_folder / "a.csv").string();
+        EXPECT_EQ(fileContents(m_messages),
+                  "korvessa-batch: " + output + " is the input: choose another output file\n")
+            << c.arguments;
+        expectFilesAsTheyWere(c.arguments);
+    }
+}
+
+// A standard stream that is closed is taken by no file the command opens, so
+// that /dev/stdout (or stdin, stderr) cannot name the input; the results are
+// written into the null device that stands in its place.
+TEST_F(FilesOfARun, ClosedStandardStreamTakesNoFile) {
+    for (const char* arguments : {"-o /dev/stdout a.csv >&-", "--csv -o /dev/stdin a.csv <&-",
+                                  "-o /dev/stderr a.csv 2>&-", "-o /dev/fd/1 a.csv >&- 2>&-"}) {
+        const CommandOutcome run = runHere(arguments);
+        EXPECT_EQ(run.status, 0) << arguments;
+        expectFilesAsTheyWere(arguments);
+    }
+}
+
+// Reading or writing a closed standard stream still fails as it always has.
+TEST_F(FilesOfARun, ClosedStandardStreamIsAFailure) {
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--csv a.csv >&-", "cannot write standard output: Bad file descriptor"},
+        {"--version >&-", "cannot write standard output: Bad file descriptor"},
+        {"--csv <&-", "cannot read standard input: Bad file descriptor"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(runHere(c.arguments).status, 2) << c.arguments;
+        EXPECT_EQ(fileContents(m_messages), "korvessa-batch: " + std::string(c.message) + "\n")
+            << c.arguments;
+    }
+}
+
+// -o - is standard output, as an input named - is standard input.
+TEST_F(FilesOfARun, DashOutputIsStandardOutput) {
+    const CommandOutcome dash = runHere("--csv -o - a.csv");
+    EXPECT_EQ(dash.status, 0);
+    EXPECT_EQ(dash.out, runHere("--csv a.csv").out);
+    EXPECT_EQ(runHere("-o - - < a.csv").out, runHere("a.csv").out);
+    expectFilesAsTheyWere("-o -");
+}
+
+// A file that says it is empty but has content (the files of /proc) is read
+// to its end; the environment stands in for a CSV file here.
+TEST(Main, ReadsAFileThatSaysItIsEmpty) {
+    const std::string row = "100,95,110,87";
+    const CommandOutcome run = runShell("env -i \"$(printf 'vc,pr,wm,ps\\n" + row + "\\n#=')\" " +
+                                        Command + " --csv /proc/self/environ");
+    EXPECT_EQ(run.status, 1) << "the last row, #= and a zero byte, is skipped";
+    EXPECT_EQ(run.out, runCommand("--csv <<'EOF'\nvc,pr,wm,ps\n" + row + "\nEOF").out);
+}
+
 // The status as the shell shows it: 128 + N for a program that signal N ended.
 int shellStatus(int status) {
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);

@@ -94,6 +94,75 @@ TEST(Main, FileNamesWithLettersBeyondAscii) {
                               ": No such file or directory\r\n");
 }
 
+// Results that would replace the input are refused before anything is read
+// or written, whatever name reaches the file: the same file is the same
+// volume and file index.
+TEST(Main, OutputThatIsTheInputIsRefused) {
+    TemporaryFolder temporary;
+    const fs::path folder = temporary.path();
+    const fs::path input = folder / "a.csv";
+    const fs::path hardLink = folder / "h.csv";
+    const fs::path symbolicLink = folder / "l.csv";
+    const std::string cases = fileContents(ExampleCases.string());
+    std::ofstream(input, std::ios::binary) << cases;
+    fs::create_hard_link(input, hardLink);
+    std::error_code linkError;
+    fs::create_symlink(input, symbolicLink, linkError);
+    const std::wstring dotted = (folder / "." / "a.csv").wstring();
+    struct Case {
+        std::vector<std::wstring> arguments;
+        StandardInput in;
+        std::wstring output; // as the message names it
+    };
+    std::vector<Case> refused = {
+        {{L"-o", input.wstring(), input.wstring()}, {}, input.wstring()},
+        {{L"--csv", L"-o", dotted, input.wstring()}, {}, dotted},
+        {{L"-o", hardLink.wstring(), input.wstring()}, {}, hardLink.wstring()},
+        {{L"-o", input.wstring()}, {&input, nullptr}, input.wstring()},
+        {{L"-o", input.wstring(), L"-"}, {&hardLink, nullptr}, input.wstring()},
+        {{hardLink.wstring()}, {nullptr, nullptr, false, &input}, L"standard output"},
+    };
+    if (!linkError)
+        refused.push_back(
+            {{L"-o", symbolicLink.wstring(), input.wstring()}, {}, symbolicLink.wstring()});
+    for (const Case& c : refused) {
+        const std::string name = fs::path(c.output).u8string();
+        const ProcessOutcome run = runCommand(c.arguments, c.in);
+        EXPECT_EQ(run.status, 2u) << name;
+        EXPECT_EQ(run.out, "") << name;
+        EXPECT_EQ(run.err,
+                  "korvessa-batch: " + name + " is the input: choose another output file\r\n");
+        EXPECT_EQ(fileContents(input.string()), cases) << name;
+    }
+    EXPECT_EQ(folderEntries(folder),
+              (linkError ? std::vector<std::string>{"a.csv", "h.csv"}
+                         : std::vector<std::string>{"a.csv", "h.csv", "l.csv"}));
+}
+
+// Started without standard output: writing it fails as it would on a closed
+// one, and a file of -o takes no standard stream's place.
+TEST(Main, NoStandardOutput) {
+    TemporaryFolder temporary;
+    const fs::path results = temporary.path() / "results.csv";
+    const ProcessOutcome toOutput =
+        runCommand({L"--csv", ExampleCases.wstring()}, {nullptr, nullptr, true});
+    EXPECT_EQ(toOutput.status, 2u);
+    EXPECT_EQ(toOutput.err,
+              "korvessa-batch: cannot write standard output: Bad file descriptor\r\n");
+    const ProcessOutcome toFile = runCommand(
+        {L"--csv", L"-o", results.wstring(), ExampleCases.wstring()}, {nullptr, nullptr, true});
+    EXPECT_EQ(toFile.status, 0u) << toFile.err;
+    EXPECT_EQ(fileContents(results.string()), runCommand({L"--csv", ExampleCases.wstring()}).out);
+}
+
+// -o - is standard output, as an input named - is standard input.
+TEST(Main, DashOutputIsStandardOutput) {
+    const ProcessOutcome run = runCommand({L"--csv", L"-o", L"-", ExampleCases.wstring()});
+    EXPECT_EQ(run.status, 0u) << run.err;
+    EXPECT_EQ(run.out, runCommand({L"--csv", ExampleCases.wstring()}).out);
+    EXPECT_FALSE(fs::exists("-"));
+}
+
 // A run ended from outside (TerminateProcess, as Task Manager's End task
 // does) leaves no temporary file: the system deletes it when the handle
 // closes.

@@ -50,8 +50,10 @@ inline void readAll(HANDLE pipe, std::string& text) {
 }
 
 struct StandardInput {
-    const std::filesystem::path* file = nullptr; // read from this file
-    const std::string* text = nullptr;           // or written into a pipe
+    const std::filesystem::path* file = nullptr;       // read from this file
+    const std::string* text = nullptr;                 // or written into a pipe
+    bool noOutput = false;                             // started without standard output
+    const std::filesystem::path* outputFile = nullptr; // or appending to this file
 };
 
 // A running program: standard output and standard error are read as it
@@ -77,13 +79,20 @@ public:
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES;
         startup.hStdInput = inRead;
-        startup.hStdOutput = outWrite;
+        HANDLE outFile = INVALID_HANDLE_VALUE;
+        if (input.outputFile)
+            outFile = ::CreateFileW(input.outputFile->c_str(), FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                                    0, nullptr);
+        startup.hStdOutput = input.noOutput ? nullptr : input.outputFile ? outFile : outWrite;
         startup.hStdError = errWrite;
         std::wstring line = commandLine(args);
         m_started = ::CreateProcessW(args.front().c_str(), line.data(), nullptr, nullptr, TRUE, 0,
                                      nullptr, nullptr, &startup, &m_process);
         ::CloseHandle(outWrite);
         ::CloseHandle(errWrite);
+        if (outFile != INVALID_HANDLE_VALUE)
+            ::CloseHandle(outFile);
         if (inRead != INVALID_HANDLE_VALUE)
             ::CloseHandle(inRead);
         m_outReader = std::thread(readAll, outRead, std::ref(m_outcome.out));

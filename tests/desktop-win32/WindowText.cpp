@@ -14,8 +14,13 @@
 //       that the edit control with the id given shows
 //   window-text rect TITLE ID          prints the control's place on the
 //       screen: left top right bottom
+//   window-text accessible TITLE ID    prints what a screen reader reads of
+//       the control through the system's accessibility (oleacc), across
+//       processes as a screen reader does: its name, then its description,
+//       each on a line ("(none)" for one it finds none of)
 //
 // Exit status 1 when no such window, control or button appears.
+#include "support/Win32TestWindow.h"
 #include "win32/Utf16.h"
 
 #include <windows.h>
@@ -29,7 +34,7 @@ namespace {
 
 // WM_GETTEXT itself: GetWindowText gives another process's edit control's
 // first text, not its current one.
-std::wstring textOf(HWND window) {
+std::wstring currentTextOf(HWND window) {
     wchar_t buffer[4096] = {};
     DWORD_PTR copied = 0;
     SendMessageTimeoutW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK,
@@ -58,7 +63,7 @@ BOOL CALLBACK visitChild(HWND child, LPARAM data) {
     auto* search = reinterpret_cast<Search*>(data);
     wchar_t className[32] = {};
     GetClassNameW(child, className, 32);
-    const std::wstring text = textOf(child);
+    const std::wstring text = currentTextOf(child);
     if (lstrcmpiW(className, L"Static") == 0 && !text.empty())
         search->text = text;
     if (lstrcmpiW(className, L"Button") == 0 && !search->button.empty()) {
@@ -78,11 +83,12 @@ int wmain(int argc, wchar_t** argv) {
     // LF stays LF.
     _setmode(_fileno(stdout), _O_BINARY);
     const std::wstring mode = argc > 1 ? argv[1] : L"";
-    const bool onControl = mode == L"control" || mode == L"firstline" || mode == L"rect";
+    const bool onControl =
+        mode == L"control" || mode == L"firstline" || mode == L"rect" || mode == L"accessible";
     const bool known = mode == L"box" || mode == L"type" || onControl;
     if (!known || argc < 3 || (onControl && argc < 4) || (mode == L"type" && argc < 5)) {
         std::fputs("usage: window-text box CAPTION [BUTTON] | control TITLE ID | type TITLE ID "
-                   "TEXT | firstline TITLE ID | rect TITLE ID\n",
+                   "TEXT | firstline TITLE ID | rect TITLE ID | accessible TITLE ID\n",
                    stderr);
         return 2;
     }
@@ -107,12 +113,16 @@ int wmain(int argc, wchar_t** argv) {
         if (mode == L"firstline") {
             std::printf("%d\n",
                         static_cast<int>(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0)));
+        } else if (mode == L"accessible") {
+            CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+            print(accessibleName(control) + L"\n" + accessibleDescription(control));
+            CoUninitialize();
         } else if (mode == L"rect") {
             RECT rect{};
             GetWindowRect(control, &rect);
             std::printf("%ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
         } else {
-            print(textOf(control));
+            print(currentTextOf(control));
         }
         std::fflush(stdout);
         return 0;

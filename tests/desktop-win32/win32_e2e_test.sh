@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The Windows program under Wine in a real X server, driven by xdotool as
-# the Linux program is: the description scrolled with its scroll bar's
+# the Linux program is: what a screen reader reads of the score fields, the
+# description box and Clear Data; the description scrolled with its scroll bar's
 # arrows and a page click; an out-of-range score, a letter and a seventh
 # character each show their box with the core's text; four scores typed,
 # both option groups reached with Tab and moved with the arrow keys, Compute
 # and Save Output through Wine's Save As dialog, the saved report compared
 # byte for byte with the Linux program's golden report; the profile chart
-# opened from the menu with the keyboard, saved as a PNG and closed, opened
+# opened from the menu with the keyboard, its text alternative with the
+# cut-off line, saved as a PNG and closed, opened
 # again, gone with the results and back with the next Compute; the
 # results cleared, back to the worksheet, new scores, the differences basis
 # changed with an arrow key, two lines of notes, a second report compared
@@ -128,6 +130,17 @@ press() {
 
 start_korvessa
 
+# What a screen reader reads of the controls, across processes as it reads
+# them: each score named by its label and described by its range, the
+# description box named, Clear Data without the blank its caption ends with.
+accessible() { "$WINE" "$work/window-text.exe" accessible "$title" "$1" | paste -sd '|'; }
+for expected in "201 Verbal Comprehension Index score:|45 to 155" \
+  "202 Perceptual Reasoning Index score:|45 to 155" "203 Working Memory Index score:|50 to 150" \
+  "204 Processing Speed Index score:|50 to 150" "212 Description|(none)" "214 Clear Data|(none)"; do
+  read_back=$(accessible "${expected%% *}")
+  [ "$read_back" = "${expected#* }" ] || fail "control ${expected%% *} reads '$read_back', not '${expected#* }'"
+done
+
 # The description scrolls with its bar, which is not a tab stop: a click on
 # the down arrow moves it one line, a click below the thumb one page.
 read -r _ desc_top desc_right desc_bottom <<<"$("$WINE" "$work/window-text.exe" rect "$title" 212)"
@@ -178,6 +191,10 @@ compare_report report_100_95_110_87_deviation.txt "$work/out/first.txt"
 press F10 Right Down Return
 chart=$(wait_window '^Profile chart: ') || fail "the profile chart did not open"
 shot 1-chart
+# Its text for screen readers states what it draws: the cut-off line too.
+chart_text=$(control_text "Profile chart: $title" 303)
+grep -qx "5% cut-off score (75.33). Scores 85 to 115 shaded." <<<"$chart_text" ||
+  fail "the chart's text alternative: '$chart_text'"
 press Return
 answer_save_as "$work/out/chart" "$work/out/chart.png"
 [ "$(od -An -tx1 -N8 "$work/out/chart.png" | tr -d ' ')" = 89504e470d0a1a0a ] ||

@@ -50,9 +50,11 @@ inline MSG keyDown(WPARAM key, bool shift = false) {
     return message;
 }
 
-// What a screen reader reads as the control's name, through the system's
-// accessibility (oleacc); "(none)" when it finds none.
-inline std::wstring accessibleName(HWND control) {
+// What a screen reader reads of the control, through the system's
+// accessibility (oleacc): the text get_accName or get_accDescription gives;
+// "(none)" when it finds none.
+inline std::wstring accessibleText(HWND control,
+                                   HRESULT (STDMETHODCALLTYPE IAccessible::*read)(VARIANT, BSTR*)) {
     IAccessible* accessible = nullptr;
     if (FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
                                           __uuidof(IAccessible),
@@ -62,12 +64,20 @@ inline std::wstring accessibleName(HWND control) {
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    const HRESULT found = accessible->get_accName(self, &name);
-    std::wstring text = found == S_OK && name ? std::wstring(name) : L"(none)";
-    SysFreeString(name);
+    BSTR read_text = nullptr;
+    const HRESULT found = (accessible->*read)(self, &read_text);
+    std::wstring text = found == S_OK && read_text ? std::wstring(read_text) : L"(none)";
+    SysFreeString(read_text);
     accessible->Release();
     return text;
+}
+
+inline std::wstring accessibleName(HWND control) {
+    return accessibleText(control, &IAccessible::get_accName);
+}
+
+inline std::wstring accessibleDescription(HWND control) {
+    return accessibleText(control, &IAccessible::get_accDescription);
 }
 
 // The control that precedes control in its window's z-order.

@@ -165,9 +165,11 @@ test("the profile chart follows each Compute and saves as SVG and PNG", async ()
   const first = await page.evaluate(() => ({
     markers: document.querySelectorAll("#chartView polygon, #chartView circle").length,
     label: document.querySelector("#chartView svg")?.getAttribute("aria-labelledby"),
+    described: document.querySelector("#chartView svg")?.getAttribute("aria-describedby"),
     desc: document.getElementById("chartDesc")?.textContent,
   }));
-  assert.equal(first.label, "chartTitle chartDesc");
+  assert.equal(first.label, "chartTitle");
+  assert.equal(first.described, "chartDesc");
   assert.ok(first.desc && first.desc.length > 0);
   assert.ok(first.markers >= 4);
   if (process.env.KORVESSA_WEB_SHOTS) await page.screenshot({ path: `${process.env.KORVESSA_WEB_SHOTS}/chart.png` });

@@ -128,6 +128,10 @@ std::string shownPath(std::string_view path) {
     return outsideText(path, PathShown);
 }
 
+std::string outputIsTheInput(std::string_view output) {
+    return shownPath(output) + " is the input: choose another output file";
+}
+
 std::string commandMessage(std::string_view message) {
     std::string line = ProgramName;
     line += ": ";

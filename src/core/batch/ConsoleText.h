@@ -42,4 +42,8 @@ std::string outsideText(std::string_view text, std::size_t shown = OutsideTextSh
 // it: as outside text, but cut only where no sensible path reaches.
 std::string shownPath(std::string_view path);
 
+// Why the results are not written where the command line says: that file
+// (or "standard output") is the input, which they would replace.
+std::string outputIsTheInput(std::string_view output);
+
 } // namespace korvessa

@@ -1,6 +1,7 @@
 #include "core/batch/Rows.h"
 
 #include "core/batch/ConsoleText.h"
+#include "core/batch/OutputKind.h"
 #include "core/input/WorksheetFields.h"
 #include "core/worksheet/Compute.h"
 
@@ -79,22 +80,6 @@ Result<void> checkFieldCount(const CsvRecord& record, std::size_t headerFields) 
                    std::to_string(headerFields)};
 }
 
-// The notes cell as notes lines: a line end at the very end starts no
-// further line; an empty cell gives none.
-std::vector<std::string> notesLines(const std::string& cell) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < cell.size()) {
-        std::size_t end = cell.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = cell.size();
-        lines.push_back(cell.substr(start, end - start));
-        const bool crlf = end + 1 < cell.size() && cell[end] == '\r' && cell[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return lines;
-}
-
 } // namespace
 
 Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& columns) {
@@ -149,26 +134,12 @@ Result<InputHeader> readHeaderRecord(CsvReader& reader) {
     return header;
 }
 
-Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChecked& rowChecked) {
+Result<InputHeader> readInputHeader(InputSource& input, char delimiter) {
     const Result<void> rewound = input.rewind();
     if (!rewound.ok())
         return rewound.failure();
     CsvReader reader(input, delimiter);
-    Result<InputHeader> header = readHeaderRecord(reader);
-    if (!header.ok())
-        return header;
-    CsvRecord record;
-    for (std::int64_t rows = 1;; ++rows) {
-        const Result<bool> read = reader.next(record);
-        if (!read.ok())
-            return read.failure();
-        if (!read.value())
-            return header;
-        const Result<AnalysisOptions> options = readOptions(record, header.value().columns);
-        if (!options.ok())
-            return options.failure();
-        rowChecked(record, rows, reader);
-    }
+    return readHeaderRecord(reader);
 }
 
 Result<RowCase> RowChecker::check(const CsvRecord& record) {
@@ -188,10 +159,7 @@ Result<RowCase> RowChecker::check(const CsvRecord& record) {
         return row;
     }
     row.scores = scores.value();
-    if (m_csv)
-        row.carried = carriedCells(record, columns);
-    else
-        row.notesLines = notesLines(cell(record, columns.field[ColumnNotes]));
+    m_output.keepCells(row, record, columns);
     row.firstReport = !m_anyScored;
     m_anyScored = true;
     return row;

@@ -1,6 +1,6 @@
 // The rows of a batch run's input as the worksheet checks them: the
-// delimiter and the columns its header names, each row's options and scores,
-// and the check of the whole input before anything is scored.
+// delimiter and the columns its header names, and each row's options and
+// scores.
 #pragma once
 
 #include "core/analysis/Analysis.h"
@@ -11,7 +11,6 @@
 #include "core/common/Result.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,24 +38,19 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
 // The row's cells of the columns carried through to the --csv output.
 std::vector<std::string> carriedCells(const CsvRecord& record, const Columns& columns);
 
-// Told of each data row the check has read: the record, how many rows so far
-// and the reader (how much it has read).
-using RowChecked =
-    std::function<void(const CsvRecord& record, std::int64_t rows, const CsvReader& reader)>;
+// Reads the header record from the input's start.
+Result<InputHeader> readInputHeader(InputSource& input, char delimiter);
 
-// Reads the whole input once before anything is written: its header, the
-// option cells of every row and its CSV form; what stops the run is found
-// here.
-Result<InputHeader> checkInput(InputSource& input, char delimiter, const RowChecked& rowChecked);
+class OutputKind;
 
 // Turns the rows of a run, in input order, into the cases to be scored.
 class RowChecker {
 public:
-    // csv: the rows are for the --csv output (their carried cells are kept
-    // rather than their notes). anyScoredBefore: rows before these, read by
-    // another checker, gave a case to score.
-    RowChecker(const Columns& columns, bool csv, bool anyScoredBefore = false)
-        : m_columns(columns), m_csv(csv), m_anyScored(anyScoredBefore) {}
+    // output: what the rows are scored for (it keeps what it needs of their
+    // cells). anyScoredBefore: rows before these, read by another checker,
+    // gave a case to score.
+    RowChecker(const Columns& columns, const OutputKind& output, bool anyScoredBefore = false)
+        : m_columns(columns), m_output(output), m_anyScored(anyScoredBefore) {}
 
     // The row as it is to be scored, or skipped with the worksheet's message;
     // a failure for an option cell, which stops the run.
@@ -64,7 +58,7 @@ public:
 
 private:
     const Columns& m_columns;
-    bool m_csv;
+    const OutputKind& m_output;
     bool m_anyScored;
 };
 

@@ -1,138 +1,168 @@
 #include "core/batch/RunParts.h"
 
 #include "core/batch/Columns.h"
-#include "core/batch/CsvOutput.h"
-#include "core/batch/Rows.h"
 #include "core/common/RegionalSettings.h"
 
 namespace korvessa {
 
 namespace {
 
-// How often the plan tells how far it has read.
-constexpr std::int64_t RowsBetweenProgress = 4096;
+std::size_t recordBytes(const CsvRecord& record) {
+    std::size_t bytes = 0;
+    for (const std::string& field : record.fields)
+        bytes += field.size() + 1;
+    return bytes;
+}
+
+// How full the part being read or noted is.
+class PartFill {
+public:
+    explicit PartFill(const PartSize& size) : m_size(size) {}
+
+    // Counts a row in; whether the part is then full.
+    bool add(const CsvRecord& record) {
+        ++m_rows;
+        m_bytes += recordBytes(record);
+        return m_rows >= m_size.rows || m_bytes >= m_size.bytes;
+    }
+    std::int64_t rows() const { return m_rows; }
+
+private:
+    PartSize m_size;
+    std::int64_t m_rows = 0;
+    std::size_t m_bytes = 0;
+};
 
 // Notes where each part starts while the whole input is checked. Until a
 // row gives a case to score, each row's scores are checked too, so that each
 // part knows whether its first case is the run's first report.
 class PartStarts {
 public:
-    PartStarts(const Columns& columns, bool csv, std::int64_t rowsPerPart, CsvPosition first)
-        : m_columns(columns), m_csv(csv), m_rowsPerPart(rowsPerPart) {
+    PartStarts(const Columns& columns, const OutputKind& output, const PartSize& size,
+               CsvPosition first)
+        : m_columns(columns), m_output(output), m_size(size), m_fill(size) {
         m_next.start = first;
     }
 
     void row(const CsvRecord& record, const CsvReader& reader) {
         if (!m_anyScored)
             m_anyScored = givesACase(record);
-        if (++m_next.rows == m_rowsPerPart) {
-            m_parts.push_back(m_next);
-            m_next = RunPart{reader.position(), 0, m_anyScored};
-        }
+        if (!m_fill.add(record))
+            return;
+        m_next.rows = m_fill.rows();
+        m_parts.push_back(m_next);
+        m_next = RunPart{reader.position(), 0, m_anyScored};
+        m_fill = PartFill(m_size);
     }
 
     std::vector<RunPart> finish() {
-        if (m_next.rows > 0)
+        if (m_fill.rows() > 0) {
+            m_next.rows = m_fill.rows();
             m_parts.push_back(m_next);
+        }
         return std::move(m_parts);
     }
 
 private:
     bool givesACase(const CsvRecord& record) const {
-        RowChecker checker(m_columns, m_csv);
+        RowChecker checker(m_columns, m_output);
         const Result<RowCase> row = checker.check(record);
         return row.ok() && row.value().rejection.empty();
     }
 
     const Columns& m_columns;
-    bool m_csv;
-    std::int64_t m_rowsPerPart;
+    const OutputKind& m_output;
+    PartSize m_size;
+    PartFill m_fill;
     bool m_anyScored = false;
     RunPart m_next;
     std::vector<RunPart> m_parts;
 };
 
-// The header record, read from the input's start, and where the first row
-// starts.
-struct HeaderAndEnd {
-    InputHeader header;
-    CsvPosition end;
-};
-
-Result<HeaderAndEnd> headerOf(InputSource& input, char delimiter) {
-    const Result<void> rewound = input.rewind();
-    if (!rewound.ok())
-        return rewound.failure();
-    CsvReader reader(input, delimiter);
-    Result<InputHeader> header = readHeaderRecord(reader);
-    if (!header.ok())
-        return header.failure();
-    return HeaderAndEnd{std::move(header).value(), reader.position()};
+// Reads the rows after the header: their option cells and their CSV form
+// are checked here, so that what stops the run is found before anything is
+// written.
+Result<std::int64_t> checkRows(CsvReader& reader, const Columns& columns,
+                               std::optional<PartStarts>& starts, const PlanProgress& progress) {
+    CsvRecord record;
+    for (std::int64_t rows = 0;; ++rows) {
+        const Result<bool> read = reader.next(record);
+        if (!read.ok())
+            return read.failure();
+        if (!read.value())
+            return rows;
+        const Result<AnalysisOptions> options = readOptions(record, columns);
+        if (!options.ok())
+            return options.failure();
+        if (starts)
+            starts->row(record, reader);
+        if ((rows + 1) % progress.everyRows == 0 && progress.tell)
+            progress.tell(rows + 1, reader.bytesRead());
+    }
 }
 
 } // namespace
 
-Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int64_t rowsPerPart,
-                        const PlanProgress& progress) {
+Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
+                        const std::optional<PartSize>& parts, const PlanProgress& progress) {
     FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
     const Installed<RegionalSettings> useSettings(settingsOfTheRun);
     const Result<char> delimiter =
         choices.delimiter ? Result<char>(*choices.delimiter) : headerDelimiter(input);
     if (!delimiter.ok())
         return delimiter.failure();
-    // The first part starts where the header ends, before the check reads on.
-    const Result<HeaderAndEnd> header = headerOf(input, delimiter.value());
+    const Result<void> rewound = input.rewind();
+    if (!rewound.ok())
+        return rewound.failure();
+    CsvReader reader(input, delimiter.value());
+    Result<InputHeader> header = readHeaderRecord(reader);
     if (!header.ok())
         return header.failure();
-    const InputHeader& columns = header.value().header;
-    PartStarts starts(columns.columns, choices.csv, rowsPerPart < 1 ? 1 : rowsPerPart,
-                      header.value().end);
-    std::int64_t rowsRead = 0;
-    const Result<InputHeader> checked =
-        checkInput(input, delimiter.value(),
-                   [&](const CsvRecord& record, std::int64_t rows, const CsvReader& reader) {
-                       starts.row(record, reader);
-                       rowsRead = rows;
-                       if (rows % RowsBetweenProgress == 0)
-                           progress(rows, reader.bytesRead());
-                   });
-    if (!checked.ok())
-        return checked.failure();
     RunPlan plan;
     plan.delimiter = delimiter.value();
-    plan.header = columns.record.fields;
-    if (choices.csv)
-        appendCsvHeader(plan.prologue, plan.delimiter,
-                        carriedCells(columns.record, columns.columns));
-    plan.parts = starts.finish();
-    plan.rows = rowsRead;
+    plan.header = std::move(header).value();
+    std::optional<PartStarts> starts;
+    if (parts)
+        starts.emplace(plan.header.columns, *choices.output, *parts, reader.position());
+    const Result<std::int64_t> rows = checkRows(reader, plan.header.columns, starts, progress);
+    if (!rows.ok())
+        return rows.failure();
+    plan.rows = rows.value();
+    plan.prologue = choices.output->prologue(plan.header, plan.delimiter);
+    if (starts)
+        plan.parts = starts->finish();
     return plan;
+}
+
+Result<bool> PartReader::read(CsvReader& reader, const PartSize& size, RowBlock& block) {
+    PartFill fill(size);
+    for (;;) {
+        const Result<bool> read = reader.next(m_record);
+        if (!read.ok())
+            return read.failure();
+        if (!read.value())
+            return true;
+        Result<RowCase> row = m_rows.check(m_record);
+        if (!row.ok())
+            return row.failure();
+        block.rows.push_back(std::move(row).value());
+        if (fill.add(m_record))
+            return false;
+    }
 }
 
 Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
                                       const RunChoices& choices, const RunPart& part) {
     FixedRegionalSettings settingsOfTheRun(choices.decimalSeparator);
     const Installed<RegionalSettings> useSettings(settingsOfTheRun);
-    const Result<Columns> columns = mapColumns(plan.header);
-    if (!columns.ok())
-        return columns.failure();
     CsvReader reader(input, plan.delimiter, part.start);
-    RowChecker checker(columns.value(), choices.csv, part.anyScoredBefore);
+    PartReader parts(plan.header.columns, *choices.output, part.anyScoredBefore);
     RowBlock block;
     block.rows.reserve(static_cast<std::size_t>(part.rows));
-    CsvRecord record;
-    for (std::int64_t i = 0; i < part.rows; ++i) {
-        const Result<bool> read = reader.next(record);
-        if (!read.ok())
-            return read.failure();
-        if (!read.value())
-            break;
-        Result<RowCase> row = checker.check(record);
-        if (!row.ok())
-            return row.failure();
-        block.rows.push_back(std::move(row).value());
-    }
-    scoreBlock(block, ScoringSettings{choices.csv, plan.delimiter, choices.decimalSeparator},
+    const Result<bool> read = parts.read(reader, PartSize{part.rows}, block);
+    if (!read.ok())
+        return read.failure();
+    scoreBlock(block, ScoringSettings{choices.output, plan.delimiter, choices.decimalSeparator},
                &m_memo);
     block.rows.clear();
     return block;

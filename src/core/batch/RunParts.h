@@ -1,17 +1,23 @@
-// A batch run split into parts that are scored apart, by workers that share
-// no memory (each with its own copy of the program), and whose results and
-// messages, put together in order, are those of the whole run.
-//
-// The plan reads the whole input once, as the run's check does, and notes
-// where every part starts; each part is then read from there on its own.
+// A batch run as the command and the page's workers both run it: a plan
+// that reads the whole input once before anything is written (its
+// delimiter, header and prologue, and every option cell), then the rows read
+// and scored in parts, whose results and messages, put together in order,
+// are those of the whole run. One rule cuts the parts (PartSize): the
+// command's reading thread cuts them as it reads and hands them to its
+// scoring threads; for the page's workers, which share no memory (each has
+// its own copy of the program), the plan notes where each part starts, and
+// each worker reads its own from there.
 #pragma once
 
 #include "core/batch/Csv.h"
 #include "core/batch/InputSource.h"
+#include "core/batch/OutputKind.h"
+#include "core/batch/Rows.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
 #include "core/distribution/NormalCdfMemo.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,6 +25,19 @@
 #include <vector>
 
 namespace korvessa {
+
+struct RunChoices {
+    const OutputKind* output = &reportOutput();
+    std::optional<char> delimiter; // unset: the one the header uses
+    char decimalSeparator = '.';   // of the report
+};
+
+// How much a part holds: at most `rows` rows, fewer where they reach `bytes`
+// bytes of cells (the row that reaches them ends the part).
+struct PartSize {
+    std::int64_t rows = 1;
+    std::size_t bytes = SIZE_MAX;
+};
 
 struct RunPart {
     CsvPosition start;
@@ -30,27 +49,42 @@ struct RunPart {
 
 struct RunPlan {
     char delimiter = ',';
-    // The header's fields, from which each part finds the columns again.
-    std::vector<std::string> header;
-    // What the results start with before any part: the --csv header row.
+    InputHeader header;
+    // What the results start with before any part: the output kind's
+    // prologue.
     std::string prologue;
+    // Where each part starts, when the plan was asked to note them.
     std::vector<RunPart> parts;
     std::int64_t rows = 0;
 };
 
-struct RunChoices {
-    bool csv = false;
-    std::optional<char> delimiter; // unset: the one the header uses
-    char decimalSeparator = '.';   // of the report
+// Told every `everyRows` rows how far the plan has read: rows and bytes.
+struct PlanProgress {
+    std::int64_t everyRows = 1;
+    std::function<void(std::int64_t rows, std::uint64_t bytesRead)> tell;
 };
 
-// Told now and then how far the plan has read: rows and bytes.
-using PlanProgress = std::function<void(std::int64_t rows, std::uint64_t bytesRead)>;
+// Checks the whole input and, when parts are given a size, notes where each
+// starts; a failure is what stops the run (nothing is to be written then).
+Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
+                        const std::optional<PartSize>& parts, const PlanProgress& progress);
 
-// Checks the whole input and splits its rows into parts of rowsPerPart
-// rows; a failure is what stops the run (nothing is to be written then).
-Result<RunPlan> planRun(InputSource& input, const RunChoices& choices, std::int64_t rowsPerPart,
-                        const PlanProgress& progress);
+// Reads the rows of a run's parts in turn, from where a reader stands.
+class PartReader {
+public:
+    PartReader(const Columns& columns, const OutputKind& output, bool anyScoredBefore = false)
+        : m_rows(columns, output, anyScoredBefore) {}
+
+    // Reads the rows of the next part into block.rows: as many as its size
+    // lets it hold, or those left. Whether the input has ended (the part may
+    // then be short, or empty); a failure (a read, an option cell) stops the
+    // run.
+    Result<bool> read(CsvReader& reader, const PartSize& size, RowBlock& block);
+
+private:
+    RowChecker m_rows;
+    CsvRecord m_record;
+};
 
 // Scores parts of plans one after another, as a worker does: the parts share
 // a memo of NormalCdf's results, as the threads of the command share one.

@@ -34,16 +34,19 @@ struct RowBlock {
     std::int64_t skipped = 0;
 };
 
+class OutputKind;
+const OutputKind& reportOutput();
+
 struct ScoringSettings {
-    bool csv = false;
-    char delimiter = ',';        // of the --csv output
-    char decimalSeparator = '.'; // of the report
+    const OutputKind* output = &reportOutput(); // OutputKind.h
+    char delimiter = ',';                       // of the --csv output
+    char decimalSeparator = '.';                // of the report
 };
 
-// Scores the rows of the block in order, with NormalCdf's results from the
-// run's memo (which every scoring thread shares) when there is one. The
-// analysis's warnings (such as that of an integration) are reported against
-// their row.
+// Scores the rows of the block in order, as the output kind writes them,
+// with NormalCdf's results from the run's memo (which every scoring thread
+// shares) when there is one. The analysis's warnings (such as that of an
+// integration) are reported against their row.
 void scoreBlock(RowBlock& block, const ScoringSettings& settings, NormalCdfMemo* memo);
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".

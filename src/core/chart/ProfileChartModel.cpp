@@ -76,6 +76,7 @@ std::vector<DifferenceBar> deviationRows(const AnalysisResult& result, Criterion
         rows[i].valueText = FormatFixed(deviation, 0, 2, decimalSeparator);
         rows[i].largerText = percentText(result.deviationPercent[i], 3, decimalSeparator);
         rows[i].criticalSize = critical[i];
+        rows[i].criticalText = FormatFixed(critical[i], 0, 2, decimalSeparator);
         rows[i].abnormal = result.abnormalDeviation[i];
     }
     return rows;
@@ -93,6 +94,7 @@ std::vector<DifferenceBar> pairRows(const AnalysisResult& result, Criterion crit
         rows[p].valueText = FormatFixed(difference, 0, 0, decimalSeparator);
         rows[p].largerText = percentText(result.pairwisePercent[p], 3, decimalSeparator);
         rows[p].criticalSize = critical[p];
+        rows[p].criticalText = FormatFixed(critical[p], 0, 2, decimalSeparator);
         rows[p].abnormal = result.abnormalPair[p];
     }
     return rows;
@@ -200,6 +202,8 @@ ProfileChartModel buildProfileChart(const AnalysisResult& result, const Analysis
     chart.bandBottom = scoreY(AverageBandLow);
     chart.cutOffScore = cutOffScore(criterion);
     chart.cutOffY = scoreY(chart.cutOffScore);
+    chart.cutOffText =
+        label + " cut-off score (" + FormatFixed(chart.cutOffScore, 0, 2, decimalSeparator) + ")";
     placeScores(chart, result, decimalSeparator);
 
     const bool deviations = options.differenceBasis == DifferenceBasis::Deviation;
@@ -213,9 +217,7 @@ ProfileChartModel buildProfileChart(const AnalysisResult& result, const Analysis
 
     chart.normalLegend = "Not abnormal";
     chart.abnormalLegend = "Abnormal at " + label;
-    chart.criterionLegend = label + " cut-off score (" +
-                            FormatFixed(chart.cutOffScore, 0, 2, decimalSeparator) +
-                            ") and critical sizes";
+    chart.criterionLegend = chart.cutOffText + " and critical sizes";
     chart.bandLegend = "Scores 85 to 115";
     chart.summary = summaryLine(result, options, decimalSeparator);
     return chart;

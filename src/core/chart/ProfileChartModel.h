@@ -91,11 +91,12 @@ struct ScoreMark {
 };
 
 struct DifferenceBar {
-    std::string label;       // "VC \u2212 mean" or "VC \u2212 PR"
-    double value = 0;        // in Index points, signed
-    std::string valueText;   // as the report writes it
-    std::string largerText;  // percentage obtaining larger, as the report writes it, with "%"
-    double criticalSize = 0; // in Index points: a difference beyond it either way is abnormal
+    std::string label;        // "VC \u2212 mean" or "VC \u2212 PR"
+    double value = 0;         // in Index points, signed
+    std::string valueText;    // as the report writes it
+    std::string largerText;   // percentage obtaining larger, as the report writes it, with "%"
+    double criticalSize = 0;  // in Index points: a difference beyond it either way is abnormal
+    std::string criticalText; // as the chart's text alternative states it
     bool abnormal = false;
     double y = 0;     // middle of the row
     double zeroX = 0; // the bar runs from zeroX to endX
@@ -114,6 +115,7 @@ struct ProfileChartModel {
     double bandTop = 0;                // y of 115 and of 85
     double bandBottom = 0;
     double cutOffScore = 0; // 100 + 15 x the criterion's one-tailed z
+    std::string cutOffText; // "5% cut-off score (75.33)"
     double cutOffY = 0;
     std::array<ScoreMark, IndexCount> scores;
 

@@ -35,6 +35,9 @@ inline constexpr double WideRangeLow = 45;
 inline constexpr double WideRangeHigh = 155;
 inline constexpr double NarrowRangeLow = 50;
 inline constexpr double NarrowRangeHigh = 150;
+// The ranges in words, as a screen reader states them with each field.
+inline constexpr const char* WideRangeText = "45 to 155";
+inline constexpr const char* NarrowRangeText = "50 to 150";
 // Nothing when the value lies in the range, bounds included; otherwise the
 // message that names the field and shows the value with the decimal separator
 // of the regional settings in use.

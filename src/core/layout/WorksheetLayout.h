@@ -6,6 +6,7 @@
 #include "core/layout/ControlRect.h"
 
 #include <string>
+#include <string_view>
 
 namespace korvessa {
 
@@ -45,6 +46,17 @@ inline constexpr const char* ComputeCaption = "Compute";
 inline constexpr const char* ClearDataCaption = "Clear Data ";
 inline constexpr const char* ExitCaption = "Exit";
 inline constexpr const char* ResultsCaptionPrefix = "Results viewer: ";
+
+// A caption as a screen reader speaks it: without the blanks that end it.
+constexpr std::string_view withoutTrailingBlanks(std::string_view caption) {
+    return caption.substr(0, caption.find_last_not_of(' ') + 1);
+}
+
+// What a screen reader speaks where a caption does not say it: the
+// description box, which has no label, and Clear Data without the blank
+// that ends its caption.
+inline constexpr const char* DescriptionName = "Description";
+inline constexpr std::string_view ClearDataName = withoutTrailingBlanks(ClearDataCaption);
 
 inline constexpr const char* DifferenceBasisCaption = "Base analysis of differences on...";
 inline constexpr const char* DifferenceBasisItems[2] = {

@@ -4,6 +4,7 @@
 #include "core/common/ModuleStrings.h"
 #include "core/layout/ChartWindowLayout.h"
 #include "desktop-qt/ProfileChart/ProfileChartPainter.h"
+#include "desktop-qt/platform/AccessibleRole.h"
 #include "desktop-qt/platform/Controls.h"
 #include "desktop-qt/platform/DocumentInfo.h"
 #include "desktop-qt/platform/Fonts.h"
@@ -22,6 +23,9 @@ using namespace ChartWindowLayout;
 } // namespace
 
 ProfileChartView::ProfileChartView(QWidget* parent) : QWidget(parent) {
+    // A picture to assistive tools, named as its image file is titled.
+    setAccessibleRole(this, QAccessible::Graphic);
+    setAccessibleName(QString::fromLatin1(ImageTitle));
     setFixedSize(profileChartSize());
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -29,8 +33,6 @@ ProfileChartView::ProfileChartView(QWidget* parent) : QWidget(parent) {
 
 void ProfileChartView::setChart(const ProfileChartModel& chart) {
     m_chart = chart;
-    // The chart in words, for screen readers.
-    setAccessibleDescription(QString::fromStdString(profileChartText(chart)));
     update();
 }
 
@@ -66,8 +68,14 @@ ProfileChartWindow::ProfileChartWindow(QWidget* parent) : QDialog(parent) {
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+// The chart in words, for screen readers: the window's description, which
+// they read as the window opens (the focus is on Save Image...), and the
+// picture's, where review mode finds it.
 void ProfileChartWindow::showChart(const ProfileChartModel& chart) {
     m_view->setChart(chart);
+    const QString text = QString::fromStdString(profileChartText(chart));
+    setAccessibleDescription(text);
+    m_view->setAccessibleDescription(text);
 }
 
 void ProfileChartWindow::showEvent(QShowEvent* event) {

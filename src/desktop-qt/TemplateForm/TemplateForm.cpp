@@ -4,6 +4,7 @@
 #include "core/input/NumericInput.h"
 #include "core/input/WorksheetFields.h"
 #include "core/layout/WorksheetLayout.h"
+#include "desktop-qt/platform/AccessibleRole.h"
 #include "desktop-qt/platform/Controls.h"
 #include "desktop-qt/platform/Dialogs.h"
 #include "desktop-qt/platform/Fonts.h"
@@ -41,6 +42,8 @@ QStringList toStringList(const char* const* items, int count) {
 
 TfrmTemplate::TfrmTemplate(const QString& dataFolder, QWidget* parent)
     : QWidget(parent), m_dataFile(dataFolder) {
+    // A window to assistive tools, as the results window is, not a filler.
+    setAccessibleRole(this, QAccessible::Window);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -83,15 +86,21 @@ void TfrmTemplate::createControls() {
 }
 
 // What a screen reader speaks for the fields: the caption of the label
-// beside each, which also becomes the field's label for assistive tools. The
-// option groups speak their own captions.
+// beside each, which also becomes the field's label for assistive tools,
+// and for a score its range. The option groups speak their own captions;
+// the description box, which has no label, and Clear Data get names of
+// their own.
 void TfrmTemplate::nameControls() {
     for (int i = 0; i < 4; ++i) {
         scoreLabels()[i]->setBuddy(scoreInputs()[i]);
         scoreInputs()[i]->setAccessibleName(QString::fromLatin1(ScoreFields[i].caption));
+        scoreInputs()[i]->setAccessibleDescription(QString::fromLatin1(ScoreFields[i].rangeText));
     }
     lblComments->setBuddy(memoComments);
     memoComments->setAccessibleName(QString::fromLatin1(NotesCaptionText));
+    DescripFld->setAccessibleName(QString::fromLatin1(DescriptionName));
+    btnclearData->setAccessibleName(
+        QString::fromLatin1(ClearDataName.data(), static_cast<qsizetype>(ClearDataName.size())));
 }
 
 void TfrmTemplate::createDescription() {

@@ -1,5 +1,6 @@
 #include "desktop-qt/platform/Controls.h"
 
+#include "desktop-qt/platform/AccessibleRole.h"
 #include "desktop-qt/platform/Fonts.h"
 
 #include <QPushButton>
@@ -12,6 +13,8 @@ void placeControl(QWidget* widget, const ControlRect& rect) {
 
 QFrame* createPanel(QWidget* parent, const ControlRect& rect, QFrame::Shadow bevel) {
     auto* panel = new QFrame(parent);
+    // A panel that groups controls, not a frame (a window) to assistive tools.
+    setAccessibleRole(panel, QAccessible::Pane);
     panel->setFrameStyle(QFrame::Panel | bevel);
     panel->setLineWidth(1);
     placeControl(panel, rect);

@@ -6,6 +6,7 @@
 #include "core/input/WorksheetFields.h"
 #include "core/layout/ExitQuestion.h"
 #include "core/layout/WorksheetLayout.h"
+#include "desktop-win32/platform/AccessibleTexts.h"
 #include "desktop-win32/platform/Dialogs.h"
 #include "desktop-win32/platform/Text.h"
 
@@ -99,6 +100,9 @@ void TfrmTemplate::createControls() {
                                      IdInput1 + static_cast<int>(i), WS_EX_CLIENTEDGE);
         SetWindowSubclass(txtInputs[i], inputProc, 1, reinterpret_cast<DWORD_PTR>(this));
         m_layout.add(txtInputs[i], within(Panel1Rect, inputRects[i < 4 ? i : 3]), bold);
+        // Named by its label, described by its range.
+        if (i < Labels.size())
+            setAccessibleTexts(txtInputs[i], "", ScoreFields[i].rangeText);
         if (i >= 4)
             ShowWindow(txtInputs[i], SW_HIDE);
     }
@@ -117,10 +121,14 @@ void TfrmTemplate::createControls() {
                                ES_MULTILINE | ES_READONLY | (scrolls ? WS_VSCROLL : 0),
                                IdDescription, WS_EX_CLIENTEDGE);
     m_layout.add(DescripFld, DescripFldRect, normal);
+    // No label names it.
+    setAccessibleTexts(DescripFld, DescriptionName, "");
 
     cmdCompute = createControl(m_window, L"Button", ComputeCaption, BS_PUSHBUTTON, IdCompute);
     m_layout.add(cmdCompute, cmdComputeRect, bold);
     btnclearData = createControl(m_window, L"Button", ClearDataCaption, BS_PUSHBUTTON, IdClearData);
+    // Read without the blank its caption ends with.
+    setAccessibleTexts(btnclearData, std::string(ClearDataName), "");
     m_layout.add(btnclearData, btnclearDataRect, bold);
     ExitBtn = createControl(m_window, L"Button", ExitCaption, BS_PUSHBUTTON, IdExit);
     m_layout.add(ExitBtn, ExitBtnRect, bold);

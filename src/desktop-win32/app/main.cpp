@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <objbase.h>
 
 using namespace korvessa;
 
@@ -22,11 +23,22 @@ HICON programIcon(HINSTANCE instance, int metricX, int metricY) {
                                          LR_DEFAULTCOLOR));
 }
 
+// COM on the program's one thread for as long as its windows live: the
+// controls' accessible objects, which a screen reader reaches from its own
+// process, go through it.
+struct ComApartment {
+    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComApartment() { CoUninitialize(); }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+};
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    const ComApartment com;
     WinRegionalSettings desktopSettings;
     Installed<RegionalSettings> useDesktopSettings(desktopSettings);
 

@@ -7,6 +7,8 @@
 #include "core/batch/ConsoleText.h"
 #include "core/batch/Csv.h"
 #include "core/batch/InputSource.h"
+#include "core/batch/OutputKind.h"
+#include "core/batch/Rows.h"
 #include "core/batch/RunParts.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
@@ -42,6 +44,9 @@ EM_JS(void, tellPlanProgress, (double rows, double bytesRead), {
     Module["planProgress"](rows, bytesRead);
 });
 // clang-format on
+
+// How often the plan tells the page how far it has read.
+constexpr std::int64_t RowsBetweenPlanProgress = 4096;
 
 // The worker's file from `start` on.
 class FileSliceInput final : public InputSource {
@@ -86,7 +91,7 @@ val bytesOf(std::string_view bytes) {
 
 RunChoices choicesOf(const val& choices) {
     RunChoices run;
-    run.csv = choices["csv"].as<bool>();
+    run.output = choices["csv"].as<bool>() ? &csvOutput() : &reportOutput();
     const std::string delimiter = choices["delimiter"].as<std::string>();
     if (delimiter.size() == 1)
         run.delimiter = delimiter[0];
@@ -107,10 +112,10 @@ val failed(const std::string& message) {
 val planBatch(const std::string& name, double fileSize, const val& choices, double rowsPerPart) {
     FileSliceInput input(name, static_cast<std::uint64_t>(fileSize), 0);
     const Result<RunPlan> plan =
-        planRun(input, choicesOf(choices), static_cast<std::int64_t>(rowsPerPart),
-                [](std::int64_t rows, std::uint64_t bytesRead) {
-                    tellPlanProgress(static_cast<double>(rows), static_cast<double>(bytesRead));
-                });
+        planRun(input, choicesOf(choices), PartSize{static_cast<std::int64_t>(rowsPerPart)},
+                {RowsBetweenPlanProgress, [](std::int64_t rows, std::uint64_t bytesRead) {
+                     tellPlanProgress(static_cast<double>(rows), static_cast<double>(bytesRead));
+                 }});
     if (!plan.ok())
         return failed(plan.error());
     val out = val::object();
@@ -141,10 +146,10 @@ public:
         RunPlan plan;
         plan.delimiter = delimiter.empty() ? ',' : delimiter[0];
         FileSliceInput whole(name, size, 0);
-        const Result<std::vector<std::string>> header = readHeader(whole, plan.delimiter);
+        Result<InputHeader> header = readInputHeader(whole, plan.delimiter);
         if (!header.ok())
             return failed(header.error());
-        plan.header = header.value();
+        plan.header = std::move(header).value();
         RunPart runPart;
         runPart.start.offset = static_cast<std::uint64_t>(part["offset"].as<double>());
         runPart.start.line = static_cast<std::int64_t>(part["line"].as<double>());

@@ -112,8 +112,9 @@ const KorvessaChart = (() => {
   }
 
   /**
-   * The chart as an SVG element, with its title and the chart in words as
-   * its text alternative.
+   * The chart as an SVG element, named by its title and described by the
+   * chart in words, its text alternative (which describes the chart's window
+   * too).
    * @param {ChartDrawing} chart
    * @param {string} title
    */
@@ -121,7 +122,7 @@ const KorvessaChart = (() => {
     const svg = svgElement("svg", {
       xmlns: SvgNamespace, width: chart.width, height: chart.height,
       viewBox: `0 0 ${chart.width} ${chart.height}`, role: "img",
-      "aria-labelledby": "chartTitle chartDesc", "font-family": Family,
+      "aria-labelledby": "chartTitle", "aria-describedby": "chartDesc", "font-family": Family,
     });
     const titleNode = svgElement("title", { id: "chartTitle" });
     titleNode.textContent = title;

@@ -28,7 +28,7 @@ RunChoices choicesOf(const std::vector<std::string>& args) {
     RunChoices choices;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--csv")
-            choices.csv = true;
+            choices.output = &csvOutput();
         else if (args[i] == "--delimiter")
             choices.delimiter = args[++i] == "tab" ? '\t' : args[i][0];
         else if (args[i] == "--decimal-separator")
@@ -40,7 +40,7 @@ RunChoices choicesOf(const std::vector<std::string>& args) {
 BatchOutcome runInParts(const std::string& text, const RunChoices& choices,
                         std::int64_t rowsPerPart) {
     TextInput whole(text, 7);
-    const Result<RunPlan> plan = planRun(whole, choices, rowsPerPart, [](auto, auto) {});
+    const Result<RunPlan> plan = planRun(whole, choices, PartSize{rowsPerPart}, {});
     if (!plan.ok())
         return {BatchFailed, "", commandMessage(plan.error())};
     BatchOutcome outcome{BatchSucceeded, plan.value().prologue, ""};
@@ -104,5 +104,33 @@ TEST(RunParts, PartsPutTogetherAreTheCommandsRun) {
                 EXPECT_EQ(parts.err, expected.err) << what;
             }
         }
+    }
+}
+
+// An output of another kind takes its place in a run with nothing else
+// changed: here the lines of the cases scored, after a prologue of its own.
+class LinesOutput final : public OutputKind {
+public:
+    std::string prologue(const InputHeader& header, char) const override {
+        return std::to_string(header.columns.count) + " columns\n";
+    }
+    void keepCells(RowCase&, const CsvRecord&, const Columns&) const override {}
+    bool needsBothBases() const override { return false; }
+    std::size_t roomFor(std::size_t) const override { return 0; }
+    void appendCase(std::string& out, const RowCase& row, const AnalysisResult& result,
+                    const ScoringSettings&) const override {
+        out += std::to_string(row.line) + ": " + std::to_string(result.lowCount) + "\n";
+    }
+};
+
+TEST(RunParts, AnotherOutputIsOneNewKind) {
+    const LinesOutput lines;
+    RunChoices choices;
+    choices.output = &lines;
+    const Input input = inputs()[1]; // rejected rows first
+    for (const std::int64_t rowsPerPart : {1, 2, 1000}) {
+        const BatchOutcome parts = runInParts(input.text, choices, rowsPerPart);
+        EXPECT_EQ(parts.out, "8 columns\n4: 0\n6: 0\n") << rowsPerPart;
+        EXPECT_EQ(parts.err, runOn({}, input.text).err) << rowsPerPart;
     }
 }

@@ -1,9 +1,12 @@
 #include "core/input/NumericInput.h"
 
+#include "core/input/WorksheetFields.h"
+
 #include "core/common/RegionalSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -189,6 +192,25 @@ TEST(RangeCheck, BlanksOnlyAndLoneMinusReachTheRangeMessageAsZero) {
         ASSERT_TRUE(parsed.ok());
         EXPECT_EQ(CheckRangeWide(VcName, parsed.value()).error(),
                   "INPUT ERROR\n(  " + VcName + "  0.000  )\n" + WideSentence);
+    }
+}
+
+// The range each field's description states is the one its check accepts,
+// bounds included, and the one its message gives.
+TEST(RangeCheck, EachFieldDescribesTheRangeItsCheckAccepts) {
+    for (const ScoreField& field : ScoreFields) {
+        SCOPED_TRACE(field.caption);
+        const std::string range = field.rangeText;
+        const std::size_t to = range.find(" to ");
+        ASSERT_NE(to, std::string::npos);
+        const double low = std::stod(range.substr(0, to));
+        const double high = std::stod(range.substr(to + 4));
+        EXPECT_TRUE(field.checkRange(field.caption, low).ok());
+        EXPECT_TRUE(field.checkRange(field.caption, high).ok());
+        EXPECT_FALSE(field.checkRange(field.caption, std::nextafter(low, 0.0)).ok());
+        const Result<void> above = field.checkRange(field.caption, std::nextafter(high, 1000.0));
+        ASSERT_FALSE(above.ok());
+        EXPECT_NE(above.error().find("score is " + range + " "), std::string::npos);
     }
 }
 

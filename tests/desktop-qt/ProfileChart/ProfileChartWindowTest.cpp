@@ -110,20 +110,28 @@ private slots:
         QCOMPARE(chartViewOf(*m_window)->chart().differences.size(), std::size_t(PairCount));
     }
 
-    // A screen reader reads the chart in words: the chart's own figures and
-    // flags, following the chart shown.
+    // A screen reader reads the chart in words, following the chart shown:
+    // as the window's description, which it reads as the window opens, and
+    // as the description of the picture, a named image.
     void theChartIsDescribedInWords() {
-        QAccessibleInterface* accessible =
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(m_window.get());
+        QAccessibleInterface* picture =
             QAccessible::queryAccessibleInterface(chartViewOf(*m_window));
-        QVERIFY(accessible);
-        QCOMPARE(accessible->text(QAccessible::Description),
-                 QString::fromStdString(profileChartText(chartOf({70, 85, 100, 115}))));
-        QVERIFY(accessible->text(QAccessible::Description)
-                    .startsWith("Index scores (% of population scoring lower): VC 70, 2.28% "
-                                "(Abnormal at 5%); PR 85"));
+        QVERIFY(window);
+        QVERIFY(picture);
+        QCOMPARE(picture->role(), QAccessible::Graphic);
+        QCOMPARE(picture->text(QAccessible::Name), QStringLiteral("Korvessa profile chart"));
+        const QString first = QString::fromStdString(profileChartText(chartOf({70, 85, 100, 115})));
+        QVERIFY(first.startsWith("Index scores (% of population scoring lower): VC 70, 2.28% "
+                                 "(Abnormal at 5%); PR 85"));
+        QVERIFY(first.contains("\n5% cut-off score (75.33). "));
+        for (QAccessibleInterface* described : {window, picture})
+            QCOMPARE(described->text(QAccessible::Description), first);
         m_window->showChart(chartOf({100, 100, 100, 100}, 0));
-        QCOMPARE(accessible->text(QAccessible::Description),
-                 QString::fromStdString(profileChartText(chartOf({100, 100, 100, 100}, 0))));
+        const QString second =
+            QString::fromStdString(profileChartText(chartOf({100, 100, 100, 100}, 0)));
+        for (QAccessibleInterface* described : {window, picture})
+            QCOMPARE(described->text(QAccessible::Description), second);
     }
 
     // By extension, whatever the filter; by the filter where the name's

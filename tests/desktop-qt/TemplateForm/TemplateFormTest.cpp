@@ -383,45 +383,62 @@ void TemplateFormTest::tabVisitsControlsInOrder() {
 }
 
 // What a screen reader speaks, read back through Qt's accessibility
-// interface: the caption beside each field, the option groups' captions.
-// A score field names its label as its label for assistive tools too.
+// interface: the caption beside each field and its range, the option
+// groups' captions, the description box's name, Clear Data without the
+// blank that ends its caption, and the worksheet itself as a window. A
+// score field names its label as its label for assistive tools too.
 void TemplateFormTest::accessibleNames_data() {
-    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("control"); // empty: the worksheet
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<int>("role");
     QTest::addColumn<QString>("label");
+    const int edit = QAccessible::EditableText;
     QTest::newRow("txtInput1") << "txtInput1"
                                << "Verbal Comprehension Index score:"
-                               << "Label1";
+                               << "45 to 155" << edit << "Label1";
     QTest::newRow("txtInput2") << "txtInput2"
                                << "Perceptual Reasoning Index score:"
-                               << "Label2";
+                               << "45 to 155" << edit << "Label2";
     QTest::newRow("txtInput3") << "txtInput3"
                                << "Working Memory Index score:"
-                               << "Label3";
+                               << "50 to 150" << edit << "Label3";
     QTest::newRow("txtInput4") << "txtInput4"
                                << "Processing Speed Index score:"
-                               << "Label4";
+                               << "50 to 150" << edit << "Label4";
     QTest::newRow("memoComments") << "memoComments"
-                                  << "User's Notes:" << QString();
+                                  << "User's Notes:" << QString() << edit << QString();
     QTest::newRow("RadioGroup1")
         << "RadioGroup1"
         << "An abnormally low score (and abnormally large score difference) is defined as being "
            "exhibited by less than..."
-        << QString();
+        << QString() << int(QAccessible::Grouping) << QString();
     QTest::newRow("RadioGroup3") << "RadioGroup3"
-                                 << "Base analysis of differences on..." << QString();
+                                 << "Base analysis of differences on..." << QString()
+                                 << int(QAccessible::Grouping) << QString();
+    QTest::newRow("DescripFld") << "DescripFld"
+                                << "Description" << QString() << edit << QString();
+    QTest::newRow("btnclearData") << "btnclearData"
+                                  << "Clear Data" << QString() << int(QAccessible::Button)
+                                  << QString();
+    QTest::newRow("worksheet") << QString() << "Korvessa.EXE: Analysis of WISC-IV Index Scores"
+                               << QString() << int(QAccessible::Window) << QString();
 }
 
 void TemplateFormTest::accessibleNames() {
     QFETCH(QString, control);
     QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(int, role);
     QFETCH(QString, label);
     WorksheetFixture f;
     TfrmTemplate& w = f.createShown();
-    QAccessibleInterface* accessible =
-        QAccessible::queryAccessibleInterface(controlByName(w, control));
+    QWidget* widget = control.isEmpty() ? &w : controlByName(w, control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), name);
+    QCOMPARE(accessible->text(QAccessible::Description), description);
+    QCOMPARE(int(accessible->role()), role);
     if (label.isEmpty())
         return;
     const auto labelledBy = accessible->relations(QAccessible::Label);

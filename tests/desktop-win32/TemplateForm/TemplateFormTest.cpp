@@ -72,16 +72,25 @@ std::wstring letters(int count) {
 
 } // namespace
 
-// Each score field is named by its label, the notes by theirs, each option
-// group by its caption; the label comes right before its field, the frame
-// right before its items.
+// Each score field is named by its label and described by its range, the
+// notes named by theirs, each option group by its caption; the label comes
+// right before its field, the frame right before its items. The description
+// box has a name of its own, Clear Data its caption without the blank that
+// ends it.
 TEST(TemplateFormTest, screenReadersNameEveryControl) {
     Worksheet w;
+    const wchar_t* ranges[] = {L"45 to 155", L"45 to 155", L"50 to 150", L"50 to 150"};
     for (int i = 0; i < 4; ++i) {
         HWND input = w.control(TfrmTemplate::IdInput1 + i);
         EXPECT_EQ(accessibleName(input), widen(ScoreFields[i].caption)) << i;
+        EXPECT_EQ(accessibleDescription(input), ranges[i]) << i;
         EXPECT_EQ(classOf(controlBefore(input)), L"Static") << i;
     }
+    EXPECT_EQ(accessibleName(w.control(TfrmTemplate::IdDescription)), L"Description");
+    HWND clearData = w.control(TfrmTemplate::IdClearData);
+    EXPECT_EQ(textOf(clearData), L"Clear Data ");
+    EXPECT_EQ(accessibleName(clearData), L"Clear Data");
+    EXPECT_EQ(accessibleName(w.control(TfrmTemplate::IdCompute)), L"Compute");
     EXPECT_EQ(accessibleName(w.notes()), L"User's Notes:");
     EXPECT_EQ(textOf(controlBefore(w.notes())), L"User's Notes:");
     const struct {
