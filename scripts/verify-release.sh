@@ -48,6 +48,12 @@ web=korvessa-web-$version
 r_package=korvessa_$version.tar.gz
 python_sdist=korvessa-$version.tar.gz
 
+# The tools it runs the artifacts with (the tests it calls install theirs).
+needs=(unzip binutils qemu-user wine64 fonts-wine xvfb xauth openbox xdotool x11-utils)
+[ -f "$dist/$r_package" ] && needs+=(r-base-core r-cran-testthat)
+compgen -G "$dist/korvessa-$version-*.whl" >/dev/null && needs+=(python3-venv python3-pytest)
+bash scripts/setup-debian.sh "${needs[@]}"
+
 step "SHA256SUMS"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS) || fail "SHA256SUMS does not match"
 for artifact in "$deb" "$arm.tar.gz" "$setup" "$zip.zip" "$web.zip"; do
