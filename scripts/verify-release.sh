@@ -91,7 +91,8 @@ chmod +x "$arm_batch" "$windows_batch"
 step "Versions"
 for batch in "$linux_batch" "$arm_batch" "$windows_batch"; do
   shown=$("$batch" --version | tr -d '\r')
-  [ "$shown" = "korvessa-batch $expected_version" ] || fail "$batch --version: '$shown'"
+  [ "$shown" = "korvessa-batch $expected_version" ] ||
+    fail "$batch --version: '$shown', not 'korvessa-batch $expected_version' (KORVESSA_COMMIT names the release's commit where it is not HEAD)"
 done
 grep -q "<footer id=\"pageVersion\">Korvessa $expected_version</footer>" "$work/page/$web/index.html" ||
   fail "the page's footer does not say Korvessa $expected_version"
