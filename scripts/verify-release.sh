@@ -133,7 +133,7 @@ bash scripts/check-package.sh "$dist/$deb" "$arm_batch"
 
 step "The Windows installer under Wine"
 window_text=${WINDOW_TEXT_EXE:-}
-if [ -z "$window_text" ]; then
+if [ ! -f "$window_text" ]; then
   # A test's tool, not part of the release: it reads the program's windows.
   cmake -S . -B "$work/window-text" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
     -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_BENCH=OFF >/dev/null
