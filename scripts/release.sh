@@ -115,7 +115,9 @@ else
   echo "no scripts/build-r.sh at this commit: no R package"
 fi
 if [ -f scripts/build-python.sh ]; then
-  BUILD_DIR=build-python bash scripts/build-python.sh
+  # The extension's file names relative to the checkout, as in the other
+  # builds (setuptools adds CFLAGS to every compilation).
+  CFLAGS="${CFLAGS:+$CFLAGS }-ffile-prefix-map=$src=." BUILD_DIR=build-python bash scripts/build-python.sh
   repack "build-python/dist/korvessa-$version.tar.gz"
   artifacts+=("build-python/dist/korvessa-$version.tar.gz")
   wheels=(build-python/dist/korvessa-"$version"-*.whl)
