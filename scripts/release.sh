@@ -48,8 +48,10 @@ git -C "$src" checkout -q --detach "$commit"
 cd "$src"
 version=$(sed -n 's/^project(Korvessa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "release.sh: no version in CMakeLists.txt" >&2; exit 1; }
-grep -q "^## \[$version\] - " CHANGELOG.md ||
-  { echo "release.sh: CHANGELOG.md has no entry for $version" >&2; exit 1; }
+# The entry's date is the one the manual pages and the AppStream data give.
+release_date=$(sed -n 's/^set(KORVESSA_RELEASE_DATE \([0-9-]*\)).*/\1/p' CMakeLists.txt)
+grep -q "^## \[$version\] - $release_date\$" CHANGELOG.md ||
+  { echo "release.sh: CHANGELOG.md has no entry '## [$version] - $release_date' (KORVESSA_RELEASE_DATE)" >&2; exit 1; }
 reproducible=(-DKORVESSA_REPRODUCIBLE=ON)
 artifacts=()
 stage=$work/stage
