@@ -22,7 +22,7 @@ module.exports = [
       ecmaVersion: 2022,
       globals: {
         ...globals.browser, ...globals.worker, ...globals.serviceworker, createKorvessaCore: "readonly",
-        KorvessaDialogs: "readonly", KorvessaChart: "readonly",
+        KorvessaDialogs: "readonly", KorvessaChart: "readonly", KorvessaResults: "readonly",
       },
     },
     rules: { ...rules, "no-redeclare": ["error", { builtinGlobals: false }] },

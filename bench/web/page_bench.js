@@ -24,9 +24,15 @@
 // "next frame" is the start of the frame after that one, as this benchmark
 // measured it before (up to a frame more than the report takes).
 //
-//   node bench/web/page_bench.js [--rounds N] [--pages N] [--computes N]
-// KORVESSA_WEB_DIR names the built page (default build-web/web). Pin it to a
-// few idle cores (taskset -c ...): the figures are a machine's.
+// With --held N, further pages first hold N reports (Computes clicked by the
+// page's own script, as fast as it shows them), then measure --computes more
+// real clicks: a Compute with that many reports in the results text.
+//
+//   node bench/web/page_bench.js [--rounds N] [--pages N] [--computes N] [--held N] [--before DIR]
+// KORVESSA_WEB_DIR names the built page (default build-web/web); --before
+// names another build of it (an earlier version's web/), measured in the
+// same run, page by page in turn with this one. Pin it to a few idle cores
+// (taskset -c ...): the figures are a machine's.
 "use strict";
 
 const fs = require("fs");
@@ -49,19 +55,21 @@ function median(values) {
 }
 
 // What the service worker keeps is what the page loads.
-function servedFiles() {
-  const sw = fs.readFileSync(path.join(w.webDir, "sw.js"), "utf8");
+/** @param {string} webDir */
+function servedFiles(webDir) {
+  const sw = fs.readFileSync(path.join(webDir, "sw.js"), "utf8");
   const match = /const Files = (\[.*\]);/.exec(sw);
   if (!match) throw new Error("no file list in sw.js");
   return /** @type {string[]} */ (JSON.parse(match[1])).filter((file) => file !== "./");
 }
 
-function sizes() {
+/** @param {string} webDir */
+function sizes(webDir) {
   let raw = 0;
   let gzip = 0;
   let brotli = 0;
-  for (const file of servedFiles()) {
-    const bytes = fs.readFileSync(path.join(w.webDir, file));
+  for (const file of servedFiles(webDir)) {
+    const bytes = fs.readFileSync(path.join(webDir, file));
     raw += bytes.length;
     gzip += zlib.gzipSync(bytes, { level: 9 }).length;
     brotli += zlib.brotliCompressSync(bytes).length;
@@ -155,11 +163,33 @@ function presented(page, clicked) {
 }
 
 /**
+ * Fills the results text with reports: Computes clicked by a script in the
+ * page, each once the one before it is on screen.
+ * @param {import("playwright-core").Page} page
+ * @param {number} reports
+ */
+function holdReports(page, reports) {
+  return page.evaluate(async (count) => {
+    const results = /** @type {HTMLElement} */ (document.getElementById("frmTemplateResults"));
+    const scores = ["100", "95", "110", "87"];
+    for (let i = 0; i < count; ++i) {
+      scores.forEach((text, field) => {
+        /** @type {HTMLInputElement} */ (document.getElementById(`txtInput${field + 1}`)).value = text;
+      });
+      /** @type {HTMLElement} */ (document.getElementById("cmdCompute")).click();
+      while (results.hidden) await new Promise((resolve) => setTimeout(resolve));
+      /** @type {HTMLElement} */ (document.getElementById("cmdReturn")).click();
+    }
+  }, reports);
+}
+
+/**
  * @param {import("playwright-core").Browser} browser
  * @param {string} url
  * @param {number} computes
+ * @param {number} held reports in the text before the first measured Compute
  */
-async function computeTimes(browser, url, computes) {
+async function computeTimes(browser, url, computes, held = 0) {
   const context = await browser.newContext();
   const page = await context.newPage();
   await page.addInitScript(() => {
@@ -173,6 +203,10 @@ async function computeTimes(browser, url, computes) {
   await page.waitForSelector("html[data-ready=true]");
   // A user takes longer than this to type the first scores.
   await page.waitForTimeout(1000);
+  if (held > 0) {
+    await holdReports(page, held);
+    await page.waitForTimeout(1000);
+  }
   /** @type {{ painted: number, presented: number, nextFrame: number }[]} */
   const times = [];
   for (let i = 0; i < computes; ++i) {
@@ -199,54 +233,73 @@ function printComputes(what, times) {
     `next frame ${summary(times.map((t) => t.nextFrame))}`);
 }
 
-async function main() {
-  const rounds = option("rounds", 30);
-  const pages = option("pages", 6);
-  const computes = option("computes", 20);
-  console.log(`Chromium ${w.webDir}`);
-  sizes();
-
+/**
+ * Sizes, first paints and Computes of one build of the page, its pages
+ * measured in turn with those of the others.
+ * @param {string[]} dirs the builds' web/ folders
+ * @param {{ rounds: number, pages: number, computes: number, held: number }} counts
+ */
+async function measure(dirs, counts) {
   const bareDir = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-bare-"));
   fs.writeFileSync(path.join(bareDir, "index.html"), barePage);
-  const pageServer = await w.serve();
+  const servers = await Promise.all(dirs.map((dir) => w.serve(dir)));
   const bareServer = await w.serve(bareDir);
   const browser = await w.launch();
   try {
-    /** @type {number[]} */
-    const pageTimes = [];
-    /** @type {number[]} */
-    const bareTimes = [];
-    /** @type {number[]} */
-    const ratios = [];
-    let contentfulLater = 0;
-    for (let round = 0; round < rounds; ++round) {
-      const load = async (/** @type {boolean} */ bareFirst) => {
-        if (bareFirst) return [await firstPaint(browser, bareServer.url), await firstPaint(browser, `${pageServer.url}index.html`)];
-        const pageFirst = await firstPaint(browser, `${pageServer.url}index.html`);
-        return [await firstPaint(browser, bareServer.url), pageFirst];
-      };
-      const [bare, page] = await load(round % 2 === 0);
-      if (!(page.contentful <= page.paint)) ++contentfulLater;
-      bareTimes.push(bare.paint);
-      pageTimes.push(page.paint);
-      ratios.push(page.paint / bare.paint);
+    const builds = dirs.map((dir, i) => ({
+      dir, url: `${servers[i].url}index.html`,
+      /** @type {{ paint: number, contentful: number }[]} */ pages: [],
+      /** @type {number[]} */ bare: [],
+      /** @type {{ painted: number, presented: number, nextFrame: number }[][]} */ sessions: [],
+      /** @type {{ painted: number, presented: number, nextFrame: number }[][]} */ heldSessions: [],
+    }));
+    for (let round = 0; round < counts.rounds; ++round) {
+      for (const build of round % 2 === 0 ? builds : [...builds].reverse()) {
+        const bareFirst = round % 4 < 2;
+        if (bareFirst) build.bare.push((await firstPaint(browser, bareServer.url)).paint);
+        build.pages.push(await firstPaint(browser, build.url));
+        if (!bareFirst) build.bare.push((await firstPaint(browser, bareServer.url)).paint);
+      }
     }
-    console.log(`first paint, ${rounds} rounds: page ${summary(pageTimes)}; bare page ${summary(bareTimes)}; ` +
-      `ratio of medians ${(median(pageTimes) / median(bareTimes)).toFixed(2)}, median ratio ${median(ratios).toFixed(2)}` +
-      (contentfulLater ? `; ${contentfulLater} rounds painted the worksheet's text after the first paint` : ""));
-    /** @type {{ painted: number, presented: number, nextFrame: number }[][]} */
-    const sessions = [];
-    for (let i = 0; i < pages; ++i) sessions.push(await computeTimes(browser, `${pageServer.url}index.html`, computes));
-    console.log(`Compute to the report on screen, ${pages} pages of ${computes} Computes:`);
-    printComputes("every Compute", sessions.flat());
-    printComputes("a page's first", sessions.map((s) => s[0]));
-    printComputes(`a page's last, with ${computes} reports`, sessions.map((s) => s[s.length - 1]));
+    for (let i = 0; i < counts.pages; ++i) {
+      for (const build of builds) build.sessions.push(await computeTimes(browser, build.url, counts.computes));
+    }
+    if (counts.held > 0) {
+      for (let i = 0; i < Math.max(1, Math.ceil(counts.pages / 3)); ++i) {
+        for (const build of builds) build.heldSessions.push(await computeTimes(browser, build.url, 5, counts.held));
+      }
+    }
+    for (const build of builds) {
+      console.log(`\n== ${build.dir}`);
+      sizes(build.dir);
+      const pageTimes = build.pages.map((p) => p.paint);
+      const ratios = pageTimes.map((t, i) => t / build.bare[i]);
+      const contentfulLater = build.pages.filter((p) => !(p.contentful <= p.paint)).length;
+      console.log(`first paint, ${counts.rounds} rounds: page ${summary(pageTimes)}; bare page ${summary(build.bare)}; ` +
+        `ratio of medians ${(median(pageTimes) / median(build.bare)).toFixed(2)}, median ratio ${median(ratios).toFixed(2)}` +
+        (contentfulLater ? `; ${contentfulLater} rounds painted the worksheet's text after the first paint` : ""));
+      console.log(`Compute to the report on screen, ${counts.pages} pages of ${counts.computes} Computes:`);
+      printComputes("every Compute", build.sessions.flat());
+      printComputes("a page's first", build.sessions.map((s) => s[0]));
+      printComputes(`a page's last, with ${counts.computes} reports`, build.sessions.map((s) => s[s.length - 1]));
+      if (build.heldSessions.length) printComputes(`with ${counts.held} reports held`, build.heldSessions.flat());
+    }
   } finally {
     await browser.close();
-    await pageServer.close();
+    await Promise.all(servers.map((server) => server.close()));
     await bareServer.close();
     fs.rmSync(bareDir, { recursive: true, force: true });
   }
+}
+
+async function main() {
+  const counts = {
+    rounds: option("rounds", 30), pages: option("pages", 6), computes: option("computes", 20), held: option("held", 0),
+  };
+  const at = process.argv.indexOf("--before");
+  const dirs = at > 0 ? [path.resolve(process.argv[at + 1]), w.webDir] : [w.webDir];
+  console.log(`Chromium, ${dirs.join(" and ")}`);
+  await measure(dirs, counts);
 }
 
 main().catch((error) => {

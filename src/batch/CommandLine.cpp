@@ -208,19 +208,6 @@ Result<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
     return line;
 }
 
-Result<char> decimalSeparatorOf(std::string_view text) {
-    const unsigned char c = text.size() == 1 ? static_cast<unsigned char>(text[0]) : 0;
-    const bool printable = c > ' ' && c < 127;
-    const bool partOfANumber = (c >= '0' && c <= '9') || c == '+' || c == '-';
-    // The report prints "%" right after a number: "50%00%" could not be read.
-    const bool partOfTheLayout = c == '%';
-    if (printable && !partOfANumber && !partOfTheLayout)
-        return static_cast<char>(c);
-    return Failure{"the decimal separator must be one printable character other than a digit, "
-                   "a sign, a blank or \"%\", not \"" +
-                   outsideText(text) + "\""};
-}
-
 char localeDecimalSeparator(const char* decimalPoint) {
     const Result<char> separator = decimalSeparatorOf(decimalPoint ? decimalPoint : "");
     return separator.ok() ? separator.value() : '.';

@@ -1,6 +1,7 @@
 // The command line of korvessa-batch.
 #pragma once
 
+#include "core/batch/Scoring.h"
 #include "core/common/Result.h"
 
 #include <optional>
@@ -25,10 +26,9 @@ korvessa::Result<CommandLine> parseCommandLine(const std::vector<std::string>& a
 // The most jobs --jobs accepts.
 inline constexpr int MaxJobs = 256;
 
-// A decimal separator for the report: one printable character that cannot be
-// taken for part of a number or of the report's layout (not a digit, a sign,
-// a blank or a control character).
-korvessa::Result<char> decimalSeparatorOf(std::string_view text);
+// The check of a --decimal-separator (the core's, which every face with a
+// decimal separator option shares).
+using korvessa::decimalSeparatorOf;
 
 // The report's decimal separator from the decimal point of the user's locale:
 // "." where that is not one character decimalSeparatorOf accepts (a

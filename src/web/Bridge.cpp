@@ -22,7 +22,9 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,15 @@ val chartValue(const ProfileChartModel& model) {
     return out;
 }
 
+// How many line ends of the text added come before the report's own first
+// line: those of the separator, which the same report after an empty text
+// (alone) does without.
+int separatorLineEnds(const std::string& added, const std::string& alone) {
+    const std::size_t separator = added.size() >= alone.size() ? added.size() - alone.size() : 0;
+    return static_cast<int>(
+        std::count(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(separator), '\n'));
+}
+
 // The results window's text besides what its control holds: the case
 // computed last, for the chart.
 class PageResultsText {
@@ -308,8 +319,13 @@ public:
         out.set("warnings", warnings);
         FixedRegionalSettings settings(separatorOf(decimalSeparator));
         const Installed<RegionalSettings> installed(settings);
-        out.set("report", m_text.appendReport({resultsEmpty, resultsEndsWithLineEnd}, result,
-                                              options, stringsOf(notesLines), NotesCaptionText));
+        const std::vector<std::string> notes = stringsOf(notesLines);
+        const std::string added = m_text.appendReport({resultsEmpty, resultsEndsWithLineEnd},
+                                                      result, options, notes, NotesCaptionText);
+        const std::string alone = ComposeReportAfter(
+            {true, false}, result, options, notes, NotesCaptionText, separatorOf(decimalSeparator));
+        out.set("report", added);
+        out.set("reportLineEnds", separatorLineEnds(added, alone));
         return out;
     }
 
@@ -363,4 +379,5 @@ EMSCRIPTEN_BINDINGS(korvessa) {
     emscripten::function("prepareCompute", &prepareCompute);
     emscripten::function("pageTexts", &pageTexts);
     emscripten::function("pageLayoutStyle", &pageLayoutStyle);
+    emscripten::function("pageNarrowLayoutQuery", &pageNarrowLayoutQuery);
 }

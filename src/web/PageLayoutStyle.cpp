@@ -67,20 +67,45 @@ std::string placement(const ControlRect& rect) {
            "; height: " + px(rect.height) + ";";
 }
 
-} // namespace
+// The narrowest browser window that shows the design's windows whole: a
+// window's client area, its border (1 pixel each side), the page's margin
+// beside it (16 pixels each side) and room for a vertical scroll bar.
+constexpr int WindowBorders = 2;
+constexpr int PageMargins = 32;
+constexpr int ScrollBarRoom = 17;
+constexpr int DesignMinWidth = WorksheetClientWidth + WindowBorders + PageMargins + ScrollBarRoom;
 
-std::string pageLayoutStyle() {
+// The design's layout: every control at its place (the page's styles make
+// the windows' children absolutely placed within this query).
+std::string designLayout() {
     std::string style;
     for (const PlacedControl& control : placedControls())
-        style += rule(std::string("#") + control.id, placement(control.rect));
-    style += rule(".worksheet", "width: " + px(WorksheetClientWidth) +
-                                    "; height: " + px(WorksheetClientHeight) +
-                                    "; font-size: " + px(DefaultFontPixels) + ";");
+        style += "  " + rule(std::string("#") + control.id, placement(control.rect));
+    style += "  " + rule(".window, #batchPlace", "width: " + px(WorksheetClientWidth) + ";");
+    style += "  " + rule(".worksheet", "width: " + px(WorksheetClientWidth) +
+                                           "; height: " + px(WorksheetClientHeight) + ";");
+    style += "  " + rule(".results", "width: " + px(ResultsLayout::ClientWidth) +
+                                         "; height: " + px(ResultsLayout::ClientHeight) + ";");
+    return "@media (min-width: " + px(DesignMinWidth) + ") {\n" + style + "}\n";
+}
+
+} // namespace
+
+std::string pageNarrowLayoutQuery() {
+    return "not all and (min-width: " + px(DesignMinWidth) + ")";
+}
+
+std::string pageLayoutStyle() {
+    std::string style = designLayout();
+    style += rule(".worksheet", "font-size: " + px(DefaultFontPixels) + ";");
+    style += rule("#memoComments", "height: " + px(memoCommentsRect.height) + ";");
     style += rule("#memoComments.expanded", "height: " + px(NotesExpandedHeight) + ";");
     style += rule("#memoComments, #notesMirror", "font-size: " + px(NotesFontPixels) + ";");
-    style += rule(".results", "width: " + px(ResultsLayout::ClientWidth) +
-                                  "; height: " + px(ResultsLayout::ClientHeight) +
-                                  "; font-size: " + px(ResultsLayout::WindowFontPixels) + ";");
+    // The notes' lines are measured at the design's width of the field on
+    // every screen (its border box: the page subtracts borders, scroll bar
+    // and padding as the field has them).
+    style += rule("#notesMirror", "--notes-field-width: " + px(memoCommentsRect.width) + ";");
+    style += rule(".results", "font-size: " + px(ResultsLayout::WindowFontPixels) + ";");
     style += rule(".results button", "font-size: " + px(ResultsLayout::ButtonFontPixels) + ";");
     style += rule("#memoResults", "font-size: " + px(ResultsLayout::MemoFontPixels) + ";");
     style += rule("#chartView", "padding: " + px(ChartWindowLayout::Gap) + ";");

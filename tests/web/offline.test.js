@@ -33,7 +33,7 @@ function recordRequests(context) {
 async function computeOnce(page) {
   await w.compute(page, ["100", "95", "110", "87"]);
   await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  return page.inputValue("#memoResults");
+  return w.resultsText(page);
 }
 
 test("the page's policy allows its own origin only", async () => {
@@ -78,7 +78,7 @@ test("over http no request leaves the origin, and offline the page reloads from 
   assert.equal(await page.inputValue("#txtInput1"), "100");
   await page.click("#cmdCompute");
   await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  assert.equal(await page.inputValue("#memoResults"), online.replace(/^\n/, "\n"));
+  assert.equal(await w.resultsText(page), online.replace(/^\n/, "\n"));
   assert.equal(server.requests.length, before, "the server was asked while offline");
 
   const origin = new URL(server.url).origin;

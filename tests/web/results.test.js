@@ -8,6 +8,7 @@
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
+const { resultsLines } = require("./screens");
 
 const { browser, freshPage } = w.chromiumForTests();
 
@@ -48,7 +49,7 @@ test("the notes' lines are the lines as the field shows them, a wrapped line cou
   const { context, page } = await freshPage();
   const long = `${"word ".repeat(20)}end`;
   await w.compute(page, ["100", "95", "110", "87"], { notes: long });
-  const text = await page.inputValue("#memoResults");
+  const text = await w.resultsText(page);
   const lines = text.split("\n").filter((line) => line.startsWith(" User's Notes:") || line.startsWith("               "));
   assert.equal(lines.length, 2, text);
   assert.equal(lines.map((line) => line.slice(15)).join(""), long);
@@ -74,13 +75,14 @@ test("the results text keeps its 103-character lines unbroken, in a fixed-pitch 
   const { context, page } = await freshPage();
   await w.compute(page, ["100", "95", "110", "87"], { basis: 0 });
   const style = await page.evaluate(() => {
-    const results = /** @type {HTMLTextAreaElement} */ (document.getElementById("memoResults"));
+    const results = /** @type {HTMLElement} */ (document.getElementById("memoResults"));
     const computed = getComputedStyle(results);
-    return { whiteSpace: computed.whiteSpace, font: computed.fontFamily, size: computed.fontSize, wrap: results.wrap };
+    return { whiteSpace: computed.whiteSpace, font: computed.fontFamily, size: computed.fontSize };
   });
-  assert.equal(style.wrap, "off");
+  assert.equal(style.whiteSpace, "pre");
   assert.equal(style.size, "12px");
   assert.match(style.font, /Courier New/);
+  assert.equal((await page.evaluate(resultsLines)).unbroken, true);
   await context.close();
 });
 
@@ -88,7 +90,7 @@ test("the printer menu opens from the keyboard; Print All prints the text, Print
   const { context, page } = await freshPage();
   await w.compute(page, ["100", "95", "110", "87"]);
   await page.waitForSelector("#frmTemplateResults:not([hidden])");
-  const text = await page.inputValue("#memoResults");
+  const text = await w.resultsText(page);
   await page.keyboard.press("F10");
   assert.equal(await w.focusedId(page), "File1");
   await page.keyboard.press("ArrowDown");
@@ -97,7 +99,7 @@ test("the printer menu opens from the keyboard; Print All prints the text, Print
   assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaPrinted), [`${text}\n`]);
 
   // Nothing selected: the warning, and nothing printed.
-  await page.evaluate(() => /** @type {HTMLTextAreaElement} */ (document.getElementById("memoResults")).setSelectionRange(5, 5));
+  await w.selectResults(page, 5, 5);
   await page.keyboard.press("F10");
   await page.keyboard.press("Enter");
   await page.keyboard.press("ArrowDown");
@@ -108,7 +110,7 @@ test("the printer menu opens from the keyboard; Print All prints the text, Print
   assert.equal(await page.evaluate(() => /** @type {any} */ (window).korvessaPrinted.length), 1);
 
   // A selection from the middle of one line to the middle of another.
-  await page.evaluate(() => /** @type {HTMLTextAreaElement} */ (document.getElementById("memoResults")).setSelectionRange(3, 80));
+  await w.selectResults(page, 3, 80);
   await page.click("#File1");
   await page.click("#mnuPrintSelection");
   assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaPrinted[1]), `${text.slice(3, 80)}\n`);
@@ -145,10 +147,10 @@ test("Exit in the results window asks, and Yes ends the session with the results
   await w.compute(page, ["100", "95", "110", "87"]);
   await page.click("#cmdExit");
   await w.answer(page, "No");
-  assert.notEqual(await page.inputValue("#memoResults"), "");
+  assert.notEqual(await w.resultsText(page), "");
   await page.click("#cmdExit");
   await w.answer(page, "Yes");
-  assert.equal(await page.inputValue("#memoResults"), "");
+  assert.equal(await w.resultsText(page), "");
   assert.equal(await page.isVisible("#sessionEnded"), true);
   await context.close();
 });
@@ -249,6 +251,6 @@ test("numbers follow the browser's language: a German page writes a decimal comm
     "INPUT ERROR\n(  Verbal Comprehension Index score:  44,500  )\nThe valid range for this WISC-IV Index score is 45 to 155  ");
   await w.answer(page);
   await w.compute(page, ["100", "95", "110", "87"]);
-  assert.ok((await page.inputValue("#memoResults")).includes("  Verbal Comprehension Index   :    100                50,00%"));
+  assert.ok((await w.resultsText(page)).includes("  Verbal Comprehension Index   :    100                50,00%"));
   await context.close();
 });

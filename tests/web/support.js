@@ -262,6 +262,32 @@ async function compute(page, scores, options = {}) {
 }
 
 /**
+ * The results text, as the page reads it for Save Output ("\n" line ends).
+ * @param {import("playwright-core").Page} page
+ */
+function resultsText(page) {
+  return page.$eval("#memoResults", (e) => /** @type {HTMLTextAreaElement} */ (/** @type {unknown} */ (e)).value);
+}
+
+/**
+ * Selects the results text from start to end, both in its first report.
+ * @param {import("playwright-core").Page} page
+ * @param {number} start
+ * @param {number} end
+ */
+function selectResults(page, start, end) {
+  return page.evaluate(([from, to]) => {
+    const text = document.querySelector("#memoResults > div")?.firstChild;
+    if (!text || text.nodeType !== Node.TEXT_NODE || /** @type {Text} */ (text).length < to) throw new Error("no report to select in");
+    const range = document.createRange();
+    range.setStart(text, from);
+    range.setEnd(text, to);
+    document.getSelection()?.removeAllRanges();
+    document.getSelection()?.addRange(range);
+  }, [start, end]);
+}
+
+/**
  * The file a click downloads: its name and bytes.
  * @param {import("playwright-core").Page} page
  * @param {() => Promise<unknown>} click
@@ -277,5 +303,5 @@ async function download(page, click) {
 
 module.exports = {
   webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
-  serve, typeInto, setScores, compute, download,
+  serve, typeInto, setScores, compute, download, resultsText, selectResults,
 };

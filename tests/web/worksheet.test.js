@@ -325,7 +325,7 @@ test("a saved worksheet the browser cannot store is reported, and Compute ends b
   assert.deepEqual(await w.messageBox(page), { caption: "Error", text: "The quota has been exceeded." });
   await w.answer(page);
   assert.equal(await page.isVisible("#frmTemplate"), true);
-  assert.equal(await page.inputValue("#memoResults"), "");
+  assert.equal(await w.resultsText(page), "");
   await context.close();
 });
 

@@ -1,6 +1,6 @@
 #include "core/batch/CsvOutput.h"
 
-#include "core/analysis/BaseRates.h"
+#include "core/batch/CaseFigures.h"
 #include "core/common/FloatChars.h"
 
 #include <algorithm>
@@ -13,47 +13,6 @@ namespace korvessa {
 namespace {
 
 constexpr std::string_view CsvLineEnd = "\r\n";
-
-// The columns after row and the carried columns.
-constexpr std::array<std::string_view, CsvFigureColumns> FigureColumns = {
-    "criterion",
-    "basis",
-    "vc",
-    "pr",
-    "wm",
-    "ps",
-    "vc_percent_lower",
-    "pr_percent_lower",
-    "wm_percent_lower",
-    "ps_percent_lower",
-    "score_mean",
-    "vc_deviation",
-    "pr_deviation",
-    "wm_deviation",
-    "ps_deviation",
-    "vc_deviation_percent",
-    "pr_deviation_percent",
-    "wm_deviation_percent",
-    "ps_deviation_percent",
-    "vc_pr_difference",
-    "vc_wm_difference",
-    "vc_ps_difference",
-    "pr_wm_difference",
-    "pr_ps_difference",
-    "wm_ps_difference",
-    "vc_pr_percent",
-    "vc_wm_percent",
-    "vc_ps_percent",
-    "pr_wm_percent",
-    "pr_ps_percent",
-    "wm_ps_percent",
-    "low_count",
-    "deviation_count",
-    "pairwise_count",
-    "low_base_rate",
-    "deviation_base_rate",
-    "pairwise_base_rate",
-};
 
 // The figures of a row, written into a buffer of their own and appended at
 // once. A field is its delimiter, then an integer or the shortest text that
@@ -78,10 +37,6 @@ public:
     void appendTo(std::string& out) {
         out.append(m_text.data(), static_cast<std::size_t>(m_end - m_text.data()));
         m_end = m_text.data();
-    }
-    void add(const double* values, int count) {
-        for (int i = 0; i < count; ++i)
-            add(values[i]);
     }
 
 private:
@@ -119,9 +74,9 @@ void appendCsvHeader(std::string& out, char delimiter, const std::vector<std::st
         out.push_back(delimiter);
         appendCsvField(out, name, delimiter);
     }
-    for (const std::string_view name : FigureColumns) {
+    for (const CaseFigureColumn& column : CaseFigureColumns) {
         out.push_back(delimiter);
-        out.append(name);
+        out.append(column.name);
     }
     out.append(CsvLineEnd);
 }
@@ -140,23 +95,7 @@ void appendCsvRow(std::string& out, char delimiter, std::int64_t row,
             appendCsvField(out, cell, delimiter);
         }
     }
-    fields.add(options.criterion.row());
-    fields.add(static_cast<int>(options.differenceBasis));
-    fields.add(result.scores.data(), IndexCount);
-    fields.add(result.percentLower.data(), IndexCount);
-    fields.add(result.scoreMean);
-    for (int i = 0; i < IndexCount; ++i)
-        fields.add(static_cast<double>(ScoreDeviation(result, i)));
-    fields.add(result.deviationPercent.data(), IndexCount);
-    for (int p = 0; p < PairCount; ++p)
-        fields.add(static_cast<double>(PairDifference(result, p)));
-    fields.add(result.pairwisePercent.data(), PairCount);
-    fields.add(result.lowCount);
-    fields.add(result.deviationCount);
-    fields.add(result.pairwiseCount);
-    fields.add(result.lowBaseRate);
-    fields.add(result.deviationBaseRate);
-    fields.add(result.pairwiseBaseRate);
+    ForEachCaseFigure(options, result, [&fields](auto figure) { fields.add(figure); });
     fields.endLine();
     fields.appendTo(out);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/analysis/Analysis.h"
+#include "core/batch/CaseFigures.h"
 
 #include <cstdint>
 #include <string>
@@ -13,8 +14,9 @@
 
 namespace korvessa {
 
-// The columns that follow the row number and the carried columns.
-inline constexpr int CsvFigureColumns = 37;
+// The columns that follow the row number and the carried columns: the
+// figures of the case (CaseFigures.h).
+inline constexpr int CsvFigureColumns = CaseFigureCount;
 
 // A field as it is, or in double quotes (with each quote doubled) when it
 // holds the delimiter, a quote or a line break.

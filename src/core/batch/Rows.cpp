@@ -55,21 +55,11 @@ Result<int> readOption(const CsvRecord& record, const Columns& columns,
                    std::to_string(option.highest) + ", not \"" + outsideText(text) + "\""};
 }
 
-// Checks the four scores as the worksheet's Compute does, the captions of
-// its labels naming the fields; a rejection carries the text the worksheet
-// would show, on one line.
 Result<IndexScores> readScores(const CsvRecord& record, const Columns& columns) {
-    // The captions, made once rather than for every row.
-    static const std::array<std::string, IndexCount> fieldNames = {
-        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
-        ScoreFields[3].caption};
     std::array<std::string, IndexCount> texts;
     for (int i = 0; i < IndexCount; ++i)
         texts[i] = cell(record, columns.field[ColumnVc + i]);
-    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
-    if (!scores.ok())
-        return Failure{failureOnOneLine(scores.failure().failure)};
-    return scores.value();
+    return checkScoreCells(texts);
 }
 
 // A row with more fields than the header has cells that belong to no column.
@@ -93,6 +83,31 @@ Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& colu
     options.criterion = Criterion(criterion.value());
     options.differenceBasis = static_cast<DifferenceBasis>(basis.value());
     return options;
+}
+
+Result<IndexScores> checkScoreCells(const std::array<std::string, IndexCount>& texts) {
+    // The captions, made once rather than for every row.
+    static const std::array<std::string, IndexCount> fieldNames = {
+        ScoreFields[0].caption, ScoreFields[1].caption, ScoreFields[2].caption,
+        ScoreFields[3].caption};
+    const Result<IndexScores, FieldFailure> scores = CheckScoreTexts(texts, fieldNames);
+    if (!scores.ok())
+        return Failure{failureOnOneLine(scores.failure().failure)};
+    return scores.value();
+}
+
+std::vector<std::string> notesLines(const std::string& cell) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < cell.size()) {
+        std::size_t end = cell.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = cell.size();
+        lines.push_back(cell.substr(start, end - start));
+        const bool crlf = end + 1 < cell.size() && cell[end] == '\r' && cell[end + 1] == '\n';
+        start = end + (crlf ? 2 : 1);
+    }
+    return lines;
 }
 
 std::vector<std::string> carriedCells(const CsvRecord& record, const Columns& columns) {

@@ -9,7 +9,9 @@
 #include "core/batch/InputSource.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
+#include "core/worksheet/Compute.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +36,16 @@ Result<InputHeader> readHeaderRecord(CsvReader& reader);
 // The criterion and basis cells of a row: whole numbers within their ranges,
 // empty for the defaults.
 Result<AnalysisOptions> readOptions(const CsvRecord& record, const Columns& columns);
+
+// The four score cells of a row (VC, PR, WM, PS) checked as the worksheet's
+// Compute checks its fields, the captions of its labels naming them: the
+// scores, or the text the worksheet would show, on one line.
+Result<IndexScores> checkScoreCells(const std::array<std::string, IndexCount>& texts);
+
+// A notes cell (or any text of notes) as the report's notes lines: lines
+// separated by CR, LF or CR LF; a line end at the very end starts no
+// further line; an empty cell gives none.
+std::vector<std::string> notesLines(const std::string& cell);
 
 // The row's cells of the columns carried through to the --csv output.
 std::vector<std::string> carriedCells(const CsvRecord& record, const Columns& columns);

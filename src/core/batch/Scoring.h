@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/analysis/Analysis.h"
+#include "core/common/Result.h"
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,11 @@ struct ScoringSettings {
 // shares) when there is one. The analysis's warnings (such as that of an
 // integration) are reported against their row.
 void scoreBlock(RowBlock& block, const ScoringSettings& settings, NormalCdfMemo* memo);
+
+// A decimal separator for the report: one printable character that cannot be
+// taken for part of a number or of the report's layout (not a digit, a sign,
+// a blank or a control character).
+Result<char> decimalSeparatorOf(std::string_view text);
 
 // A row as messages name it: "row 12", or "row 12 (id P-0031)".
 std::string rowName(std::int64_t line, std::string_view id);

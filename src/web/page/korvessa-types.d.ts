@@ -66,7 +66,7 @@ interface CoreResultsText {
     resultsEmpty: boolean,
     resultsEndsWithLineEnd: boolean,
     decimalSeparator: string,
-  ): { report: string | null; warnings: Failure[] };
+  ): { report: string | null; reportLineEnds: number; warnings: Failure[] };
   hasCase(): boolean;
   chart(): ChartDrawing | null;
 }

@@ -20,7 +20,7 @@
   const sessionEnded = byId("sessionEnded");
   const scoreInputs = [1, 2, 3, 4].map((i) => inputById(`txtInput${i}`));
   const notes = textareaById("memoComments");
-  const results = textareaById("memoResults");
+  const resultsElement = byId("memoResults");
   const chartWindow = /** @type {HTMLDialogElement} */ (byId("chartWindow"));
   const profileChartItem = byId("mnuProfileChart");
 
@@ -30,6 +30,8 @@
   let texts;
   /** @type {CoreResultsText} */
   let resultsText;
+  /** @type {ReturnType<typeof KorvessaResults.attach>} */
+  let results;
 
   // ---- Storage of the saved worksheet: the browser's own, under the file's name.
 
@@ -158,11 +160,15 @@
 
   const mirror = byId("notesMirror");
 
-  // The lines as the field shows them, wrapped at its width; an empty last
-  // line is left out.
+  // The lines as the field shows them in the design's layout, wrapped at its
+  // width there; an empty last line is left out. On a narrow screen the field
+  // is narrower, but the report's lines stay those of the design's field, so
+  // that the same notes give the same report on every screen.
   function notesLines() {
     const style = window.getComputedStyle(notes);
-    const width = notes.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const designWidth = parseFloat(window.getComputedStyle(mirror).getPropertyValue("--notes-field-width"));
+    const borders = notes.offsetWidth - notes.clientWidth;
+    const width = designWidth - borders - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
     mirror.style.width = `${width}px`;
     const text = notes.value;
     const node = document.createTextNode(text);
@@ -249,11 +255,6 @@
     return decimal ? decimal.value : ".";
   }
 
-  /** @param {string} report */
-  function appendToResults(report) {
-    results.value += report.replace(/\r\n/g, "\n");
-  }
-
   async function cmdComputeClick() {
     const checked = core.checkScores(scoreInputs.map((input) => input.value), decimalSeparator());
     if (!checked.scores) {
@@ -262,13 +263,15 @@
       return;
     }
     if (!(await saveCurrentData())) return;
+    const end = results.end();
     const outcome = resultsText.appendReport(
       checked.scores, checkedValue("RadioGroup1"), checkedValue("RadioGroup3"), notesLines(),
-      results.value === "", results.value.endsWith("\n"), decimalSeparator());
+      end.empty, end.endsWithLineEnd, decimalSeparator());
     if (outcome.report === null) return;
     for (const warning of outcome.warnings) await KorvessaDialogs.show(warning);
     showWindow(resultsWindow);
-    appendToResults(outcome.report);
+    results.append(outcome.report);
+    results.showAppended(outcome.reportLineEnds);
     byId("cmdReturn").focus();
     profileChartItem.setAttribute("aria-disabled", "false");
     if (chartWindow.open) drawChart();
@@ -284,7 +287,7 @@
   // Yes ends the session as the program ends: the results are gone.
   async function exitClick() {
     if (!(await KorvessaDialogs.confirm(texts.ExitQuestion))) return;
-    results.value = "";
+    results.setText("");
     notes.value = "";
     for (const input of scoreInputs) input.value = "";
     if (chartWindow.open) chartWindow.close();
@@ -338,7 +341,7 @@
   const imagePlace = { last: null, first: "", types: /** @type {any[]} */ ([]) };
 
   function cmdSaveOutputClick() {
-    const bytes = results.value.replace(/\n/g, "\r\n");
+    const bytes = results.text().replace(/\n/g, "\r\n");
     void saveFile(new Blob([bytes], { type: "text/plain" }), outputPlace);
   }
 
@@ -349,18 +352,17 @@
   }
 
   function mnuPrintClick() {
-    printText(results.value);
+    printText(results.text());
   }
 
   async function mnuPrintSelectionClick() {
-    const start = results.selectionStart;
-    const end = results.selectionEnd;
+    const { start, end } = results.selection();
     if (start === end) {
       await KorvessaDialogs.show({ message: texts.NothingSelectedText, kind: "warning", beep: false });
-      results.focus();
+      resultsElement.focus();
       return;
     }
-    printText(results.value.slice(start, end));
+    printText(results.text().slice(start, end));
   }
 
   // ---- Menus of the results window: a menu bar that the keyboard reaches
@@ -408,7 +410,7 @@
   function chooseItem(item) {
     if (item.getAttribute("aria-disabled") === "true") return;
     closeMenus();
-    results.focus();
+    resultsElement.focus();
     switch (item.id) {
       case "mnuPrint":
         mnuPrintClick();
@@ -435,7 +437,7 @@
         else if (event.key === "ArrowLeft") focusMenuButton(previous);
         else if (event.key === "ArrowDown" || event.key === "Enter" || event.key === " ") openMenu(button, 0);
         else if (event.key === "ArrowUp") openMenu(button, -1);
-        else if (event.key === "Escape") results.focus();
+        else if (event.key === "Escape") resultsElement.focus();
         else return;
         event.preventDefault();
       });
@@ -497,7 +499,7 @@
   function closeChart() {
     byId("imageTypes").hidden = true;
     chartWindow.close();
-    if (!resultsWindow.hidden) results.focus();
+    if (!resultsWindow.hidden) resultsElement.focus();
   }
 
   /** @param {string} type "png" or "svg" */
@@ -570,8 +572,8 @@
     byId("ExitBtn").addEventListener("click", () => void exitClick());
     byId("cmdSaveOutput").addEventListener("click", cmdSaveOutputClick);
     byId("cmdClearResults").addEventListener("click", () => {
-      results.value = "";
-      results.focus();
+      results.setText("");
+      resultsElement.focus();
     });
     byId("cmdReturn").addEventListener("click", worksheetShow);
     byId("cmdExit").addEventListener("click", () => void exitClick());
@@ -652,7 +654,8 @@
     // it.
     const batch = byId("batchPlace").hidden ? Promise.resolve()
       : loadLater("batch/batch.js").catch(() => undefined);
-    const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js")]);
+    const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js"),
+      loadLater("korvessa-results.js")]);
     await loadLater("korvessa-core.js");
     await faces;
     core = await createKorvessaCore({
@@ -661,6 +664,7 @@
     });
     texts = core.pageTexts();
     resultsText = new core.ResultsText();
+    results = KorvessaResults.attach(resultsElement);
     KorvessaDialogs.setCaptions(texts);
     outputPlace.first = texts.FirstOutputName;
     outputPlace.types = [{ description: texts.OutputFilePattern, accept: { "text/plain": [".txt"] } }];

@@ -68,7 +68,10 @@ async function main() {
   // The page's styles inline, which spares the first paint a request; the
   // policy allows exactly them by their hash.
   // The core's layout of the windows follows the page's own looks.
-  const style = `${fs.readFileSync(path.join(options.out, "korvessa.css"), "utf8")}\n${core.pageLayoutStyle()}`;
+  // The page's styles name the query of windows too narrow for it.
+  const pageStyle = fill(fs.readFileSync(path.join(options.out, "korvessa.css"), "utf8"),
+    { NarrowLayout: core.pageNarrowLayoutQuery() }, "korvessa.css");
+  const style = `${pageStyle}\n${core.pageLayoutStyle()}`;
   texts.InlineStyle = `<style>${style}</style>`;
   texts.StyleHash = `'sha256-${crypto.createHash("sha256").update(style).digest("base64")}'`;
   // Raw entries: markup the build writes itself.

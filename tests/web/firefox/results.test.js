@@ -60,10 +60,10 @@ test("the results text keeps its lines unbroken, in a fixed-pitch face of 12 px"
     results.value = `x\n${report}`;
     const shortLine = results.scrollHeight;
     results.value = `${"x".repeat(150)}\n${report}`;
-    return { font: computed.fontFamily, size: computed.fontSize, wrap: results.wrap, scrollWidth: results.scrollWidth,
+    return { font: computed.fontFamily, size: computed.fontSize, whiteSpace: computed.whiteSpace, scrollWidth: results.scrollWidth,
       heights: [results.scrollHeight, shortLine] };
   });
-  assert.equal(style.wrap, "off");
+  assert.equal(style.whiteSpace, "pre");
   assert.equal(style.size, "12px");
   assert.match(style.font, /Courier New/);
   // 150 characters of a 12 px fixed-pitch face, 7.2 px each, on one line.
@@ -84,7 +84,13 @@ test("the printer menu opens by F10; Print All prints the text, Print Selection 
   await page.keyboard.press("Enter");
   assert.deepEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaPrinted), [`${text}\n`]);
 
-  await page.$eval("#memoResults", (e) => /** @type {HTMLTextAreaElement} */ (e).setSelectionRange(5, 5));
+  // The caret in the first report's text.
+  await page.$eval("#memoResults", (e) => {
+    const range = document.createRange();
+    range.setStart(/** @type {Node} */ (e.firstElementChild?.firstChild), 5);
+    document.getSelection()?.removeAllRanges();
+    document.getSelection()?.addRange(range);
+  });
   await page.keyboard.press("F10");
   await page.keyboard.press("Enter");
   await page.keyboard.press("ArrowDown");

@@ -1,0 +1,4 @@
+library(testthat)
+library(korvessa)
+
+test_check("korvessa")
