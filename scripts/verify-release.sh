@@ -17,7 +17,9 @@
 #    against it, from the folder (file://) and from a local server;
 #  - the R package installed from its tarball into a new library and its
 #    tests run there; the Python wheel installed into a new virtual
-#    environment and its tests run there (each when the release has it).
+#    environment and its tests run there (each when the release has it),
+#    their figures and reports compared with the package's korvessa-batch
+#    on 2,000 generated cases.
 #
 #   bash scripts/verify-release.sh [DIST_DIR]
 #
@@ -146,11 +148,21 @@ step "The page, unzipped into a new folder"
 [ -f "$work/page/$web/README.txt" ] || fail "no README.txt in the page's zip"
 KORVESSA_WEB_DIR=$work/page/$web KORVESSA_BATCH=$linux_batch bash tests/web/run.sh
 
+# The packages' comparison tests against the released Linux command, on
+# 2,000 generated cases (their own CI run takes 100,000).
+if [ -f "$dist/$r_package" ] || compgen -G "$dist/korvessa-$version-*.whl" >/dev/null; then
+  bash tests/bindings/prepare_comparison.sh "$work/comparison" 2000 "$linux_batch"
+  export KORVESSA_COMPARISON_DIR=$work/comparison
+fi
+
 step "The R package, from its tarball into a new library"
 if [ -f "$dist/$r_package" ]; then
   mkdir "$work/r-library"
   R CMD INSTALL --install-tests -l "$work/r-library" "$dist/$r_package" >"$work/r-install.log" 2>&1 ||
     { cat "$work/r-install.log"; fail "R CMD INSTALL $r_package"; }
+  shown=$(R_LIBS="$work/r-library" Rscript -e \
+    'd <- packageDescription("korvessa"); cat(d$Version, d[["Config/korvessa/commit"]])')
+  [ "$shown" = "$version $commit" ] || fail "the R package says '$shown', not '$version $commit'"
   (cd "$work" && R_LIBS="$work/r-library" Rscript -e \
     'testthat::test_dir(system.file("tests", "testthat", package = "korvessa"), package = "korvessa",
                         load_package = "installed", stop_on_failure = TRUE)')
@@ -163,12 +175,12 @@ wheels=("$dist"/korvessa-"$version"-*.whl)
 if [ -f "${wheels[0]}" ]; then
   /usr/bin/python3 -m venv --system-site-packages "$work/venv"
   "$work/venv/bin/pip" install -q --no-index --no-build-isolation "${wheels[0]}"
+  shown=$(cd "$work" && "$work/venv/bin/python" -c 'import korvessa; print(korvessa.__version__, korvessa.__commit__)')
+  [ "$shown" = "$version $commit" ] || fail "the Python package says '$shown', not '$version $commit'"
   # The tests come with the source package; they import the installed one.
-  mkdir "$work/python-sdist"
-  tar -xzf "$dist/$python_sdist" -C "$work/python-sdist"
-  tests=$(find "$work/python-sdist" -maxdepth 3 -type d -name tests | head -n 1)
-  [ -n "$tests" ] || fail "no tests in $python_sdist"
-  (cd "$work" && "$work/venv/bin/python" -m pytest -q -p no:cacheprovider --import-mode=importlib "$tests")
+  mkdir "$work/python-tests"
+  tar -xzf "$dist/$python_sdist" -C "$work/python-tests" --strip-components=1 "korvessa-$version/tests"
+  (cd "$work/python-tests" && "$work/venv/bin/python" -m pytest -q -p no:cacheprovider tests)
 else
   echo "SKIPPED: no Python wheel in $dist (the commit has no scripts/build-python.sh)"
 fi
