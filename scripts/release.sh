@@ -117,9 +117,11 @@ else
   echo "no scripts/build-r.sh at this commit: no R package"
 fi
 if [ -f scripts/build-python.sh ]; then
-  # The extension's file names relative to the checkout, as in the other
-  # builds (setuptools adds CFLAGS to every compilation).
-  CFLAGS="${CFLAGS:+$CFLAGS }-ffile-prefix-map=$src=." BUILD_DIR=build-python bash scripts/build-python.sh
+  # The wheel is built from the sdist unpacked into a temporary folder of a
+  # random name, which debugging information would name: the release's
+  # extension has none (setuptools adds CFLAGS to every compilation), and
+  # its other file names are relative to the checkout.
+  CFLAGS="${CFLAGS:+$CFLAGS }-g0 -ffile-prefix-map=$src=." BUILD_DIR=build-python bash scripts/build-python.sh
   repack "build-python/dist/korvessa-$version.tar.gz"
   artifacts+=("build-python/dist/korvessa-$version.tar.gz")
   wheels=(build-python/dist/korvessa-"$version"-*.whl)
