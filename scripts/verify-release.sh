@@ -158,7 +158,8 @@ fi
 step "The R package, from its tarball into a new library"
 if [ -f "$dist/$r_package" ]; then
   mkdir "$work/r-library"
-  R CMD INSTALL --install-tests -l "$work/r-library" "$dist/$r_package" >"$work/r-install.log" 2>&1 ||
+  MAKEFLAGS="-j$(nproc)" R CMD INSTALL --install-tests -l "$work/r-library" "$dist/$r_package" \
+    >"$work/r-install.log" 2>&1 ||
     { cat "$work/r-install.log"; fail "R CMD INSTALL $r_package"; }
   shown=$(R_LIBS="$work/r-library" Rscript -e \
     'd <- packageDescription("korvessa"); cat(d$Version, d[["Config/korvessa/commit"]])')
