@@ -23,6 +23,7 @@ module.exports = [
       globals: {
         ...globals.browser, ...globals.worker, ...globals.serviceworker, createKorvessaCore: "readonly",
         KorvessaDialogs: "readonly", KorvessaChart: "readonly", KorvessaResults: "readonly",
+        KorvessaBatchMessages: "readonly", createKorvessaBatch: "readonly",
       },
     },
     rules: { ...rules, "no-redeclare": ["error", { builtinGlobals: false }] },

@@ -82,6 +82,7 @@ std::vector<PageText> pageTextTable() {
         {"SessionEndedText", PageTexts::SessionEndedText},
         {"StartAgainCaption", PageTexts::StartAgainCaption},
         {"BatchCaption", PageTexts::BatchCaption},
+        {"NewVersionText", PageTexts::NewVersionText},
         {"NoScriptText", PageTexts::NoScriptText},
     };
     addCriterionItems(table);

@@ -67,7 +67,9 @@ test("over http no request leaves the origin, and offline the page reloads from 
   const urls = recordRequests(context);
   const { page, errors } = await w.openPage(context, server.url);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  // The worker controls the page once it has claimed it.
+  // The worker serves the page from its next load on.
+  await page.reload();
+  await page.waitForSelector("html[data-ready=true]");
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   const online = await computeOnce(page);
 

@@ -29,6 +29,17 @@ inline constexpr const char* CheckingText = "Checking the file...";
 inline constexpr const char* ScoringText = "Scoring...";
 inline constexpr const char* CancelledText = "Cancelled: nothing was saved.";
 inline constexpr const char* MessagesLabel = "Messages by row";
+// What stopped a run, before the reason, in the status and first among the
+// messages.
+inline constexpr const char* StoppedPrefix = "The run stopped and saved nothing: ";
+// A file chosen or dropped while a run goes on is refused.
+inline constexpr const char* FileLockedText =
+    "The file cannot be changed while it is scored; Cancel the run first.";
+// What a run saves is named after its input ("cases.csv" gives
+// "cases-results.txt"); the names alone where the input's name leaves nothing.
+inline constexpr const char* ReportFileSuffix = "-results.txt";
+inline constexpr const char* CsvFileSuffix = "-results.csv";
+inline constexpr const char* MessagesFileSuffix = "-messages.txt";
 inline constexpr const char* ReportFileName = "results.txt";
 inline constexpr const char* CsvFileName = "results.csv";
 inline constexpr const char* MessagesFileName = "messages.txt";

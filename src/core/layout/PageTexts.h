@@ -10,6 +10,11 @@ inline constexpr const char* SessionEndedText =
     "The session has ended. The results are gone; nothing was saved but the four scores.";
 inline constexpr const char* StartAgainCaption = "Start again";
 
+// What a page says once a new version of it has been put where it came from:
+// it goes on as it is, and its next load gets the new one.
+inline constexpr const char* NewVersionText =
+    "A new version of this page is ready: it will be used when the page is reloaded.";
+
 // The section that scores a CSV file of cases in the page.
 inline constexpr const char* BatchCaption = "Batch scoring...";
 

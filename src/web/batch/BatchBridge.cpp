@@ -10,6 +10,7 @@
 #include "core/batch/OutputKind.h"
 #include "core/batch/Rows.h"
 #include "core/batch/RunParts.h"
+#include "core/batch/SavedNames.h"
 #include "core/batch/Scoring.h"
 #include "core/common/Result.h"
 #include "core/layout/BatchPageTexts.h"
@@ -100,15 +101,18 @@ RunChoices choicesOf(const val& choices) {
     return run;
 }
 
+// What stopped the run: the command's line, for the saved messages, and the
+// page's words, for the status.
 val failed(const std::string& message) {
     val out = val::object();
     out.set("ok", false);
     out.set("message", bytesOf(commandMessage(message)));
+    out.set("reason", BatchPageTexts::StoppedPrefix + messageOnOneLine(message));
     return out;
 }
 
 // The plan of the run on the file: {ok, delimiter, rows, prologue, parts:
-// [{offset, line, rows, anyScoredBefore}]}, or {ok: false, message}.
+// [{offset, line, rows, anyScoredBefore}]}, or {ok: false, message, reason}.
 val planBatch(const std::string& name, double fileSize, const val& choices, double rowsPerPart) {
     FileSliceInput input(name, static_cast<std::uint64_t>(fileSize), 0);
     const Result<RunPlan> plan =
@@ -137,7 +141,7 @@ val planBatch(const std::string& name, double fileSize, const val& choices, doub
 }
 
 // A worker's scorer: one part of a plan after another, {ok, out, err,
-// scored, skipped} (out and err as bytes) or {ok: false, message}.
+// scored, skipped} (out and err as bytes) or {ok: false, message, reason}.
 class BatchPartScorer {
 public:
     val scorePart(const std::string& name, double fileSize, const val& choices,
@@ -199,6 +203,8 @@ val batchPageTexts() {
         {"CheckingText", T::CheckingText},
         {"ScoringText", T::ScoringText},
         {"CancelledText", T::CancelledText},
+        {"StoppedPrefix", T::StoppedPrefix},
+        {"FileLockedText", T::FileLockedText},
         {"MessagesLabel", T::MessagesLabel},
         {"ReportFileName", T::ReportFileName},
         {"CsvFileName", T::CsvFileName},
@@ -207,6 +213,17 @@ val batchPageTexts() {
     for (const auto& [name, text] : entries)
         texts.set(name, std::string(text));
     return texts;
+}
+
+// The names of what a run of the file named inputName saves: {report, csv,
+// messages}.
+val savedNames(const std::string& inputName) {
+    namespace T = BatchPageTexts;
+    val names = val::object();
+    names.set("report", savedFileName(inputName, T::ReportFileSuffix, T::ReportFileName));
+    names.set("csv", savedFileName(inputName, T::CsvFileSuffix, T::CsvFileName));
+    names.set("messages", savedFileName(inputName, T::MessagesFileSuffix, T::MessagesFileName));
+    return names;
 }
 
 std::string batchSummary(double scored, double skipped) {
@@ -221,5 +238,6 @@ EMSCRIPTEN_BINDINGS(korvessa_batch) {
         .constructor<>()
         .function("scorePart", &BatchPartScorer::scorePart);
     emscripten::function("batchSummary", &batchSummary);
+    emscripten::function("savedNames", &savedNames);
     emscripten::function("batchPageTexts", &batchPageTexts);
 }

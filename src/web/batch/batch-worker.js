@@ -1,10 +1,13 @@
 // @ts-check
 // A batch worker: its own copy of the core (createKorvessaBatch, which the
-// build puts before this code) reading the chosen file in slices, one job at
-// a time: the plan of the run, a part of it to score, or the run's summary.
-"use strict";
+// build puts before this code, after the worker messages) reading the chosen
+// file in slices, one job at a time: the plan of the run, a part of it to
+// score, or the run's summary.
 
 (function () {
+  "use strict";
+  const Message = KorvessaBatchMessages;
+  const Kind = Message.Kind;
   /** @type {any} */
   const scope = self;
   /** @type {{ readAsArrayBuffer(blob: Blob): ArrayBuffer }} */
@@ -14,37 +17,64 @@
   // use it.
   // Where the worker can read no Blob, the page reads the file and sends its
   // bytes instead.
-  /** @typedef {File | { name: string, size: number, bytes: Uint8Array }} Source */
+  /** @typedef {BatchSource} Source */
   /** @type {Source | null} */
   let file = null;
 
-  // The file is read in windows of WindowBytes, the last two kept: each read
-  // of a File costs the browser about a millisecond whatever its size, as
-  // much as scoring 40 rows, and the core asks for 64 KiB at a time (the
-  // header's and the part's at every part). Two: the header's window and
-  // the part's.
-  const WindowBytes = 1 << 20;
-  /** @type {{ start: number, bytes: Uint8Array }[]} */
-  let windows = [];
+  // The file is read in blocks of BlockBytes from its start, the last
+  // BlocksKept kept: each read of a File costs the browser about a
+  // millisecond whatever its size, as much as scoring 40 rows, and the core
+  // asks for 64 KiB at a time (the header's and the part's at every part):
+  // the header's block, and the two a part may span.
+  const BlockBytes = 1 << 20;
+  const BlocksKept = 3;
+  /** @type {{ index: number, bytes: Uint8Array }[]} */
+  let blocks = [];
+  // Each block's fingerprint as the run's plan read it. A browser may read a
+  // file changed on disk since it was chosen as it is now (Firefox does)
+  // rather than refuse it: a block that reads otherwise is refused here.
+  /** @type {number[]} */
+  let fingerprints = [];
 
-  /** @param {Source | null | undefined} given */
-  function useFile(given) {
+  /** @param {Source | null | undefined} given @param {number[] | null} [planned] */
+  function useFile(given, planned) {
     if (!given || given === file) return;
     file = given;
-    windows = [];
+    blocks = [];
+    fingerprints = planned ? [...planned] : [];
   }
 
+  // FNV-1a, 32 bits.
+  /** @param {Uint8Array} bytes */
+  function fingerprintOf(bytes) {
+    let hash = 0x811c9dc5;
+    for (let i = 0; i < bytes.length; i += 1) hash = Math.imul(hash ^ bytes[i], 0x01000193);
+    return hash >>> 0;
+  }
+
+  /** @param {Blob} f @param {number} index */
+  function block(f, index) {
+    const kept = blocks.find((b) => b.index === index);
+    if (kept) return kept.bytes;
+    const start = index * BlockBytes;
+    const bytes = new Uint8Array(reader.readAsArrayBuffer(f.slice(start, Math.min(f.size, start + BlockBytes))));
+    const fingerprint = fingerprintOf(bytes);
+    if (fingerprints[index] === undefined) fingerprints[index] = fingerprint;
+    else if (fingerprints[index] !== fingerprint) throw new Error("the file has changed");
+    blocks = [{ index, bytes }, ...blocks.slice(0, BlocksKept - 1)];
+    return bytes;
+  }
+
+  // Up to size bytes from offset on, within one block (a read may give
+  // fewer bytes than asked; none only at the end).
   /** @param {Source} f @param {number} offset @param {number} size */
   function readCached(f, offset, size) {
     const end = Math.min(offset + size, f.size);
     if (!(f instanceof Blob)) return f.bytes.subarray(offset, end);
-    let window = windows.find((w) => w.start <= offset && end <= w.start + w.bytes.length);
-    if (!window) {
-      const windowEnd = Math.min(f.size, offset + Math.max(size, WindowBytes));
-      window = { start: offset, bytes: new Uint8Array(reader.readAsArrayBuffer(f.slice(offset, windowEnd))) };
-      windows = [window, ...windows.slice(0, 1)];
-    }
-    return window.bytes.subarray(offset - window.start, end - window.start);
+    if (offset >= end) return new Uint8Array(0);
+    const index = Math.floor(offset / BlockBytes);
+    const start = index * BlockBytes;
+    return block(f, index).subarray(offset - start, end - start);
   }
 
   // Whether the file's first bytes can be read here: WebKit's worker started
@@ -55,25 +85,26 @@
       readCached(f, 0, 1);
       return true;
     } catch {
-      windows = [];
+      blocks = [];
+      fingerprints = [];
       return false;
     }
   }
 
   /** @type {Promise<any>} */
-  const ready = scope.createKorvessaBatch({
+  const ready = createKorvessaBatch({
     /** @param {number} offset @param {number} size */
     readSlice(offset, size) {
       try {
         return readCached(/** @type {Source} */ (file), offset, size);
       } catch {
-        windows = [];
+        blocks = [];
         return null;
       }
     },
     /** @param {number} rows @param {number} bytes */
     planProgress(rows, bytes) {
-      scope.postMessage({ kind: "planning", rows, bytes });
+      scope.postMessage(Message.planning(rows, bytes));
     },
   });
 
@@ -96,18 +127,19 @@
 
   scope.onmessage = async (/** @type {MessageEvent} */ event) => {
     const core = await ready;
+    /** @type {BatchJob} */
     const job = event.data;
-    if (job.kind === "plan") {
+    if (job.kind === Kind.Plan) {
       useFile(job.file);
       const f = /** @type {Source} */ (file);
       if (!job.checked && !readable(f)) {
-        scope.postMessage({ kind: "unreadable" });
+        scope.postMessage(Message.unreadable());
         return;
       }
       const plan = core.planBatch(f.name, f.size, job.choices, job.rowsPerPart);
-      scope.postMessage({ kind: "planned", plan });
-    } else if (job.kind === "score") {
-      useFile(job.file);
+      scope.postMessage(Message.planned(plan, fingerprints));
+    } else if (job.kind === Kind.Score) {
+      useFile(job.file, job.fingerprints);
       const f = /** @type {Source} */ (file);
       // One scorer for all the worker's parts of a run, which share what it
       // remembers.
@@ -124,7 +156,7 @@
       for (const part of job.parts) {
         const scored = scorer.scorePart(f.name, f.size, job.choices, job.delimiter, part);
         if (!scored.ok) {
-          scope.postMessage({ kind: "scored", index: job.index, failure: scored.message });
+          scope.postMessage(Message.scoreFailed(job.index, { message: scored.message, reason: scored.reason }));
           return;
         }
         outs.push(scored.out);
@@ -140,11 +172,12 @@
       // are written straight to a file, so that they are freed as soon as
       // they are written.
       const out = job.keep ? new Blob([bytes]) : bytes;
-      scope.postMessage({
-        kind: "scored", index: job.index, out, err, scored: scoredRows, skipped: skippedRows,
-      }, job.keep ? [err.buffer] : [bytes.buffer, err.buffer]);
-    } else if (job.kind === "summary") {
-      scope.postMessage({ kind: "summary", text: core.batchSummary(job.scored, job.skipped) });
+      scope.postMessage(Message.scored(job.index, out, err, scoredRows, skippedRows),
+        job.keep ? [err.buffer] : [bytes.buffer, err.buffer]);
+    } else if (job.kind === Kind.Summary) {
+      scope.postMessage(Message.summaryText(core.batchSummary(job.scored, job.skipped)));
+    } else if (job.kind === Kind.Names) {
+      scope.postMessage(Message.savedNames(core.savedNames(job.fileName)));
     }
   };
 })();

@@ -10,6 +10,8 @@
 "use strict";
 
 (function () {
+  const Message = KorvessaBatchMessages;
+  const Kind = Message.Kind;
   /** @type {Record<string, string>} */
   const texts = /* @@json:BatchPageTexts@@ */ {};
   // Rows a part holds: small enough to share a file out among the workers,
@@ -125,24 +127,25 @@
   /** @param {string} id */
   const byId = (id) => /** @type {any} */ (document.getElementById(id));
 
-  // The worker's code: its own file where the page is served (a worker must
-  // come from the page's origin), else the same code as text, made into a
-  // Blob (a page opened from a folder may start no worker from a file).
+  // The workers' code: batch-worker.js, loaded once as a script of the page
+  // (a page opened from a folder may start no worker from a file), whose
+  // function KorvessaBatchWorker each worker runs, from a Blob of its text.
+  // So every worker runs the code the page loaded with its other files,
+  // never that of another version put on the server since.
   /** @type {Promise<string> | null} */
   let workerUrl = null;
   function workerScript() {
     if (workerUrl) return workerUrl;
-    if (location.protocol === "http:" || location.protocol === "https:") {
-      workerUrl = Promise.resolve(new URL("batch/batch-worker.js", document.baseURI).href);
-      return workerUrl;
-    }
     workerUrl = new Promise((resolve, reject) => {
-      const made = () => resolve(URL.createObjectURL(new Blob([page.KorvessaBatchWorkerSource], { type: "text/javascript" })));
-      if (page.KorvessaBatchWorkerSource) return made();
+      const made = () => {
+        const source = `(${String(page.KorvessaBatchWorker)})();\n`;
+        resolve(URL.createObjectURL(new Blob([source], { type: "text/javascript" })));
+      };
+      if (page.KorvessaBatchWorker) return made();
       const script = document.createElement("script");
-      script.src = new URL("batch/batch-worker-source.js", document.baseURI).href;
+      script.src = new URL("batch/batch-worker.js", document.baseURI).href;
       script.onload = made;
-      script.onerror = () => reject(new Error("batch-worker-source.js"));
+      script.onerror = () => reject(new Error("batch-worker.js"));
       document.head.append(script);
     });
     return workerUrl;
@@ -253,6 +256,26 @@
   let runs = 0;
 
   /**
+   * The names of what a run of the file saves, as the core makes them from
+   * the file's name; asked of the worker that will plan the run.
+   * @param {string} fileName
+   * @returns {Promise<BatchSavedNames>}
+   */
+  async function savedNamesOf(fileName) {
+    const worker = spare || new Worker(await workerScript());
+    spare = worker;
+    return new Promise((resolve, reject) => {
+      worker.onerror = (event) => { event.preventDefault(); spare = null; worker.terminate(); reject(new Error(event.message)); };
+      worker.onmessage = (event) => {
+        /** @type {BatchReply} */
+        const reply = event.data;
+        if (reply.kind === Kind.SavedNames) resolve(reply.names);
+      };
+      worker.postMessage(Message.names(fileName));
+    });
+  }
+
+  /**
    * The file's bytes read by the page, for workers that can read no Blob
    * (WebKit's, started from a Blob by a page opened from a folder); null
    * where the page cannot read it either, which the core then reports.
@@ -295,11 +318,11 @@
     runs += 1;
     const run = runs;
 
-    /** @param {Uint8Array<ArrayBuffer>} bytes */
-    function addMessages(bytes) {
+    /** @param {Uint8Array<ArrayBuffer>} bytes @param {boolean} [shown] listed as well as kept */
+    function addMessages(bytes, shown = true) {
       if (bytes.length === 0) return;
       messageParts.add(bytes);
-      if (listed >= MessagesListed) return;
+      if (!shown || listed >= MessagesListed) return;
       const list = byId("batchMessages");
       const lines = decoder.decode(bytes).split("\n");
       lines.pop();
@@ -346,28 +369,32 @@
         while (workers.length < Math.min(workerCount, Math.floor(rows / RowsPerPart))) addWorker();
       };
       byId("batchStatus").textContent = texts.CheckingText;
-      const plan = await new Promise((resolve) => {
+      /** @type {BatchPlanned} */
+      const planned = await new Promise((resolve) => {
         workers[0].onmessage = (event) => {
+          /** @type {BatchReply} */
           const reply = event.data;
-          if (reply.kind === "planning") {
+          if (reply.kind === Kind.Planning) {
             progress(file.size > 0 ? reply.bytes / file.size : 0);
             addWorkersFor(reply.rows);
           }
-          else if (reply.kind === "unreadable") {
+          else if (reply.kind === Kind.Unreadable) {
             void readInPage(givenFile).then((read) => {
               if (read) file = read;
-              workers[0].postMessage({ kind: "plan", run, file, choices, rowsPerPart: RowsPerPart, checked: true });
+              workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart, true));
             });
           }
-          else if (reply.kind === "planned") resolve(reply.plan);
+          else if (reply.kind === Kind.Planned) resolve(reply);
         };
-        workers[0].postMessage({ kind: "plan", run, file, choices, rowsPerPart: RowsPerPart, checked: false });
+        workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart, false));
       });
       if (cancelled) return;
+      const { plan, fingerprints } = planned;
       if (!plan.ok) {
-        addMessages(plan.message);
+        // Saved as the command writes it; the page shows the reason itself.
+        addMessages(plan.message, false);
         await sink.abort();
-        return { ok: false };
+        return { ok: false, reason: plan.reason };
       }
       byId("batchStatus").textContent = texts.ScoringText;
       progress(0);
@@ -390,6 +417,7 @@
       let rowsDone = 0;
       let writing = Promise.resolve();
       let failed = false;
+      let reason = "";
       // Jobs sent to each worker and not yet back.
       const queued = workers.map(() => 0);
 
@@ -405,7 +433,7 @@
             const worker = workers[w];
             const given = holdingFile.has(worker) ? null : file;
             holdingFile.add(worker);
-            worker.postMessage({ kind: "score", run, file: given, choices, delimiter: plan.delimiter, parts: jobs[next].parts, index: next, keep: sink.keeps });
+            worker.postMessage(Message.score(run, given, given && fingerprints, choices, plan.delimiter, jobs[next].parts, next, sink.keeps));
             next += 1;
           }
         };
@@ -416,7 +444,8 @@
             arrived.delete(written);
             if (result.failure) {
               failed = true;
-              addMessages(result.failure);
+              reason = result.failure.reason;
+              addMessages(result.failure.message, false);
               await sink.abort();
               resolve(false);
               return;
@@ -434,8 +463,9 @@
         };
         workers.forEach((worker, w) => {
           worker.onmessage = (event) => {
+            /** @type {BatchReply} */
             const reply = event.data;
-            if (reply.kind !== "scored") return;
+            if (reply.kind !== Kind.Scored) return;
             arrived.set(reply.index, reply);
             queued[w] -= 1;
             dispatch();
@@ -448,10 +478,10 @@
         if (!complete) { failed = true; return; }
         await sink.close();
       });
-      if (failed) return { ok: false };
+      if (failed) return { ok: false, reason };
       const summary = await new Promise((resolve) => {
-        workers[0].onmessage = (event) => { if (event.data.kind === "summary") resolve(event.data.text); };
-        workers[0].postMessage({ kind: "summary", scored, skipped });
+        workers[0].onmessage = (event) => { if (event.data.kind === Kind.SummaryText) resolve(event.data.text); };
+        workers[0].postMessage(Message.summary(scored, skipped));
       });
       return { ok: true, summary };
     }
@@ -469,6 +499,11 @@
     };
   }
 
+  /** What stopped a run that the core did not stop (a worker failed). @param {unknown} error */
+  function stoppedText(error) {
+    return `${texts.StoppedPrefix}${error instanceof Error ? error.message : String(error)}`;
+  }
+
   function wire() {
     const section = byId("batchSection");
     if (!section) return;
@@ -482,18 +517,31 @@
     let results = null;
     /** @type {Blob | null} */
     let messages = null;
-    let resultsName = texts.ReportFileName;
+    // The names of what the last run saves, made from its file's name.
+    /** @type {BatchSavedNames} */
+    let savedNames = { report: texts.ReportFileName, csv: texts.CsvFileName, messages: texts.MessagesFileName };
+    let resultsName = savedNames.report;
 
     const drop = byId("batchDrop");
     byId("batchFile").addEventListener("change", () => { chosen = byId("batchFile").files[0] || null; });
+    // While a run goes on its file stays: a file dropped then is refused
+    // (the field is disabled), which the status says.
     drop.addEventListener("dragover", (/** @type {DragEvent} */ event) => {
       event.preventDefault();
+      if (current) {
+        if (event.dataTransfer) event.dataTransfer.dropEffect = "none";
+        return;
+      }
       drop.classList.add("batch-drop-over");
     });
     drop.addEventListener("dragleave", () => drop.classList.remove("batch-drop-over"));
     drop.addEventListener("drop", (/** @type {DragEvent} */ event) => {
       event.preventDefault();
       drop.classList.remove("batch-drop-over");
+      if (current) {
+        byId("batchStatus").textContent = texts.FileLockedText;
+        return;
+      }
       const files = event.dataTransfer ? event.dataTransfer.files : null;
       if (files && files.length > 0) {
         chosen = files[0];
@@ -518,13 +566,22 @@
       const csv = section.querySelector("input[name=batchOutput]:checked").value === "csv";
       const choices = { csv, delimiter: byId("batchDelimiter").value, decimalSeparator: byId("batchDecimalSeparator").value };
       const workerCount = Math.max(1, Math.min(MostWorkers, Math.floor(Number(byId("batchWorkers").value)) || 1));
-      resultsName = csv ? texts.CsvFileName : texts.ReportFileName;
       let sink;
+      /** @type {BatchSavedNames} */
+      let names;
       try {
-        sink = await pickedSink(resultsName, csv);
+        names = await savedNamesOf(file.name);
+      } catch (error) {
+        byId("batchStatus").textContent = stoppedText(error);
+        return;
+      }
+      try {
+        sink = await pickedSink(csv ? names.csv : names.report, csv);
       } catch {
         return; // the picker was closed: nothing to do
       }
+      savedNames = names;
+      resultsName = csv ? names.csv : names.report;
       results = null;
       messages = null;
       byId("batchSaveResults").disabled = true;
@@ -541,8 +598,7 @@
         outcome = await run.done;
       } catch (error) {
         await sink.abort();
-        outcome = { ok: false };
-        byId("batchStatus").textContent = String(error instanceof Error ? error.message : error);
+        outcome = { ok: false, reason: stoppedText(error) };
       }
       if (current !== run) return;
       current = null;
@@ -555,14 +611,17 @@
         byId("batchStatus").textContent = outcome.summary;
         results = sink.blob();
         byId("batchSaveResults").disabled = results === null;
-      } else if (!byId("batchStatus").textContent || byId("batchStatus").textContent === texts.ScoringText || byId("batchStatus").textContent === texts.CheckingText) {
-        byId("batchStatus").textContent = "";
+      } else {
+        // What stopped the run, in the status (a live region) and first
+        // among the messages, however many rows came before.
+        byId("batchStatus").textContent = outcome.reason;
+        byId("batchMessages").prepend(element("li", {}, [outcome.reason]));
       }
       byId("batchScore").focus();
     });
     byId("batchCancel").addEventListener("click", () => { if (current) current.cancel(); });
     byId("batchSaveResults").addEventListener("click", () => { if (results) save(results, resultsName); });
-    byId("batchSaveMessages").addEventListener("click", () => { if (messages) save(messages, texts.MessagesFileName); });
+    byId("batchSaveMessages").addEventListener("click", () => { if (messages) save(messages, savedNames.messages); });
   }
 
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", wire);

@@ -591,9 +591,41 @@
     else setTimeout(prepare);
   }
 
+  // ---- Versions: a page keeps the one it was opened with (the service
+  // worker serves it all its files); it says so when a newer one is ready,
+  // which the page's next load uses, and changes nothing else.
+
+  function showNewVersion() {
+    const notice = byId("newVersion");
+    if (notice.textContent !== texts.NewVersionText) notice.textContent = texts.NewVersionText;
+  }
+
+  /** @param {ServiceWorkerRegistration} registration */
+  function watchForNewVersion(registration) {
+    const serviceWorker = navigator.serviceWorker;
+    const ask = () => serviceWorker.controller?.postMessage({ kind: "version" });
+    serviceWorker.addEventListener("message", (event) => {
+      const answer = event.data;
+      if (answer && answer.kind === "version" && answer.page && answer.page !== answer.newest) showNewVersion();
+    });
+    // A controlled page: the worker of a new version takes over, and knows
+    // the version the page was opened with.
+    serviceWorker.addEventListener("controllerchange", ask);
+    ask();
+    // A page no worker serves (the first visit): any worker installed after
+    // the one that came with it is a newer version.
+    registration.addEventListener("updatefound", () => {
+      const installing = registration.installing;
+      if (serviceWorker.controller || !registration.active || !installing) return;
+      installing.addEventListener("statechange", () => {
+        if (installing.state === "activated") showNewVersion();
+      });
+    });
+  }
+
   function registerServiceWorker() {
     if (!("serviceWorker" in navigator) || !window.location.protocol.startsWith("http")) return;
-    navigator.serviceWorker.register("sw.js").catch(() => undefined);
+    navigator.serviceWorker.register("sw.js").then(watchForNewVersion).catch(() => undefined);
   }
 
   /**
@@ -650,10 +682,8 @@
   async function start() {
     defaultOptions();
     // The message boxes and the chart, the core's module (its WebAssembly
-    // compiled as it loads), and batch scoring's section where the build has
-    // it.
-    const batch = byId("batchPlace").hidden ? Promise.resolve()
-      : loadLater("batch/batch.js").catch(() => undefined);
+    // compiled as it loads), and batch scoring's section.
+    const batch = loadLater("batch/batch.js").catch(() => undefined);
     const faces = Promise.all([loadLater("korvessa-dialogs.js"), loadLater("korvessa-chart.js"),
       loadLater("korvessa-results.js")]);
     await loadLater("korvessa-core.js");

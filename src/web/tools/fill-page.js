@@ -2,13 +2,11 @@
 // Fills the page's templates with the core's texts: @@Name@@ becomes the
 // text, escaped for HTML; @@json:Name@@, or in a script /* @@json:Name@@ */
 // and the placeholder value after it, the text as JSON. The names the build
-// itself supplies: ServedFiles (JSON), CacheName, BatchHidden ("hidden" where
-// the build has no batch/batch.js, which the page loads itself), InlineStyle
-// (korvessa.css and the core's layout in a style element), StyleHash (its
-// hash for the policy) and Icons (the manifest's). An unknown name stops the
-// build.
+// itself supplies: ServedFiles (JSON), CacheName, InlineStyle (korvessa.css
+// and the core's layout in a style element), StyleHash (its hash for the
+// policy) and Icons (the manifest's). An unknown name stops the build.
 //
-//   node fill-page.js --core korvessa-core.js --out DIR --served a,b --batch x,y TEMPLATE...
+//   node fill-page.js --core korvessa-core.js --out DIR --served a,b TEMPLATE...
 "use strict";
 
 const fs = require("fs");
@@ -52,7 +50,6 @@ async function main() {
   const core = await factory();
   const list = (/** @type {string | undefined} */ value) => (value ? value.split(",").filter(Boolean) : []);
   const served = list(options.served);
-  const batch = list(options.batch);
   /** @type {Record<string, string>} */
   const texts = { ...core.pageTexts() };
   // The manifest's icons: the drawing, and its renderings as PNG where the
@@ -63,8 +60,6 @@ async function main() {
     if (size) icons.push({ src: file, sizes: `${size[1]}x${size[1]}`, type: "image/png", purpose: "any" });
   }
   texts.Icons = JSON.stringify(icons);
-  const batchScript = batch.includes("batch/batch.js");
-  texts.BatchHidden = batchScript ? "" : "hidden";
   // The page's styles inline, which spares the first paint a request; the
   // policy allows exactly them by their hash.
   // The core's layout of the windows follows the page's own looks.
@@ -75,7 +70,7 @@ async function main() {
   texts.InlineStyle = `<style>${style}</style>`;
   texts.StyleHash = `'sha256-${crypto.createHash("sha256").update(style).digest("base64")}'`;
   // Raw entries: markup the build writes itself.
-  const raw = new Set(["BatchHidden", "InlineStyle", "StyleHash", "Icons"]);
+  const raw = new Set(["InlineStyle", "StyleHash", "Icons"]);
   const filled = new Map();
   const hash = crypto.createHash("sha256");
   const order = [...templates].sort((a, b) => Number(path.basename(a) === "sw.js") - Number(path.basename(b) === "sw.js"));

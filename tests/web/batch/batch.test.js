@@ -3,7 +3,10 @@
 // the same messages (listed by row and saved) for the same options, from a
 // chosen and from a dropped file, opened from the folder and served; Cancel
 // stops a run and leaves nothing to save; the save-file picker's file gets
-// the results as they are written, and is left alone when a run stops.
+// the results as they are written, and is left alone when a run stops; what
+// stops a run is said in the status and first in the list, after any number
+// of row messages; a run's file stays while it runs, and what it saves is
+// named after it.
 "use strict";
 
 const { test, before, after } = require("node:test");
@@ -38,23 +41,27 @@ function generatedCases(name, count, seed) {
 }
 
 /**
- * @param {{ outcome: any, messagesListed: string[] }} run
+ * @param {{ outcome: any, messagesListed: string[], status: string | null }} run
  * @param {{ out: Buffer, err: Buffer, status: number | null }} expected
  * @param {string} what
  */
 function assertSame(run, expected, what) {
   const { outcome, messagesListed } = run;
+  const expectedMessages = expected.err.toString("utf8");
+  const lines = expectedMessages.split("\n").filter((line) => line !== "");
   if (expected.status === 2) {
     assert.strictEqual(outcome.results, null, `${what}: nothing to save after a failed run`);
+    // The command's last line is what stopped it: the page says it first.
+    const reason = batch.stoppedReason(/** @type {string} */ (lines.pop()));
+    assert.strictEqual(run.status, reason, `${what}: the status says what stopped the run`);
+    lines.unshift(reason);
   } else {
     assert.ok(outcome.results, `${what}: results to save`);
     assert.ok(Buffer.compare(outcome.results, expected.out) === 0,
       `${what}: results differ from korvessa-batch's (${outcome.results.length} and ${expected.out.length} bytes)`);
   }
-  const expectedMessages = expected.err.toString("utf8");
   assert.strictEqual(outcome.messages ? outcome.messages.toString("utf8") : "", expectedMessages, `${what}: saved messages`);
-  const lines = expectedMessages.split("\n").filter((line) => line !== "");
-  assert.deepStrictEqual(messagesListed, lines.slice(0, batch.MessagesListed), `${what}: messages listed`);
+  assert.deepStrictEqual(messagesListed, lines.slice(0, batch.MessagesListed + (expected.status === 2 ? 1 : 0)), `${what}: messages listed`);
 }
 
 // Each option of the page as korvessa-batch takes it.
@@ -118,7 +125,7 @@ test("the save-file picker's file gets the results; a failed run leaves it alone
   const page = await batch.openBatch(context);
   await batch.score(page, { file, output: "csv", wait: true });
   const picked = await batch.pickedFile(page);
-  assert.deepStrictEqual(picked.suggestedName, "results.csv");
+  assert.deepStrictEqual(picked.suggestedName, "picked-results.csv", "named after the file scored");
   assert.ok(picked.closed && !picked.aborted);
   assert.ok(picked.writes > 1, "written part by part");
   assert.ok(Buffer.compare(picked.bytes, batch.nativeRun(file, ["--csv"]).out) === 0, "picked file's bytes");
@@ -128,8 +135,8 @@ test("the save-file picker's file gets the results; a failed run leaves it alone
   await batch.score(page, { file: broken, wait: true });
   const second = await batch.pickedFile(page);
   assert.ok(second.aborted && !second.closed, "aborted, the chosen file untouched");
-  assert.strictEqual(await page.locator("#batchMessages li").allTextContents().then((l) => l.join("\n")),
-    batch.nativeRun(broken, []).err.toString("utf8").trimEnd());
+  assert.deepStrictEqual(await page.locator("#batchMessages li").allTextContents(),
+    [batch.stoppedReason(batch.nativeRun(broken, []).err.toString("utf8").trimEnd())]);
   await context.close();
 });
 
@@ -158,13 +165,83 @@ test("a file changed after it was chosen stops the run with the core's message",
   const page = await batch.openBatch(context);
   // Scored once, the file as it was chosen is known to the browser.
   await batch.score(page, { file, wait: true });
-  fs.appendFileSync(file, "P-x,100,100,100,100,,,\n");
-  const future = new Date(Date.now() + 5000);
-  fs.utimesSync(file, future, future);
+  batch.changeFile(file);
   await batch.runToTheEnd(page, () => page.click("#batchScore"));
-  assert.deepStrictEqual(await page.locator("#batchMessages li").allTextContents(),
-    [`korvessa-batch: cannot read changing.csv: ${batch.texts.FileUnreadableText}`]);
+  const reason = batch.stoppedReason(`korvessa-batch: cannot read changing.csv: ${batch.texts.FileUnreadableText}`);
+  assert.deepStrictEqual(await page.locator("#batchMessages li").allTextContents(), [reason]);
+  assert.strictEqual(await page.textContent("#batchStatus"), reason);
   assert.ok(await page.isDisabled("#batchSaveResults"), "nothing to save");
+  await context.close();
+});
+
+// Bad rows first (more of them than the page lists), then good ones; the
+// file changes while its good rows are scored, by one worker, so that the run
+// stops after it has listed all the row messages it lists.
+test("a run stopped after more row messages than the page lists says why, in the status and first", async () => {
+  const file = batch.writeManyBadRows(path.join(scratch, "many-bad-rows.csv"), path.join(scratch, "good.csv"));
+  const context = await batch.newContext(browser());
+  const page = await batch.openBatch(context);
+  await page.setInputFiles("#batchFile", file);
+  await page.locator("#batchWorkers").fill("1");
+  await batch.runToTheEnd(page, async () => {
+    await page.click("#batchScore");
+    await page.waitForFunction(() => document.querySelectorAll("#batchMessages li").length >= 1000);
+    batch.changeFile(file);
+  });
+  const reason = batch.stoppedReason(`korvessa-batch: cannot read many-bad-rows.csv: ${batch.texts.FileUnreadableText}`);
+  assert.strictEqual(await page.textContent("#batchStatus"), reason);
+  assert.strictEqual(await page.getAttribute("#batchStatus", "role"), "status", "a live region");
+  const listed = await page.locator("#batchMessages li").allTextContents();
+  assert.strictEqual(listed[0], reason);
+  assert.strictEqual(listed.length, batch.MessagesListed + 1);
+  assert.match(listed[1], /^korvessa-batch: row 2 \(id P-bad\) skipped: /);
+  assert.ok(await page.isDisabled("#batchSaveResults"), "nothing to save");
+  // The saved messages are the command's: the row messages, then its last line.
+  const messages = (await batch.saved(page, "#batchSaveMessages"))?.toString("utf8").split("\n") ?? [];
+  assert.strictEqual(messages.filter((line) => line.includes("(id P-bad) skipped")).length, 1500);
+  assert.strictEqual(messages[messages.length - 2], `korvessa-batch: cannot read many-bad-rows.csv: ${batch.texts.FileUnreadableText}`);
+  assert.deepStrictEqual(page.errors, []);
+  await context.close();
+});
+
+test("while a run goes on its file stays; what it saves is named after it", async () => {
+  const file = generatedCases("first.csv", 40000, 37);
+  const other = generatedCases("second.csv", 20, 41);
+  const context = await batch.newContext(browser());
+  const page = await batch.openBatch(context);
+  await page.setInputFiles("#batchFile", file);
+  await page.locator("#batchWorkers").fill("1");
+  /** @type {string[]} */
+  const saying = [];
+  await batch.runToTheEnd(page, async () => {
+    await page.click("#batchScore");
+    // Scoring (the status says so, and says nothing else till the end).
+    await page.waitForFunction((scoring) => document.getElementById("batchStatus")?.textContent === scoring, batch.texts.ScoringText);
+    assert.ok(await page.isDisabled("#batchFile"), "the field is disabled");
+    // Dropped on the section while the first is scored.
+    await page.evaluate(({ name, text }) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], name, { type: "text/csv" }));
+      const zone = /** @type {HTMLElement} */ (document.getElementById("batchDrop"));
+      zone.dispatchEvent(new DragEvent("dragover", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+      zone.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+    }, { name: "second.csv", text: fs.readFileSync(other, "utf8") });
+    saying.push(/** @type {string} */ (await page.textContent("#batchStatus")));
+  });
+  assert.deepStrictEqual(saying, [batch.texts.FileLockedText]);
+  assert.strictEqual(await page.evaluate(() => /** @type {HTMLInputElement} */ (document.getElementById("batchFile")).files?.[0]?.name), "first.csv");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#batchSaveResults")]);
+  assert.strictEqual(download.suggestedFilename(), "first-results.txt");
+  assert.ok(Buffer.compare(fs.readFileSync(/** @type {string} */ (await download.path())), batch.nativeRun(file, []).out) === 0,
+    "the first file's results");
+  const [messages] = await Promise.all([page.waitForEvent("download"), page.click("#batchSaveMessages")]);
+  assert.strictEqual(messages.suggestedFilename(), "first-messages.txt");
+  // Once the run has ended, another file may be chosen, and its results
+  // carry its name.
+  await batch.score(page, { file: other, output: "csv", wait: true });
+  const [second] = await Promise.all([page.waitForEvent("download"), page.click("#batchSaveResults")]);
+  assert.strictEqual(second.suggestedFilename(), "second-results.csv");
+  assert.deepStrictEqual(page.errors, []);
   await context.close();
 });
 

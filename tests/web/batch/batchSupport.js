@@ -5,6 +5,7 @@
 // saved.
 "use strict";
 
+const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync, spawnSync } = require("child_process");
@@ -47,6 +48,70 @@ function writeGeneratedCases(file, count, seed) {
   const text = execFileSync("bash", [path.join(repo, "tests/windows/generate_cases.sh"), String(count), String(seed)], { maxBuffer: 1 << 30 });
   fs.writeFileSync(file, text);
   return file;
+}
+
+/**
+ * What the page says of a run that the command's last line says stopped:
+ * the line's message in the page's words.
+ * @param {string} line
+ */
+function stoppedReason(line) {
+  return `${texts.StoppedPrefix}${line.replace(/^korvessa-batch: /, "")}`;
+}
+
+/**
+ * 1,500 bad rows (more messages than the page lists), then 120,000
+ * generated cases (written to goodFile first; more than a worker keeps of a
+ * file, 3 MiB), in file, which it returns.
+ * @param {string} file @param {string} goodFile
+ */
+function writeManyBadRows(file, goodFile) {
+  const [header, ...good] = fs.readFileSync(writeGeneratedCases(goodFile, 120000, 31), "utf8").split("\n");
+  fs.writeFileSync(file, [header, ...Array(1500).fill("P-bad,100,abc,100,100,,,"), ...good].join("\n"));
+  return file;
+}
+
+/**
+ * The file changed as another program changes it: a byte near its end, a
+ * later modification time.
+ * @param {string} file
+ */
+function changeFile(file) {
+  const at = Math.max(0, fs.statSync(file).size - 10);
+  const fd = fs.openSync(file, "r+");
+  const byte = Buffer.alloc(1);
+  fs.readSync(fd, byte, 0, 1, at);
+  fs.writeSync(fd, Buffer.from([byte[0] === 0x39 ? 0x38 : 0x39]), 0, 1, at);
+  fs.closeSync(fd);
+  const future = new Date(Date.now() + 5000);
+  fs.utimesSync(file, future, future);
+}
+
+/**
+ * A file whose header stops the run: a column named like one of ours but
+ * for a letter.
+ * @param {string} file
+ */
+function writeMisnamedColumn(file) {
+  fs.writeFileSync(file, "vc,pr,wm,ps,critrion\n100,100,100,100,1\n");
+  return file;
+}
+
+/**
+ * Checks what the page showed and saved of a run of writeMisnamedColumn's
+ * file: the reason in the status and as the only item listed, no results,
+ * the command's messages saved under the file's name.
+ * @param {{ status: string | null, listed: string[], results: unknown, messages: { name: string, bytes: Buffer } | null }} run
+ * @param {string} file
+ */
+function assertStoppedByHeader(run, file) {
+  const expected = nativeRun(file, []).err.toString("utf8");
+  const reason = stoppedReason(expected.trimEnd());
+  assert.equal(run.status, reason);
+  assert.deepEqual(run.listed, [reason]);
+  assert.equal(run.results, null, "nothing to save");
+  assert.equal(run.messages?.name, `${path.basename(file, ".csv")}-messages.txt`);
+  assert.equal(run.messages?.bytes.toString("utf8"), expected, "the command's messages");
 }
 
 /**
@@ -126,6 +191,8 @@ async function openBatch(context, url = pageUrl) {
   page.on("pageerror", (error) => page.errors.push(error.message));
   page.on("console", (message) => { if (message.type() === "error") page.errors.push(message.text()); });
   await page.goto(url);
+  // The button opens the section once the page is ready.
+  await page.waitForSelector("html[data-ready=true]");
   const opener = page.locator("#cmdBatch");
   if (await opener.count() > 0 && await page.locator("#batchSection").isHidden()) await opener.click();
   await page.waitForSelector("#batchScore");
@@ -157,8 +224,9 @@ async function score(page, run) {
   await page.locator("#batchWorkers").fill(run.workers || String(await page.evaluate(() => navigator.hardwareConcurrency)));
   await runToTheEnd(page, () => page.click("#batchScore"));
   const messagesListed = await page.locator("#batchMessages li").allTextContents();
-  if (run.wait) return { outcome: { results: null, messages: null }, messagesListed };
-  return { outcome: { results: await saved(page, "#batchSaveResults"), messages: await saved(page, "#batchSaveMessages") }, messagesListed };
+  const status = await page.textContent("#batchStatus");
+  if (run.wait) return { outcome: { results: null, messages: null }, messagesListed, status };
+  return { outcome: { results: await saved(page, "#batchSaveResults"), messages: await saved(page, "#batchSaveMessages") }, messagesListed, status };
 }
 
 /**
@@ -211,4 +279,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, writeMisnamedColumn, assertStoppedByHeader, writeManyBadRows, changeFile, texts, webDir, pageUrl, MessagesListed };

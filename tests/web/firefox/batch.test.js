@@ -10,7 +10,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const f = require("./support");
-const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, writeMisnamedColumn, assertStoppedByHeader,
+  writeManyBadRows, changeFile, stoppedReason, texts } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -61,7 +62,8 @@ async function score(page, run) {
   const listed = await page.$$eval("#batchMessages li", (items) => items.map((item) => item.textContent ?? ""));
   const saved = async (/** @type {string} */ button) =>
     (await page.$eval(button, (e) => /** @type {HTMLButtonElement} */ (e).disabled)) ? null : f.save(downloads, () => page.click(button));
-  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed };
+  const status = await page.$eval("#batchStatus", (e) => e.textContent);
+  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed, status };
 }
 
 /** @type {[string, () => string, string, "report" | "csv", string[], number][]} */
@@ -82,7 +84,9 @@ for (const [what, url, fileName, output, args, workers] of runs) {
     assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
       `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
     assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
-    assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
+    // Named after the file scored.
+    const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
+    assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
     const lines = messages.split("\n").filter((line) => line !== "");
     assert.deepEqual(run.listed, lines.slice(0, 1000));
     assert.ok(await page.evaluate(() => /** @type {any} */ (window).korvessaWorkersStarted) >= 1, "scored in Web Workers");
@@ -90,3 +94,36 @@ for (const [what, url, fileName, output, args, workers] of runs) {
     await context.close();
   });
 }
+
+test("a run the file stops says why, in the status and first in the list; its messages are named after it", async () => {
+  const file = writeMisnamedColumn(path.join(scratch, "misnamed.csv"));
+  const { context, page, errors } = await openBatch(f.pageUrl());
+  const run = await score(page, { file, output: "report", workers: 1 });
+  assertStoppedByHeader(run, file);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Bad rows first (more of them than the page lists), then good ones; the
+// file changes on disk while its good rows are scored, by one worker (Firefox
+// would read the changed bytes: the workers find them changed).
+test("a run stopped after more row messages than the page lists says why, in the status and first", async () => {
+  const file = writeManyBadRows(path.join(scratch, "many-bad-rows.csv"), path.join(scratch, "good.csv"));
+  const { context, page, errors } = await openBatch(f.pageUrl());
+  const input = /** @type {import("puppeteer-core").ElementHandle<HTMLInputElement>} */ (await page.$("#batchFile"));
+  await input.uploadFile(file);
+  await page.$eval("#batchWorkers", (e) => { /** @type {HTMLInputElement} */ (e).value = "1"; });
+  await runToTheEnd(page, async () => {
+    await page.click("#batchScore");
+    await page.waitForFunction(() => document.querySelectorAll("#batchMessages li").length >= 1000);
+    changeFile(file);
+  });
+  const listed = await page.$$eval("#batchMessages li", (items) => items.map((item) => item.textContent ?? ""));
+  const reason = stoppedReason(`korvessa-batch: cannot read many-bad-rows.csv: ${texts.FileUnreadableText}`);
+  assert.equal(await page.$eval("#batchStatus", (e) => e.textContent), reason);
+  assert.equal(listed[0], reason);
+  assert.equal(listed.length, 1001);
+  assert.equal(await page.$eval("#batchSaveResults", (e) => /** @type {HTMLButtonElement} */ (e).disabled), true, "nothing to save");
+  assert.deepEqual(errors, []);
+  await context.close();
+});

@@ -62,7 +62,9 @@ test("over http no request leaves the origin, and with the server gone the page 
   const { context, page, errors } = await freshPage(server.url);
   const urls = recordRequests(page);
   await page.evaluate(() => navigator.serviceWorker.ready.then(() => undefined));
-  // The worker controls the page once it has claimed it.
+  // The worker serves the page from its next load on.
+  await page.reload();
+  await page.waitForSelector("html[data-ready=true]");
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
   const online = await useEverything(page);
   // Firefox reports the page's requests: the batch section's worker among them.

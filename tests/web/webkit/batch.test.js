@@ -12,7 +12,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const w = require("./support");
-const { nativeRun, writeGeneratedCases, countStartedWorkers, texts } = require("../batch/batchSupport");
+const { nativeRun, writeGeneratedCases, countStartedWorkers, writeMisnamedColumn, assertStoppedByHeader } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -63,7 +63,9 @@ async function score(page, run) {
   const listed = await page.evaluate("return Array.from(document.querySelectorAll('#batchMessages li'), (item) => item.textContent);");
   const saved = async (/** @type {string} */ button) =>
     (await page.evaluate(`return document.querySelector("${button}").disabled;`)) ? null : w.save(page, button);
-  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed };
+  /** @type {string} */
+  const status = await page.evaluate("return document.getElementById('batchStatus').textContent;");
+  return { results: await saved("#batchSaveResults"), messages: await saved("#batchSaveMessages"), listed, status };
 }
 
 /** @type {[string, string, () => string, () => string, "report" | "csv", string[], number][]} */
@@ -86,10 +88,21 @@ for (const [what, tag, url, fileOf, output, args, workers] of runs) {
     assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
       `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
     assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
-    assert.equal(run.messages ? run.messages.name : texts.MessagesFileName, texts.MessagesFileName);
+    // Named after the file scored.
+    const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
+    assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
     assert.deepEqual(run.listed, messages.split("\n").filter((line) => line !== "").slice(0, 1000));
     assert.ok(await page.evaluate("return window.korvessaWorkersStarted;") >= 1, "scored in Web Workers");
     assert.deepEqual(await errors(), []);
     await close();
   });
 }
+
+test("a run the file stops says why, in the status and first in the list; its messages are named after it", async () => {
+  const file = writeMisnamedColumn(path.join(scratch, "misnamed.csv"));
+  const { page, errors, close } = await freshPage(w.pageUrl());
+  const run = await score(page, { file, output: "report", workers: 1 });
+  assertStoppedByHeader(run, file);
+  assert.deepEqual(await errors(), []);
+  await close();
+});
