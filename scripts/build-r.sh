@@ -14,6 +14,13 @@ mkdir -p "$work"
 cp -r bindings/r/korvessa "$work/korvessa"
 version=$(bash scripts/bindings-sources.sh "$work/korvessa/src" "$work")
 sed -i "s/^Version: .*/Version: $version/" "$work/korvessa/DESCRIPTION"
+# The commit the sources come from, as the programs name it (where known):
+# packageDescription("korvessa")[["Config/korvessa/commit"]].
+commit=$(sed -n 's/^inline constexpr const char\* ApplicationCommit = "\(.*\)";$/\1/p' \
+  "$work/configure/src/core/common/generated/core/common/ProgramIdentity.h")
+if [ -n "$commit" ]; then
+  sed -i "/^Version: /a Config/korvessa/commit: $commit" "$work/korvessa/DESCRIPTION"
+fi
 rm -f "$build_dir/korvessa_$version.tar.gz"
 (cd "$build_dir" && R CMD build --no-build-vignettes "$work/korvessa" >"$work/build.log" 2>&1) ||
   { cat "$work/build.log" >&2; exit 1; }

@@ -4,7 +4,8 @@
 # build-web/ (or the folder named by BUILD_DIR), and the browser page into
 # its web/ folder: open web/index.html, or serve web/ from any static web
 # server. Arguments go to CMake; KORVESSA_BUILD_JOBS caps the build's parallel
-# jobs (default: one per core).
+# jobs (default: one per core); KORVESSA_WEB_PAGE_ONLY=1 builds the page alone
+# (a release's), without the batch command for node.
 #
 # Then: node build-web/src/batch/korvessa-batch.js ARGS runs the batch
 # command under node with the real files, standard input and output; it
@@ -28,8 +29,10 @@ export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 # kind, no benchmarks.
 configure=(-G Ninja -DKORVESSA_BUILD_GUI=OFF -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF
   -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" ${werror[@]+"${werror[@]}"})
-emcmake cmake -S . -B "$build_dir" "${configure[@]}" "$@" >/dev/null
-cmake --build "$build_dir" -j "${KORVESSA_BUILD_JOBS:-$(nproc)}"
+if [ "${KORVESSA_WEB_PAGE_ONLY:-0}" != 1 ]; then
+  emcmake cmake -S . -B "$build_dir" "${configure[@]}" "$@" >/dev/null
+  cmake --build "$build_dir" -j "${KORVESSA_BUILD_JOBS:-$(nproc)}"
+fi
 # The browser page, in DIR/web: a build of its own without threads (a page
 # from a folder or a plain static server cannot share memory between
 # workers), in DIR/page.

@@ -11,8 +11,10 @@
 #  - apt-get remove removes every file of the package and leaves the user's
 #    saved worksheet alone; a purge then leaves nothing of the package.
 #
-# Usage: check-package.sh [PACKAGE.deb]
-# Without an argument it builds the package first (scripts/package.sh).
+# Usage: check-package.sh [PACKAGE.deb [BATCH...]]
+# Without an argument it builds the package first (scripts/package.sh). The
+# installed korvessa-batch is compared with each BATCH command named
+# (default: the build folders' korvessa-batch).
 # Needs root: it installs and removes the package. The machine is left as it
 # was found: a copy of the package installed before is put back, packages
 # that installing it pulled in are purged again (or, if only their
@@ -38,6 +40,8 @@ else
   deb=$(realpath "build/${package}_${version}_amd64.deb")
 fi
 build_batch=${PACKAGE_BUILD_DIR:-build/package}/src/batch/korvessa-batch
+reference_batches=("$build_batch" build/src/batch/korvessa-batch)
+[ $# -ge 2 ] && reference_batches=("${@:2}")
 
 # shellcheck source=../tests/support/xdesktop.sh
 source tests/support/xdesktop.sh
@@ -149,13 +153,18 @@ apt-get -o DPkg::Lock::Timeout=600 install -y -q "$local_deb" >"$work/apt-instal
 [ "$(package_status)" = installed ] || fail "$package is not installed"
 mapfile -t package_files < <(dpkg -L "$package" | while read -r path; do [ -d "$path" ] || echo "$path"; done)
 
-echo "== The installed korvessa-batch against the build folder's"
-[ "$(korvessa-batch --version)" = "korvessa-batch $(dpkg-query -W -f='${Version}' "$package")" ] ||
-  fail "korvessa-batch --version: $(korvessa-batch --version)"
+echo "== The installed programs' versions; korvessa-batch against the build folder's"
+# Both programs: the package's version, and the commit they were built from.
+batch_version=$(korvessa-batch --version)
+version_pattern="^korvessa-batch $(dpkg-query -W -f='${Version}' "$package")( \(commit [0-9a-f]+(-dirty)?\))?\$"
+[[ "$batch_version" =~ $version_pattern ]] || fail "korvessa-batch --version: $batch_version"
+[ "$(korvessa --version)" = "korvessa ${batch_version#korvessa-batch }" ] ||
+  fail "korvessa --version: '$(korvessa --version)'; korvessa-batch --version: '$batch_version'"
+echo "$batch_version; $(korvessa --version)"
 installed_example=/usr/share/doc/$package/examples/cases.csv
 cmp "$installed_example" examples/cases.csv || fail "the installed example differs from examples/cases.csv"
 compared=0
-for batch in "$build_batch" build/src/batch/korvessa-batch; do
+for batch in "${reference_batches[@]}"; do
   [ -x "$batch" ] || continue
   for format in report csv; do
     options=()
@@ -170,7 +179,7 @@ for batch in "$build_batch" build/src/batch/korvessa-batch; do
 done
 # Without a build folder's copy the installed one would be compared with nothing.
 [ "$compared" -gt 0 ] ||
-  fail "no korvessa-batch in a build folder ($build_batch or build/src/batch/korvessa-batch) to compare the installed one with"
+  fail "no korvessa-batch to compare the installed one with (${reference_batches[*]})"
 
 echo "== The installed korvessa in a real X server"
 # The sizes of the icon a window offers the window manager, as "16x16 32x32 ...".

@@ -22,7 +22,8 @@ fi
 version=$(sed -n 's/^project(Korvessa VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [ -n "$version" ] || { echo "no version in CMakeLists.txt" >&2; exit 1; }
 
-# NSIS takes both programs from one folder; they go in stripped.
+# NSIS takes both programs from one folder; they go in stripped. The
+# installer keeps each file's time: SOURCE_DATE_EPOCH, where it is set.
 stage=$build_dir/installer
 rm -rf "$stage"
 mkdir -p "$stage/bin"
@@ -31,8 +32,16 @@ for program in "$gui" "$batch"; do
   cp "$program" "$stage/bin/"
   "$strip" "$stage/bin/$(basename "$program")"
 done
+cp LICENSE CHANGELOG.md "$stage/"
+if [ -n "${SOURCE_DATE_EPOCH:-}" ]; then
+  find "$stage" -exec touch --date="@$SOURCE_DATE_EPOCH" {} +
+fi
+# The version and the commit, as the build's identity header holds them.
+identity=$build_dir/src/core/common/generated/core/common/ProgramIdentity.h
+commit=$(sed -n 's/.*ApplicationCommit = "\(.*\)";/\1/p' "$identity")
+product_version=$version${commit:+ (commit $commit)}
 out=$build_dir/korvessa-$version-setup.exe
 makensis -V2 -NOCD \
-  "-DVERSION=$version" "-DBIN_DIR=$stage/bin" "-DICON=$icon" "-DLICENSE=$PWD/LICENSE" \
-  "-DOUTFILE=$out" dist/windows/korvessa.nsi >&2
+  "-DVERSION=$version" "-DPRODUCT_VERSION=$product_version" "-DBIN_DIR=$stage/bin" "-DICON=$icon" \
+  "-DLICENSE=$stage/LICENSE" "-DCHANGELOG=$stage/CHANGELOG.md" "-DOUTFILE=$out" dist/windows/korvessa.nsi >&2
 echo "$out"

@@ -3,6 +3,7 @@
 # korvessa_<version>_amd64.deb. The package has a build folder of its own
 # (build/package, or the folder named by PACKAGE_BUILD_DIR), configured for
 # the install prefix /usr with Debian's build flags, whatever build/ holds.
+# Arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup-debian.sh
@@ -13,7 +14,7 @@ BUILD_DIR=$package_dir bash scripts/build.sh \
   -DKORVESSA_BUILD_TESTS=OFF -DKORVESSA_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "$@"
 rm -f "$package_dir"/*.deb
 (cd "$package_dir" && cpack -G DEB >/dev/null)
 mkdir -p build

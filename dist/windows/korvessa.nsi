@@ -4,9 +4,11 @@
 ;
 ; scripts/package-windows.sh passes:
 ;   VERSION     the program's version (1.0.0)
+;   PRODUCT_VERSION  the version and the commit ("1.0.0 (commit 941ca29c0d1e)")
 ;   BIN_DIR     the folder holding korvessa.exe and korvessa-batch.exe
 ;   ICON        the program's icon (.ico)
 ;   LICENSE     the licence text
+;   CHANGELOG   what changed from version to version (CHANGELOG.md)
 ;   OUTFILE     the installer to write
 Unicode true
 Target amd64-unicode
@@ -39,7 +41,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${VERSION}"
-VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${PRODUCT_VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "MIT License"
 
 Section "Korvessa"
@@ -48,6 +50,7 @@ Section "Korvessa"
   File "${BIN_DIR}\korvessa.exe"
   File "${BIN_DIR}\korvessa-batch.exe"
   File /oname=LICENSE.txt "${LICENSE}"
+  File /oname=CHANGELOG.txt "${CHANGELOG}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\korvessa.exe" "" "$INSTDIR\korvessa.exe" 0
@@ -73,6 +76,7 @@ Section "Uninstall"
   Delete "$INSTDIR\korvessa.exe"
   Delete "$INSTDIR\korvessa-batch.exe"
   Delete "$INSTDIR\LICENSE.txt"
+  Delete "$INSTDIR\CHANGELOG.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"

@@ -11,6 +11,7 @@
 #include "core/batch/RunParts.h"
 #include "core/batch/Scoring.h"
 #include "core/common/ProgramIdentity.h"
+#include "core/common/ProgramVersion.h"
 #include "core/distribution/NormalCdfMemo.h"
 
 #include <algorithm>
@@ -270,7 +271,7 @@ int runBatch(const std::vector<std::string>& args, const BatchConsole& console) 
     if (commandLine.help)
         return show(BatchUsage, console);
     if (commandLine.version)
-        return show(std::string(ProgramName) + ' ' + ApplicationVersion + '\n', console);
+        return show(versionText(ProgramName) + '\n', console);
     try {
         return runCases(commandLine, console);
     } catch (const std::bad_alloc&) {

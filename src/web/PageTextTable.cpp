@@ -2,6 +2,7 @@
 
 #include "core/common/ModuleStrings.h"
 #include "core/common/ProgramIdentity.h"
+#include "core/common/ProgramVersion.h"
 #include "core/input/WorksheetFields.h"
 #include "core/layout/ChartWindowLayout.h"
 #include "core/layout/ExitQuestion.h"
@@ -33,6 +34,7 @@ std::vector<PageText> pageTextTable() {
         {"ApplicationTitle", ApplicationTitle},
         {"ApplicationName", PageTexts::ShortName},
         {"ApplicationVersion", ApplicationVersion},
+        {"VersionText", versionText(PageTexts::ShortName)},
         {"DataFileName", DataFileName},
         {"Description", worksheetDescription()},
         {"NotesCaption", NotesCaptionText},

@@ -44,7 +44,7 @@ entry() { "$WINE" reg query "$key" /v "$1" 2>/dev/null | tr -d '\r' | awk -v n="
 
 "$WINE" "$(realpath "$setup")" /S
 "$WINESERVER" -w
-for file in korvessa.exe korvessa-batch.exe uninstall.exe LICENSE.txt; do
+for file in korvessa.exe korvessa-batch.exe uninstall.exe LICENSE.txt CHANGELOG.txt; do
   [ -f "$installed/$file" ] || fail "the installer did not install $file"
 done
 [ -f "$start_menu" ] || fail "no Start-menu entry"

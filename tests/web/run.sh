@@ -6,14 +6,18 @@
 # puppeteer-core over WebDriver BiDi, and those of tests/web/webkit/ in
 # WebKitGTK's MiniBrowser on an Xvfb display of each test file's own, driven
 # over W3C WebDriver by WebKitWebDriver; all in one run of node's test runner.
-# The page must be built: BUILD_DIR (default build-web) holds it in web/.
+# The page must be built: BUILD_DIR (default build-web) holds it in web/;
+# or KORVESSA_WEB_DIR names the page's folder itself (a release's page,
+# unzipped). The tests open it from that folder (file://) and from a local
+# server of it.
 #
 #   bash tests/web/run.sh [node --test options...]
 set -euo pipefail
+web_dir=${KORVESSA_WEB_DIR:+$(realpath -m "$KORVESSA_WEB_DIR")}
 cd "$(dirname "$0")/../.."
-build_dir=$(realpath -m "${BUILD_DIR:-build-web}")
-[ -f "$build_dir/web/index.html" ] || {
-  echo "run.sh: no page in $build_dir/web: build it with scripts/build-web.sh" >&2
+web_dir=${web_dir:-$(realpath -m "${BUILD_DIR:-build-web}")/web}
+[ -f "$web_dir/index.html" ] || {
+  echo "run.sh: no page in $web_dir: build it with scripts/build-web.sh" >&2
   exit 1
 }
 
@@ -51,4 +55,4 @@ echo "== The page in headless Chromium, headless Firefox and WebKit under Xvfb =
 tests=(tests/web/*.test.js)
 shopt -s nullglob
 tests+=(tests/web/batch/*.test.js tests/web/firefox/*.test.js tests/web/webkit/*.test.js)
-KORVESSA_WEB_DIR="$build_dir/web" node --test --test-concurrency="$(nproc)" "$@" "${tests[@]}"
+KORVESSA_WEB_DIR="$web_dir" node --test --test-concurrency="$(nproc)" "$@" "${tests[@]}"

@@ -138,11 +138,22 @@ const focusedId = (page) => page.evaluate(() => {
  */
 const boxText = (text) => text.replace(/\r\n?/g, "\n");
 
-// The reference lines of the build's reports, as CMake holds them.
+// The reference lines of the build's reports, as CMake holds them; for a
+// page without its build folder (a release's, unzipped), the default of
+// CMakeLists.txt, which releases are built with.
 function methodReference() {
-  const cache = fs.readFileSync(path.join(webDir, "..", "CMakeCache.txt"), "utf8");
+  const cacheFile = path.join(webDir, "..", "CMakeCache.txt");
+  if (!fs.existsSync(cacheFile)) return defaultMethodReference();
+  const cache = fs.readFileSync(cacheFile, "utf8");
   const match = /^KORVESSA_METHOD_REFERENCE:STRING=(.*)$/m.exec(cache);
   if (!match) throw new Error("no KORVESSA_METHOD_REFERENCE in the build's cache");
+  return match[1].split(";");
+}
+
+function defaultMethodReference() {
+  const lists = fs.readFileSync(path.join(__dirname, "../../CMakeLists.txt"), "utf8");
+  const match = /^set\(KORVESSA_METHOD_REFERENCE\s+"([^"]*)"/m.exec(lists);
+  if (!match) throw new Error("no KORVESSA_METHOD_REFERENCE in CMakeLists.txt");
   return match[1].split(";");
 }
 

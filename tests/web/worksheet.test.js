@@ -4,6 +4,8 @@
 // messages, the saved worksheet across a reload, Clear Data and Exit.
 "use strict";
 
+const fs = require("fs");
+const path = require("path");
 const { test } = require("node:test");
 const assert = require("node:assert/strict");
 const w = require("./support");
@@ -55,6 +57,16 @@ const places = [
   ["btnclearData", 220, 506, 161, 37],
   ["ExitBtn", 603, 506, 161, 37],
 ];
+
+test("the footer names the version of CMakeLists.txt and the commit the page was built from", async () => {
+  const { context, page } = await freshPage();
+  const lists = fs.readFileSync(path.join(__dirname, "../../CMakeLists.txt"), "utf8");
+  const version = /^project\(Korvessa VERSION ([0-9.]+)/m.exec(lists)?.[1];
+  assert.ok(version, "no version in CMakeLists.txt");
+  const footer = await page.textContent("#pageVersion") ?? "";
+  assert.match(footer, new RegExp(`^Korvessa ${version.split(".").join("\\.")}( \\(commit [0-9a-f]+(-dirty)?\\))?$`));
+  await context.close();
+});
 
 test("the worksheet's controls lie at the layout's places, 792 x 573 pixels in all", async () => {
   const { context, page } = await freshPage();

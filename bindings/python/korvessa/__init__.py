@@ -27,6 +27,11 @@ from . import _korvessa
 
 __all__ = ["score", "score_frame", "report", "FIGURE_COLUMNS"]
 
+#: The version, and the commit it was built from ("" where unknown), as the
+#: Korvessa programs' ``--version`` names them.
+__version__: str = _korvessa.__version__
+__commit__: str = _korvessa.COMMIT
+
 #: The figures of a case, in the order and with the names of the
 #: ``korvessa-batch --csv`` output's columns.
 FIGURE_COLUMNS = _korvessa.FIGURE_COLUMNS

@@ -2,6 +2,8 @@ from typing import Any, Dict, List, Optional, Tuple
 
 FIGURE_COLUMNS: Tuple[str, ...]
 EXTENDED_TYPE: str
+__version__: str
+COMMIT: str
 
 def score_cases(scores: List[Any], criterion: Any, basis: Any, notes: Any,
                 decimal_separator: str) -> Dict[str, Any]: ...

@@ -4,6 +4,7 @@
 // block; between blocks the lock is taken back to look for a signal
 // (KeyboardInterrupt).
 #include "bindings/common/Cases.h"
+#include "core/common/ProgramIdentity.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -235,6 +236,10 @@ PYBIND11_MODULE(_korvessa, m) {
     for (const CaseFigureColumn& column : CaseFigureColumns)
         names.append(py::str(std::string(column.name)));
     m.attr("FIGURE_COLUMNS") = py::tuple(names);
+    // The version and the commit the module was built from, as the programs
+    // name them.
+    m.attr("__version__") = ApplicationVersion;
+    m.attr("COMMIT") = ApplicationCommit;
     // Which extended type the module was built with.
     m.attr("EXTENDED_TYPE") = KORVESSA_NATIVE_EXTENDED ? "hardware" : "software";
 }

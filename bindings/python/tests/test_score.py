@@ -175,3 +175,10 @@ def test_without_pandas_the_columns_are_a_dict_of_numpy_arrays(monkeypatch):
     assert list(scored) == ["row"] + list(korvessa.FIGURE_COLUMNS) + ["message"]
     assert scored["vc"].dtype == np.float64 and scored["row"].dtype == np.int64
     assert scored["message"][0] is None and "INPUT ERROR" in scored["message"][1]
+
+
+def test_the_version_is_the_distributions_and_the_commit_is_named_as_the_programs_name_it():
+    from importlib import metadata
+    import re
+    assert korvessa.__version__ == metadata.version("korvessa")
+    assert re.fullmatch(r"([0-9a-f]{12,}(-dirty)?)?", korvessa.__commit__)

@@ -2,6 +2,7 @@
 // main window), then the event loop. The results window is made when the
 // first Compute shows it: start-up makes only what the first paint shows.
 #include "core/common/ProgramIdentity.h"
+#include "core/common/ProgramVersion.h"
 #include "core/worksheet/WorksheetSession.h"
 #include "desktop-qt/TemplateForm/TemplateForm.h"
 #include "desktop-qt/TemplateResults/TemplateResults.h"
@@ -13,6 +14,8 @@
 #include <QApplication>
 #include <QtPlugin>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 using namespace korvessa;
@@ -33,9 +36,16 @@ void setIdentity() {
     QApplication::setWindowIcon(programIcon());
 }
 
+// korvessa --version: the version and the commit, without a display.
+bool asksForVersion(int argc, char* argv[]) {
+    return argc == 2 && std::strcmp(argv[1], "--version") == 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (asksForVersion(argc, argv))
+        return std::puts(versionText(ApplicationName).c_str()) < 0 ? 1 : 0;
     QApplication application(argc, argv);
     setIdentity();
     QtDialogs qtDialogs;
