@@ -2,6 +2,7 @@
 
 #include "core/batch/ConsoleText.h"
 #include "core/batch/CsvOutput.h"
+#include "core/batch/Rows.h"
 #include "core/input/WorksheetFields.h"
 #include "core/report/Report.h"
 
@@ -15,22 +16,6 @@ void appendMessage(std::string& err, const std::string& name, std::string_view t
     err += name;
     err += text;
     err += '\n';
-}
-
-// The notes cell as notes lines: a line end at the very end starts no
-// further line; an empty cell gives none.
-std::vector<std::string> notesLines(const std::string& cell) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < cell.size()) {
-        std::size_t end = cell.find_first_of("\r\n", start);
-        if (end == std::string::npos)
-            end = cell.size();
-        lines.push_back(cell.substr(start, end - start));
-        const bool crlf = end + 1 < cell.size() && cell[end] == '\r' && cell[end + 1] == '\n';
-        start = end + (crlf ? 2 : 1);
-    }
-    return lines;
 }
 
 // What the results text holds before a report: nothing before the first one,
