@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The portable zip: one folder named after the zip holding korvessa.exe,
-# korvessa-batch.exe, README.md, LICENSE and examples/cases.csv, and nothing
-# else; korvessa-batch.exe in it, unpacked, scores the example cases, and
+# korvessa-batch.exe, README.md, CHANGELOG.md, LICENSE and examples/cases.csv
+# (files only, no entries of their own for the folders), and nothing else;
+# korvessa-batch.exe in it, unpacked, scores the example cases, and
 # korvessa.exe is a Windows program (no console) carrying its icon.
 # Usage: zip_test.sh ZIP WINE_LOADER (WINEPREFIX and WINEDEBUG in the environment)
 set -euo pipefail
 zip=$1 loader=$2
 folder=$(basename "$zip" .zip)
-expected=$(printf '%s\n' "$folder/" "$folder/LICENSE" "$folder/README.md" "$folder/examples/" \
+expected=$(printf '%s\n' "$folder/CHANGELOG.md" "$folder/LICENSE" "$folder/README.md" \
   "$folder/examples/cases.csv" "$folder/korvessa-batch.exe" "$folder/korvessa.exe")
 listed=$(unzip -Z1 "$zip" | sort)
 if [ "$listed" != "$expected" ]; then
@@ -36,4 +37,4 @@ if [ "$subsystem" != 2 ]; then
   echo "korvessa.exe from the zip is not a Windows GUI program (subsystem $subsystem)"
   exit 1
 fi
-echo "The zip holds both programs, README.md, LICENSE and the example cases; korvessa-batch.exe runs"
+echo "The zip holds both programs, README.md, CHANGELOG.md, LICENSE and the example cases; korvessa-batch.exe runs"
