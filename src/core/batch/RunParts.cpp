@@ -13,24 +13,15 @@ std::size_t recordBytes(const CsvRecord& record) {
     return bytes;
 }
 
-// How full the part being read or noted is.
-class PartFill {
-public:
-    explicit PartFill(const PartSize& size) : m_size(size) {}
+} // namespace
 
-    // Counts a row in; whether the part is then full.
-    bool add(const CsvRecord& record) {
-        ++m_rows;
-        m_bytes += recordBytes(record);
-        return m_rows >= m_size.rows || m_bytes >= m_size.bytes;
-    }
-    std::int64_t rows() const { return m_rows; }
+bool PartFill::add(const CsvRecord& record) {
+    ++m_rows;
+    m_bytes += recordBytes(record);
+    return m_rows >= m_size.rows || m_bytes >= m_size.bytes;
+}
 
-private:
-    PartSize m_size;
-    std::int64_t m_rows = 0;
-    std::size_t m_bytes = 0;
-};
+namespace {
 
 // Notes where each part starts while the whole input is checked. Until a
 // row gives a case to score, each row's scores are checked too, so that each
@@ -84,8 +75,10 @@ private:
 // are checked here, so that what stops the run is found before anything is
 // written.
 Result<std::int64_t> checkRows(CsvReader& reader, const Columns& columns,
-                               std::optional<PartStarts>& starts, const PlanProgress& progress) {
+                               std::optional<PartStarts>& starts, const PlanProgress& progress,
+                               const PlanRows* shown) {
     CsvRecord record;
+    bool showing = shown && shown->row;
     for (std::int64_t rows = 0;; ++rows) {
         const Result<bool> read = reader.next(record);
         if (!read.ok())
@@ -97,6 +90,8 @@ Result<std::int64_t> checkRows(CsvReader& reader, const Columns& columns,
             return options.failure();
         if (starts)
             starts->row(record, reader);
+        if (showing)
+            showing = shown->row(record, reader);
         if ((rows + 1) % progress.everyRows == 0 && progress.tell)
             progress.tell(rows + 1, reader.bytesRead());
     }
@@ -105,7 +100,8 @@ Result<std::int64_t> checkRows(CsvReader& reader, const Columns& columns,
 } // namespace
 
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
-                        const std::optional<PartSize>& parts, const PlanProgress& progress) {
+                        const std::optional<PartSize>& parts, const PlanProgress& progress,
+                        const PlanRows* rows) {
     const Result<char> delimiter =
         choices.delimiter ? Result<char>(*choices.delimiter) : headerDelimiter(input);
     if (!delimiter.ok())
@@ -120,14 +116,17 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
     RunPlan plan;
     plan.delimiter = delimiter.value();
     plan.header = std::move(header).value();
+    if (rows && rows->header)
+        rows->header(plan.header, plan.delimiter);
     std::optional<PartStarts> starts;
     if (parts)
         starts.emplace(plan.header.columns, *choices.output, choices.decimalSeparator, *parts,
                        reader.position());
-    const Result<std::int64_t> rows = checkRows(reader, plan.header.columns, starts, progress);
-    if (!rows.ok())
-        return rows.failure();
-    plan.rows = rows.value();
+    const Result<std::int64_t> checked =
+        checkRows(reader, plan.header.columns, starts, progress, rows);
+    if (!checked.ok())
+        return checked.failure();
+    plan.rows = checked.value();
     plan.prologue = choices.output->prologue(plan.header, plan.delimiter);
     if (starts)
         plan.parts = starts->finish();
@@ -135,20 +134,29 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
 }
 
 Result<bool> PartReader::read(CsvReader& reader, const PartSize& size, RowBlock& block) {
-    PartFill fill(size);
     for (;;) {
         const Result<bool> read = reader.next(m_record);
         if (!read.ok())
             return read.failure();
         if (!read.value())
             return true;
-        Result<RowCase> row = m_rows.check(m_record);
-        if (!row.ok())
-            return row.failure();
-        block.rows.push_back(std::move(row).value());
-        if (fill.add(m_record))
-            return false;
+        const Result<bool> full = add(m_record, size, block);
+        if (!full.ok() || full.value())
+            return full.ok() ? Result<bool>(false) : full.failure();
     }
+}
+
+Result<bool> PartReader::add(const CsvRecord& record, const PartSize& size, RowBlock& block) {
+    Result<RowCase> row = m_rows.check(record);
+    if (!row.ok())
+        return row.failure();
+    block.rows.push_back(std::move(row).value());
+    if (!m_fill)
+        m_fill.emplace(size);
+    const bool full = m_fill->add(record);
+    if (full)
+        m_fill.reset();
+    return full;
 }
 
 Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,
