@@ -45,7 +45,7 @@ constexpr std::int64_t RowsBetweenCheckingUpdates = 256;
 // at most this many rows a job, this many in all and this many bytes of
 // their cells, which bounds what the held results take (a case's report is
 // about 3 KB, its notes besides).
-constexpr std::int64_t RowsAheadPerJob = 4096;
+constexpr std::int64_t RowsAheadPerJob = 2048;
 constexpr std::int64_t RowsAheadMost = 16384;
 constexpr std::uint64_t BytesAheadMost = 16 * 1024 * 1024;
 
@@ -186,10 +186,14 @@ private:
     Result<void> submit(std::unique_ptr<RowBlock> block, bool last) {
         if (block && !block->rows.empty())
             m_pipeline.submit(std::move(block));
-        const std::size_t mostInFlight = BlocksInFlightPerJob * m_settings.jobs;
+        // Past the most in flight, waits until all but one a job are scored
+        // and writes them, then reads on: woken once for those blocks rather
+        // than for each.
+        const std::size_t jobs = static_cast<std::size_t>(m_settings.jobs);
+        if (!last && m_pipeline.inFlight() > BlocksInFlightPerJob * jobs)
+            m_pipeline.waitUntilScored(m_pipeline.inFlight() - jobs);
         for (;;) {
-            const bool wait = last || m_pipeline.inFlight() > mostInFlight;
-            std::unique_ptr<RowBlock> scored = m_pipeline.next(wait);
+            std::unique_ptr<RowBlock> scored = m_pipeline.next(last);
             if (!scored)
                 return {};
             const Result<void> written = write(*scored);
