@@ -12,8 +12,9 @@ Result<void> rewindTo(InputSource& input, std::uint64_t offset) {
         return rewound;
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(offset, 1 << 16)));
     while (offset > 0) {
-        const Result<std::size_t> got = input.read(
-            buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(offset, buffer.size())));
+        const Result<std::size_t> got =
+            input.read(buffer.data(),
+                       static_cast<std::size_t>(std::min<std::uint64_t>(offset, buffer.size())));
         if (!got.ok())
             return got.failure();
         if (got.value() == 0)

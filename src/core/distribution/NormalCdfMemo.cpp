@@ -124,7 +124,8 @@ bool NormalCdfMemo::touchNextPiece() noexcept {
     static_assert(sizeof(Place) * PlacesPerPage == 4096);
     if (!m_places || m_piecesTouched.load(std::memory_order_relaxed) * PlacesPerPiece > m_placeMask)
         return false;
-    const std::size_t first = m_piecesTouched.fetch_add(1, std::memory_order_relaxed) * PlacesPerPiece;
+    const std::size_t first =
+        m_piecesTouched.fetch_add(1, std::memory_order_relaxed) * PlacesPerPiece;
     if (first > m_placeMask)
         return false;
     const std::size_t end = std::min(first + PlacesPerPiece, m_placeMask + 1);

@@ -318,6 +318,46 @@ TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
     EXPECT_EQ(mismatches, std::vector<int>(Threads, 0));
 }
 
+// Writing to the table's pieces, as threads do before they share it, keeps
+// every result the other threads are filling in at the same time; once
+// every piece has been written to, there is none left.
+TEST(NormalCdfMemo, PiecesWrittenToWhileOthersFillTheTableKeepTheirResults) {
+    constexpr int Threads = 4;
+    std::vector<double> arguments;
+    std::vector<double> expected;
+    for (int i = 1; i <= 2000; ++i) {
+        const double x = i * 0.00411 - 4.1;
+        arguments.push_back(x);
+        expected.push_back(freshCdf(x));
+    }
+    NormalCdfMemo memo(18); // 16 pieces of 64 pages
+    std::vector<int> mismatches(Threads, 0);
+    std::vector<int> piecesTouched(Threads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
+            const auto me = static_cast<std::size_t>(t);
+            for (std::size_t k = 0; k < arguments.size(); ++k) {
+                if (k % 200 == 0)
+                    piecesTouched[me] += memo.touchNextPiece();
+                const std::size_t i = t % 2 ? arguments.size() - 1 - k : k;
+                const Estimate p = memo.NormalCdf(arguments[i]);
+                mismatches[me] += !p.converged || !sameBits(p.value, expected[i]);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(Threads, 0));
+    int touched = 0;
+    for (const int pieces : piecesTouched)
+        touched += pieces;
+    while (memo.touchNextPiece())
+        ++touched;
+    EXPECT_EQ(touched, 16);
+    EXPECT_EQ(memo.filledPlaces(), arguments.size());
+    EXPECT_FALSE(memo.touchNextPiece());
+}
+
 // Plain NormalCdf keeps nothing between calls: the same bits on every thread.
 TEST(NormalCdf, ThreadsIntegratingAtOnceGetTheResultsOfIntegratingAlone) {
     constexpr int Threads = 4;
