@@ -49,6 +49,11 @@ constexpr std::int64_t RowsAheadPerJob = 2048;
 constexpr std::int64_t RowsAheadMost = 16384;
 constexpr std::uint64_t BytesAheadMost = 16 * 1024 * 1024;
 
+// Threads that share the memo write to all of its table first, on inputs of
+// this size or more (or of a size unknown), which fill most of its pages
+// anyway: a smaller run leaves the pages it does not need to the system.
+constexpr std::uint64_t TouchedMemoFromBytes = 1024 * 1024;
+
 struct RunSettings {
     ScoringSettings scoring;
     int jobs = 1;
@@ -67,6 +72,7 @@ public:
              ProgressLine& progress)
         : m_choices(choices), m_input(input), m_err(err), m_progress(progress),
           m_rowsAheadMost(jobs > 1 ? std::min(RowsAheadPerJob * jobs, RowsAheadMost) : 0),
+          m_touchedMemo(jobs > 1 && input.size().value_or(UINT64_MAX) >= TouchedMemoFromBytes),
           m_pipeline(jobs, [this](RowBlock& block) { scoreOne(block); }) {
         m_settings.jobs = jobs;
     }
@@ -204,8 +210,7 @@ private:
     }
 
     void scoreOne(RowBlock& block) {
-        // Threads that share the memo write to all of its table first.
-        if (m_settings.jobs > 1)
+        if (m_touchedMemo)
             while (m_memo.touchNextPiece()) {
             }
         scoreBlock(block, m_settings.scoring, &m_memo);
@@ -267,6 +272,7 @@ private:
     std::optional<CsvPosition> m_resumeAt;
     bool m_aheadStopped = false;
     bool m_everyRowAhead = false;
+    const bool m_touchedMemo;
     // NormalCdf's results, shared by the scoring threads.
     NormalCdfMemo m_memo;
     // Blocks written, kept to be filled again.
