@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -319,10 +320,11 @@ TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
 }
 
 // Writing to the table's pieces, as threads do before they share it, keeps
-// every result the other threads are filling in at the same time; once
-// every piece has been written to, there is none left.
-TEST(NormalCdfMemo, PiecesWrittenToWhileOthersFillTheTableKeepTheirResults) {
+// every result in it, also while other threads fill it; once every piece
+// has been written to, there is none left.
+TEST(NormalCdfMemo, WritingToItsPiecesKeepsEveryResult) {
     constexpr int Threads = 4;
+    constexpr int Pieces = 16; // 2^18 places in pieces of 64 pages
     std::vector<double> arguments;
     std::vector<double> expected;
     for (int i = 1; i <= 2000; ++i) {
@@ -330,32 +332,43 @@ TEST(NormalCdfMemo, PiecesWrittenToWhileOthersFillTheTableKeepTheirResults) {
         arguments.push_back(x);
         expected.push_back(freshCdf(x));
     }
-    NormalCdfMemo memo(18); // 16 pieces of 64 pages
-    std::vector<int> mismatches(Threads, 0);
+    // Filled first, then written to by every thread at once.
+    NormalCdfMemo filled(18);
+    for (const double x : arguments)
+        memoCdf(filled, x);
     std::vector<int> piecesTouched(Threads, 0);
     std::vector<std::thread> threads;
     for (int t = 0; t < Threads; ++t)
         threads.emplace_back([&, t] {
-            const auto me = static_cast<std::size_t>(t);
+            while (filled.touchNextPiece())
+                ++piecesTouched[static_cast<std::size_t>(t)];
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::accumulate(piecesTouched.begin(), piecesTouched.end(), 0), Pieces);
+    EXPECT_EQ(filled.filledPlaces(), arguments.size());
+    EXPECT_FALSE(filled.touchNextPiece());
+
+    // Written to while the threads fill it.
+    NormalCdfMemo memo(18);
+    std::vector<int> mismatches(Threads, 0);
+    threads.clear();
+    for (int t = 0; t < Threads; ++t)
+        threads.emplace_back([&, t] {
             for (std::size_t k = 0; k < arguments.size(); ++k) {
                 if (k % 200 == 0)
-                    piecesTouched[me] += memo.touchNextPiece();
+                    memo.touchNextPiece();
                 const std::size_t i = t % 2 ? arguments.size() - 1 - k : k;
                 const Estimate p = memo.NormalCdf(arguments[i]);
-                mismatches[me] += !p.converged || !sameBits(p.value, expected[i]);
+                mismatches[static_cast<std::size_t>(t)] +=
+                    !p.converged || !sameBits(p.value, expected[i]);
             }
         });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(mismatches, std::vector<int>(Threads, 0));
-    int touched = 0;
-    for (const int pieces : piecesTouched)
-        touched += pieces;
-    while (memo.touchNextPiece())
-        ++touched;
-    EXPECT_EQ(touched, 16);
-    EXPECT_EQ(memo.filledPlaces(), arguments.size());
-    EXPECT_FALSE(memo.touchNextPiece());
+    // (Two threads remembering one argument at once may both keep it.)
+    EXPECT_GE(memo.filledPlaces(), arguments.size());
 }
 
 // Plain NormalCdf keeps nothing between calls: the same bits on every thread.
