@@ -623,6 +623,27 @@ TEST_F(BatchTest, WideRowsAreScoredInSmallBlocks) {
     EXPECT_LT(out.readAtFirstWrite(), 2'000'000u) << "of " << input.size() << " bytes";
 }
 
+// The results, the messages and the status of a run with several jobs are
+// those of one job, report and --csv; the rows give more than `messages`
+// messages.
+void expectOneJobsBytes(const std::string& input, std::ptrdiff_t messages) {
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
+        std::vector<std::string> args = format;
+        args.insert(args.end(), {"--jobs", "1"});
+        const BatchOutcome one = runOn(args, input);
+        EXPECT_EQ(one.status, BatchRowsRejected);
+        EXPECT_GT(std::count(one.err.begin(), one.err.end(), '\n'), messages);
+        for (const char* jobs : {"2", "3", "8"}) {
+            args.back() = jobs;
+            const BatchOutcome many = runOn(args, input);
+            EXPECT_EQ(many.status, one.status) << jobs << " jobs";
+            EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+            EXPECT_EQ(many.err, one.err) << jobs << " jobs";
+        }
+    }
+}
+
 // Many blocks of rows, rejected rows among them, notes and identifiers: the
 // results and the messages are the same, in the same order, whatever the
 // number of threads.
@@ -635,21 +656,7 @@ TEST_F(BatchTest, SameBytesWhateverTheNumberOfJobs) {
                  ps + "," + std::to_string(i % 7) + "," + std::to_string(i % 2) +
                  (i % 13 == 0 ? ",\"two\nlines\"\n" : ",\n");
     }
-    for (const std::vector<std::string>& format :
-         {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
-        std::vector<std::string> args = format;
-        args.insert(args.end(), {"--jobs", "1"});
-        const BatchOutcome one = runOn(args, input);
-        EXPECT_EQ(one.status, BatchRowsRejected);
-        EXPECT_GT(std::count(one.err.begin(), one.err.end(), '\n'), 30);
-        for (const char* jobs : {"2", "3", "8"}) {
-            args.back() = jobs;
-            const BatchOutcome many = runOn(args, input);
-            EXPECT_EQ(many.status, one.status) << jobs << " jobs";
-            EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
-            EXPECT_EQ(many.err, one.err) << jobs << " jobs";
-        }
-    }
+    expectOneJobsBytes(input, 30);
 }
 
 // Rows enough that the first are scored while the check reads on, and the
@@ -668,21 +675,7 @@ std::string rowsPastTheCheck(int rows) {
 // rest are checked are those of one job, which reads the whole input before
 // it scores any row.
 TEST_F(BatchTest, RowsScoredWhileTheRestAreCheckedGiveTheSameBytes) {
-    const std::string input = rowsPastTheCheck(17000);
-    for (const std::vector<std::string>& format :
-         {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
-        std::vector<std::string> args = format;
-        args.insert(args.end(), {"--jobs", "1"});
-        const BatchOutcome one = runOn(args, input);
-        EXPECT_EQ(one.status, BatchRowsRejected);
-        for (const char* jobs : {"2", "3", "8"}) {
-            args.back() = jobs;
-            const BatchOutcome many = runOn(args, input);
-            EXPECT_EQ(many.status, one.status) << jobs << " jobs";
-            EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
-            EXPECT_EQ(many.err, one.err) << jobs << " jobs";
-        }
-    }
+    expectOneJobsBytes(rowsPastTheCheck(17000), 10);
 }
 
 // A bad option cell far down stops the run with nothing written, whatever
