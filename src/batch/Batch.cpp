@@ -15,6 +15,7 @@
 #include "core/distribution/NormalCdfMemo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <new>
@@ -47,12 +48,12 @@ constexpr std::int64_t RowsBetweenCheckingUpdates = 256;
 // about 3 KB, its notes besides).
 constexpr std::int64_t RowsAheadPerJob = 2048;
 constexpr std::int64_t RowsAheadMost = 16384;
-constexpr std::uint64_t BytesAheadMost = 16 * 1024 * 1024;
+constexpr std::uint64_t BytesAheadMost = 4 * 1024 * 1024;
 
-// Threads that share the memo write to all of its table first, on inputs of
-// this size or more (or of a size unknown), which fill most of its pages
-// anyway: a smaller run leaves the pages it does not need to the system.
-constexpr std::uint64_t TouchedMemoFromBytes = 1024 * 1024;
+// Threads that share the memo write to all of its table once the run is
+// known to have this many rows, whose arguments fall on nearly every page of
+// it anyway: a smaller run leaves the pages it does not need to the system.
+constexpr std::int64_t RowsFillingTheMemo = 1024;
 
 struct RunSettings {
     ScoringSettings scoring;
@@ -72,7 +73,6 @@ public:
              ProgressLine& progress)
         : m_choices(choices), m_input(input), m_err(err), m_progress(progress),
           m_rowsAheadMost(jobs > 1 ? std::min(RowsAheadPerJob * jobs, RowsAheadMost) : 0),
-          m_touchedMemo(jobs > 1 && input.size().value_or(UINT64_MAX) >= TouchedMemoFromBytes),
           m_pipeline(jobs, [this](RowBlock& block) { scoreOne(block); }) {
         m_settings.jobs = jobs;
     }
@@ -92,6 +92,8 @@ public:
         Result<RunPlan> plan = planRun(m_input, m_choices, std::nullopt, shown, &ahead);
         if (plan.ok())
             stopScoringAhead(!m_aheadStopped);
+        if (plan.ok() && plan.value().rows >= RowsFillingTheMemo)
+            touchTheMemo();
         return plan;
     }
 
@@ -131,7 +133,8 @@ private:
             stopScoringAhead(false);
             return false;
         }
-        ++m_rowsAhead;
+        if (++m_rowsAhead == RowsFillingTheMemo)
+            touchTheMemo();
         m_resumeAt = reader.position();
         if (full.value())
             m_pipeline.submit(std::move(m_filling));
@@ -209,8 +212,13 @@ private:
         }
     }
 
+    void touchTheMemo() {
+        if (m_settings.jobs > 1)
+            m_touchedMemo.store(true, std::memory_order_relaxed);
+    }
+
     void scoreOne(RowBlock& block) {
-        if (m_touchedMemo)
+        if (m_touchedMemo.load(std::memory_order_relaxed))
             while (m_memo.touchNextPiece()) {
             }
         scoreBlock(block, m_settings.scoring, &m_memo);
@@ -272,7 +280,8 @@ private:
     std::optional<CsvPosition> m_resumeAt;
     bool m_aheadStopped = false;
     bool m_everyRowAhead = false;
-    const bool m_touchedMemo;
+    // Whether the scoring threads write to all of the memo's table first.
+    std::atomic<bool> m_touchedMemo{false};
     // NormalCdf's results, shared by the scoring threads.
     NormalCdfMemo m_memo;
     // Blocks written, kept to be filled again.
