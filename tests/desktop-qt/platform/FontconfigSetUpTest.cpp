@@ -65,9 +65,7 @@ private slots:
     void withoutStartupIdTheEnvironmentStays() {
         unsetenv(StartupId);
         const std::vector<std::string> before = environment();
-        {
-            FontconfigSetUp setUp;
-        }
+        { FontconfigSetUp setUp; }
         QCOMPARE(environment(), before);
     }
 
