@@ -175,6 +175,21 @@ async function pressKey(keyboard, key) {
 }
 
 /**
+ * A field's text and selection after the keys, from the start of its text,
+ * with Playwright's or Puppeteer's page (the calls here are the same in both).
+ * @param {{ focus(selector: string): Promise<unknown>, keyboard: Parameters<typeof pressKey>[0],
+ *   evaluate(run: typeof fieldState, selector: string): Promise<ReturnType<typeof fieldState>> }} page
+ * @param {string} selector
+ * @param {(string | { type: string })[]} keys
+ */
+async function afterKeys(page, selector, keys) {
+  await page.focus(selector);
+  await pressKey(page.keyboard, "Control+Home");
+  for (const key of keys) await pressKey(page.keyboard, key);
+  return page.evaluate(fieldState, selector);
+}
+
+/**
  * The line of the text where its second report's separator begins.
  * @param {string} text
  */
@@ -198,5 +213,5 @@ function reportFirstLine(before, text, typed) {
 
 module.exports = {
   screens, designWidth, controls, overflowOf, topsInOrder, resultsLines, viewLines, addTextarea, fieldState, editing,
-  pressKey, secondReportLine, reportFirstLine,
+  pressKey, afterKeys, secondReportLine, reportFirstLine,
 };
