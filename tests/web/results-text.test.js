@@ -14,14 +14,7 @@ const { freshPage } = w.chromiumForTests();
 for (const [name, keys] of s.editing) {
   test(`the results text as a textarea: ${name}`, async () => {
     const { context, page } = await freshPage();
-    await w.compute(page, ["126", "100", "100", "100"]);
-    await page.click("#cmdReturn");
-    await w.compute(page, ["70", "85", "100", "115"]);
-    await page.evaluate(s.addTextarea);
-    const second = s.secondReportLine(await w.resultsText(page));
-    const expected = await s.afterKeys(page, "#sameText", keys(second));
-    const seen = await s.afterKeys(page, "#memoResults", keys(second));
-    assert.deepEqual(seen, { ...expected, focused: expected.focused === "" ? "" : "cmdSaveOutput" });
+    await s.assertEditedAsTextarea(page, keys, (scores) => w.compute(page, scores));
     await context.close();
   });
 }

@@ -46,16 +46,10 @@ for (const [name, viewport, deviceScaleFactor] of s.screens) {
 for (const [name, keys] of s.editing) {
   test(`the results text as a textarea: ${name}`, async () => {
     const { context, page } = await freshPage();
-    await f.compute(page, ["126", "100", "100", "100"]);
-    await page.waitForSelector("#frmTemplateResults:not([hidden])");
-    await page.click("#cmdReturn");
-    await f.compute(page, ["70", "85", "100", "115"]);
-    await page.waitForSelector("#frmTemplateResults:not([hidden])");
-    await page.evaluate(s.addTextarea);
-    const second = s.secondReportLine(await f.valueOf(page, "#memoResults"));
-    const expected = await s.afterKeys(page, "#sameText", keys(second));
-    const seen = await s.afterKeys(page, "#memoResults", keys(second));
-    assert.deepEqual(seen, { ...expected, focused: expected.focused === "" ? "" : "cmdSaveOutput" });
+    await s.assertEditedAsTextarea(page, keys, async (scores) => {
+      await f.compute(page, scores);
+      await page.waitForSelector("#frmTemplateResults:not([hidden])");
+    });
     await context.close();
   });
 }
