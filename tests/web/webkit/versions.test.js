@@ -33,21 +33,29 @@ const filesLoaded = (page) => page.evaluate(`return performance.getEntriesByType
 const toTab = (page, handle) => page.send("POST", "/window", { handle });
 
 /**
+ * A new tab of the session showing the page at url, the session in it; its
+ * handle.
+ * @param {Session} page @param {string} url @returns {Promise<string>}
+ */
+async function newTab(page, url) {
+  const { handle } = await page.send("POST", "/window/new", { type: "tab" });
+  await toTab(page, handle);
+  await page.goto(url);
+  await w.watch(page);
+  return handle;
+}
+
+/**
  * The session's tabs as openTwoTabs takes them: the first its window, which
- * shows the page already, each next one a new tab opened at url; a tab's
- * page runs a function in that tab.
+ * shows the page already, each next one a new tab at url; a tab's page runs
+ * a function in that tab.
  * @param {Session} page @param {string} url
  */
 function tabsOf(page, url) {
   let opened = 0;
   return async () => {
-    const handle = opened++ === 0 ? /** @type {string} */ (await page.send("GET", "/window"))
-      : /** @type {string} */ ((await page.send("POST", "/window/new", { type: "tab" })).handle);
-    if (opened > 1) {
-      await toTab(page, handle);
-      await page.goto(url);
-      await w.watch(page);
-    }
+    opened += 1;
+    const handle = opened === 1 ? /** @type {string} */ (await page.send("GET", "/window")) : await newTab(page, url);
     /** @param {() => unknown} run */
     const evaluate = async (run) => {
       await toTab(page, handle);
