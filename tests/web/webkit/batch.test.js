@@ -12,7 +12,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const w = require("./support");
-const { nativeRun, writeGeneratedCases, countStartedWorkers, writeMisnamedColumn, assertStoppedByHeader } = require("../batch/batchSupport");
+const { writeGeneratedCases, countStartedWorkers, watchRunEnd, writeMisnamedColumn, assertStoppedByHeader, assertLikeNativeRun } =
+  require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
 const exampleCases = path.join(repo, "examples/cases.csv");
@@ -46,19 +47,9 @@ async function score(page, run) {
   await page.click(`#batchOutput_${run.output}`);
   await page.evaluate(`document.getElementById("batchWorkers").value = "${run.workers}";
     (${countStartedWorkers})();
-    const section = document.getElementById("batchSection");
-    window.korvessaRunEnded = false;
-    let busy = false;
-    new MutationObserver((_, observer) => {
-      if (section.getAttribute("aria-busy") === "true") {
-        busy = true;
-      } else if (busy) {
-        observer.disconnect();
-        window.korvessaRunEnded = true;
-      }
-    }).observe(section, { attributes: true, attributeFilter: ["aria-busy"] });`);
+    (${watchRunEnd})();`);
   await page.click("#batchScore");
-  await page.waitFor("window.korvessaRunEnded", 60000);
+  await page.waitFor("window.korvessaRunOver", 60000);
   /** @type {string[]} */
   const listed = await page.evaluate("return Array.from(document.querySelectorAll('#batchMessages li'), (item) => item.textContent);");
   const saved = async (/** @type {string} */ button) =>
@@ -82,16 +73,7 @@ for (const [what, tag, url, fileOf, output, args, workers] of runs) {
     const { page, errors, close } = await freshPage(url());
     const run = await score(page, { file, output, workers });
     await w.screenshot(page, `webkit-${tag}-batch`);
-    const expected = nativeRun(file, args);
-    const messages = expected.err.toString("utf8");
-    assert.ok(run.results, "results to save");
-    assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
-      `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
-    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
-    // Named after the file scored.
-    const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
-    assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
-    assert.deepEqual(run.listed, messages.split("\n").filter((line) => line !== "").slice(0, 1000));
+    assertLikeNativeRun(run, file, args);
     assert.ok(await page.evaluate("return window.korvessaWorkersStarted;") >= 1, "scored in Web Workers");
     assert.deepEqual(await errors(), []);
     await close();
