@@ -141,9 +141,10 @@ for (const [what, tag, url, fileOf, output, args, workers] of runs) {
     // From the page's folder the page reads the blocks of the file for
     // WebKit's workers, which read no Blob there: a worker is never sent
     // more than the blocks its job is in (1 MiB each: the header's and the
-    // two a job may span), however large the file.
+    // two a job may span), however large the file. Served, the workers read
+    // the File themselves.
     const most = await page.evaluate("return window.korvessaMostPosted;");
-    assert.ok(most <= 3 << 20, `a message of ${most} bytes to a worker, for a file of ${fs.statSync(file).size}`);
+    assert.ok(most <= (tag === "server" ? 0 : 3 << 20), `a message of ${most} bytes to a worker, for a file of ${fs.statSync(file).size}`);
     assert.deepEqual(await errors(), []);
     await close();
   });
