@@ -158,9 +158,9 @@ val plannedOut(const RunPlan& plan) {
 // {ok: false, message, reason}.
 val planBatch(const std::string& name, double fileSize, const val& choices, double rowsPerPart) {
     FileSliceInput input(name, static_cast<std::uint64_t>(fileSize), 0);
-    const Result<RunPlan> plan = planRun(input, choicesOf(choices),
-                                         PartSize{static_cast<std::int64_t>(rowsPerPart)},
-                                         planProgress());
+    const Result<RunPlan> plan =
+        planRun(input, choicesOf(choices), PartSize{static_cast<std::int64_t>(rowsPerPart)},
+                planProgress());
     if (!plan.ok())
         return failed(plan.error());
     return plannedOut(plan.value());
