@@ -77,7 +77,8 @@ class PartStarts;
 // wait for it: each step reads on as far as the input has come (until it
 // says it is waiting) and stops after the last row read whole, which the
 // next step reads on from. Planned in one step, an input that never waits
-// gives planRun's plan; in many, the same plan and progress.
+// gives planRun's plan; in many, the same plan, its progress told at the
+// same rows.
 class RunPlanner {
 public:
     RunPlanner(const RunChoices& choices, const std::optional<PartSize>& parts,
