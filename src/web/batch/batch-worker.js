@@ -186,7 +186,8 @@
     return whole;
   }
 
-  scope.onmessage = async (/** @type {MessageEvent} */ event) => {
+  /** @param {MessageEvent} event */
+  async function answer(event) {
     const core = await ready;
     /** @type {BatchJob} */
     const job = event.data;
@@ -260,5 +261,13 @@
     } else if (job.kind === Kind.Names) {
       scope.postMessage(Message.savedNames(core.savedNames(job.fileName)));
     }
+  }
+
+  // What the core throws (the WebAssembly aborting, memory running out) is
+  // thrown again outside the promise, where it reaches the page as the
+  // worker's error event: a rejected promise in a worker reaches no one, and
+  // the run would wait for ever.
+  scope.onmessage = (/** @type {MessageEvent} */ event) => {
+    answer(event).catch((error) => setTimeout(() => { throw error; }));
   };
 })();
