@@ -36,6 +36,39 @@ MAKEFLAGS="-j$(nproc)" R CMD INSTALL --library="$work/library" "$work/korvessa_$
 bash tests/windows/generate_cases.sh "$rows" | grep -v ',extra$' | sed 's/^[^,]*,//' >"$work/cases.csv"
 echo "$(($(wc -l <"$work/cases.csv") - 1)) rows; one core (CPU $cpu) for the CPU times"
 
+# Python's reading of the cases (the first argument): scores (vc, pr, wm
+# and ps, NaN where a cell holds no number), criterion (its percents) and
+# basis (its names), as the R code below reads them.
+read_cases=$(
+  cat <<'PYCODE'
+import csv, sys
+import numpy as np
+
+with open(sys.argv[1], newline="") as source:
+    rows = list(csv.DictReader(source))
+def number(cell):
+    try:
+        return float(cell)
+    except ValueError:
+        return np.nan
+scores = [np.array([number(row[name]) for row in rows]) for name in ("vc", "pr", "wm", "ps")]
+percents = np.array([25, 15.87, 15, 10, 5, 2, 1])
+criterion = percents[np.array([int(row["criterion"]) for row in rows])]
+basis = [("pairwise", "deviation")[int(row["basis"])] for row in rows]
+del rows
+PYCODE
+)
+
+# The Python code of standard input run after read_cases, on CPUS (taskset's
+# list, or "any"), with the cases' file and ARGS as its arguments.
+#   python_on_cases CPUS [ARGS...] <CODE
+python_on_cases() {
+  local cpus=$1 pin=()
+  shift
+  [ "$cpus" = any ] || pin=(taskset -c "$cpus")
+  ${pin[@]+"${pin[@]}"} "$work/venv/bin/python" -c "$read_cases"$'\n'"$(cat)" "$work/cases.csv" "$@"
+}
+
 median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 batch_cpu=()
@@ -74,24 +107,11 @@ cat(sprintf("R korvessa_score: %.2f s CPU (%.2fx the batch command's); memory %.
             median(cpu), median(cpu) / batch, median(extra), size))
 RCODE
 
-taskset -c "$cpu" "$work/venv/bin/python" - "$work/cases.csv" "$rounds" "$batch_median" <<'PYCODE'
-import csv, statistics, sys, time
-import numpy as np
+python_on_cases "$cpu" "$rounds" "$batch_median" <<'PYCODE'
+import statistics, time
 import korvessa
 
-path, rounds, batch = sys.argv[1], int(sys.argv[2]), float(sys.argv[3])
-with open(path, newline="") as source:
-    rows = list(csv.DictReader(source))
-def number(cell):
-    try:
-        return float(cell)
-    except ValueError:
-        return np.nan
-scores = [np.array([number(row[name]) for row in rows]) for name in ("vc", "pr", "wm", "ps")]
-percents = np.array([25, 15.87, 15, 10, 5, 2, 1])
-criterion = percents[np.array([int(row["criterion"]) for row in rows])]
-basis = [("pairwise", "deviation")[int(row["basis"])] for row in rows]
-del rows
+rounds, batch = int(sys.argv[2]), float(sys.argv[3])
 
 def status_mb(field):
     with open("/proc/self/status") as status:
@@ -117,20 +137,11 @@ print(f"Python korvessa.score: {statistics.median(cpu):.2f} s CPU "
       f"for a result of {size:.0f} MB")
 PYCODE
 
-"$work/venv/bin/python" - "$work/cases.csv" "$rounds" <<'PYCODE'
-import csv, statistics, sys, threading, time
-import numpy as np
+python_on_cases any "$rounds" <<'PYCODE'
+import statistics, threading, time
 import korvessa
 
-path, rounds = sys.argv[1], int(sys.argv[2])
-with open(path, newline="") as source:
-    rows = list(csv.DictReader(source))
-def number(cell):
-    try:
-        return float(cell)
-    except ValueError:
-        return np.nan
-scores = [np.array([number(row[name]) for row in rows]) for name in ("vc", "pr", "wm", "ps")]
+rounds = int(sys.argv[2])
 count = len(scores[0])
 
 def run(threads):

@@ -9,7 +9,7 @@
 # Measures the build in build/ (or the folder named by BUILD_DIR), and any
 # other builds of korvessa named (each with its korvessa-print-support.so
 # beside it, if it has one) in the same rounds, and last the bare window at
-# the worksheet's size. Run it on an otherwise idle machine. Exit status 77
+# the worksheet's size, which each is compared with as well. Run it on an otherwise idle machine. Exit status 77
 # when Xvfb, openbox or xprop are missing.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -63,5 +63,5 @@ for other in ${others[@]+"${others[@]}"}; do
 done
 # Last, the bare window at the worksheet's size: how much is the window's size.
 "$startup/korvessa_startup_bench" ${options[@]+"${options[@]}"} \
-  "$startup/korvessa_first_paint_shim.so" "$startup/korvessa_bare_window" "${programs[@]}" \
-  "$startup/korvessa_bare_window_worksheet_size"
+  --sized-bare "$startup/korvessa_bare_window_worksheet_size" \
+  "$startup/korvessa_first_paint_shim.so" "$startup/korvessa_bare_window" "${programs[@]}"

@@ -11,11 +11,14 @@
 // caches.
 //
 // Usage: korvessa_startup_bench [--runs N] [--warm-up N] [--max-time-ratio R]
-//                               [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM...
+//                               [--max-rss-ratio R] [--sized-bare PROGRAM]
+//                               SHIM BARE_PROGRAM PROGRAM...
 // Prints every run with the CPU time the program used (which other load on
 // the machine disturbs less than the wall time), the medians, the ratios of
 // each program's medians to the bare window's, the median of each round's own
-// ratio, and the files each program had mapped that the bare window had not. Exit status 1 when a
+// ratio, and the files each program had mapped that the bare window had not.
+// --sized-bare names the bare window at the program's size, measured last in
+// each round, which each program is compared with as well. Exit status 1 when a
 // run fails or a ratio is above its maximum (when one is given), 2 on wrong usage.
 #include <signal.h>
 #include <spawn.h>
@@ -59,6 +62,7 @@ struct Options {
     double maxRssRatio = 0;
     std::string shim;
     std::string bare;
+    std::string sizedBare;
     std::vector<std::string> programs;
 };
 
@@ -70,7 +74,8 @@ std::int64_t monotonicNs() {
 
 [[noreturn]] void usage() {
     std::fprintf(stderr, "usage: korvessa_startup_bench [--runs N] [--warm-up N] "
-                         "[--max-time-ratio R] [--max-rss-ratio R] SHIM BARE_PROGRAM PROGRAM...\n");
+                         "[--max-time-ratio R] [--max-rss-ratio R] [--sized-bare PROGRAM] SHIM "
+                         "BARE_PROGRAM PROGRAM...\n");
     std::exit(2);
 }
 
@@ -89,7 +94,8 @@ Options parseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool takesValue = argument == "--runs" || argument == "--warm-up" ||
-                                argument == "--max-time-ratio" || argument == "--max-rss-ratio";
+                                argument == "--max-time-ratio" || argument == "--max-rss-ratio" ||
+                                argument == "--sized-bare";
         if (!takesValue) {
             if (argument.rfind("--", 0) == 0)
                 usage();
@@ -98,6 +104,10 @@ Options parseOptions(int argc, char** argv) {
         }
         if (i + 1 >= argc)
             usage();
+        if (argument == "--sized-bare") {
+            options.sizedBare = argv[++i];
+            continue;
+        }
         const std::optional<double> value = numberOf(argv[++i]);
         if (!value)
             usage();
@@ -271,9 +281,12 @@ Summary summarise(const std::string& name, const std::vector<Run>& runs) {
     return summary;
 }
 
-// "bare" for the bare window, "prog1", "prog2"... for the programs.
-std::string labelOf(int which) {
-    return which == 0 ? "bare " : "prog" + std::to_string(which);
+// "bare" for the bare window, "prog1", "prog2"... for the programs, "sized"
+// for the bare window at the program's size.
+std::string labelOf(int which, int sized) {
+    if (which == 0)
+        return "bare ";
+    return which == sized ? "sized" : "prog" + std::to_string(which);
 }
 
 // Where a mapped file belongs, for the list of what the program loads more.
@@ -296,11 +309,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The bare window first, then the programs in the order given.
+    // The bare window at the program's size, if given, last.
     std::vector<std::string> programs = {options.bare};
     programs.insert(programs.end(), options.programs.begin(), options.programs.end());
+    const int sized = options.sizedBare.empty() ? -1 : static_cast<int>(programs.size());
+    if (sized > 0)
+        programs.push_back(options.sizedBare);
     const int count = static_cast<int>(programs.size());
     for (int which = 0; which < count; ++which)
-        std::printf("%s %s\n", labelOf(which).c_str(), programs[which].c_str());
+        std::printf("%s %s\n", labelOf(which, sized).c_str(), programs[which].c_str());
     std::printf("\nrun  first paint ms, peak RSS MB, CPU ms of each\n");
 
     std::vector<std::vector<Run>> runs(programs.size());
@@ -318,7 +335,7 @@ int main(int argc, char** argv) {
         std::printf("%3d", round + 1);
         for (int which = 0; which < count; ++which) {
             const Run& run = *measured[which];
-            std::printf("  %s %7.2f %6.2f %7.2f", labelOf(which).c_str(), run.firstPaintMs,
+            std::printf("  %s %7.2f %6.2f %7.2f", labelOf(which, sized).c_str(), run.firstPaintMs,
                         static_cast<double>(run.peakRssKb) / 1024.0, run.cpuMs);
             runs[which].push_back(run);
         }
@@ -328,7 +345,7 @@ int main(int argc, char** argv) {
     std::printf("\nmedians of %d runs each\n", options.runs);
     std::vector<Summary> summaries;
     for (int which = 0; which < count; ++which)
-        summaries.push_back(summarise(labelOf(which), runs[which]));
+        summaries.push_back(summarise(labelOf(which, sized), runs[which]));
     bool withinLimits = true;
     for (int which = 1; which < count; ++which) {
         const Summary& program = summaries[which];
@@ -336,10 +353,16 @@ int main(int argc, char** argv) {
         const double rssRatio = program.rssMb / summaries[0].rssMb;
         std::printf(
             "\n%s against the bare window: first paint %.3f, peak RSS %.3f, CPU time %.3f\n",
-            labelOf(which).c_str(), timeRatio, rssRatio, program.cpuMs / summaries[0].cpuMs);
+            labelOf(which, sized).c_str(), timeRatio, rssRatio, program.cpuMs / summaries[0].cpuMs);
         std::printf("  median of the rounds' own first-paint ratios %.3f (which a drift of the "
                     "machine between rounds disturbs less)\n",
                     median(roundRatios(runs[which], runs[0])));
+        if (sized > 0 && which != sized)
+            std::printf("  against the bare window at its size: first paint %.3f, median of the "
+                        "rounds' own ratios %.3f, CPU time %.3f\n",
+                        program.timeMs / summaries[sized].timeMs,
+                        median(roundRatios(runs[which], runs[sized])),
+                        program.cpuMs / summaries[sized].cpuMs);
         std::printf("first paint: %s\n", runs[which].back().paint.c_str());
         std::printf("mapped by it, not by the bare window:\n");
         for (const std::string& file : runs[which].back().mapped)

@@ -18,6 +18,7 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using emscripten::val;
@@ -53,6 +54,27 @@ private:
     }
 };
 
+// Fields set on out in the order given (name, value, name, value...): each
+// converter below builds its plain object through these two.
+void setFields(val&) {}
+
+template <typename Value, typename... More>
+void setFields(val& out, const char* name, const Value& value, const More&... more) {
+    out.set(name, value);
+    setFields(out, more...);
+}
+
+// out with these fields after those it has.
+template <typename... Fields> val withFields(val out, const Fields&... fields) {
+    setFields(out, fields...);
+    return out;
+}
+
+// A plain object with these fields (name, value, name, value...).
+template <typename... Fields> val plainObject(const Fields&... fields) {
+    return withFields(val::object(), fields...);
+}
+
 // The page's message box for what a failure means: a warning, or the
 // report of a failed operation.
 const char* kindName(FailureMeaning meaning) {
@@ -61,11 +83,8 @@ const char* kindName(FailureMeaning meaning) {
 
 // A failure as the page shows it: its lines, one below the other.
 val failureValue(const Failure& failure) {
-    val out = val::object();
-    out.set("message", failure.joined("\n"));
-    out.set("kind", std::string(kindName(failure.meaning)));
-    out.set("beep", failure.asksForAttention);
-    return out;
+    return plainObject("message", failure.joined("\n"), "kind",
+                       std::string(kindName(failure.meaning)), "beep", failure.asksForAttention);
 }
 
 std::vector<std::string> stringsOf(const val& array) {
@@ -94,9 +113,7 @@ val filterKey(int code) {
 // A text longer than the limit: its first characters and the message.
 val truncateInput(const std::string& text) {
     const TruncatedInput cut = TruncateInput(text);
-    val out = failureValue(cut.message);
-    out.set("text", cut.text);
-    return out;
+    return withFields(failureValue(cut.message), "text", cut.text);
 }
 
 int maxInputLength() {
@@ -111,10 +128,7 @@ std::string notesFitting(const std::string& kept, const std::string& inserted) {
 }
 
 val pointValue(const ChartPoint& point) {
-    val out = val::object();
-    out.set("x", point.x);
-    out.set("y", point.y);
-    return out;
+    return plainObject("x", point.x, "y", point.y);
 }
 
 std::string colourText(const ChartRgb& rgb) {
@@ -142,60 +156,33 @@ const char* alignName(ChartAlign align) {
 // One primitive as a plain object whose "shape" names its kind.
 struct PrimitiveValue {
     val operator()(const ChartFill& fill) const {
-        val out = shape("fill");
-        out.set("left", fill.left);
-        out.set("top", fill.top);
-        out.set("width", fill.width);
-        out.set("height", fill.height);
-        out.set("colour", colourText(fill.colour));
-        out.set("opacity", fill.alpha / 255.0);
-        return out;
+        return shape("fill", "left", fill.left, "top", fill.top, "width", fill.width, "height",
+                     fill.height, "colour", colourText(fill.colour), "opacity", fill.alpha / 255.0);
     }
     val operator()(const ChartLine& line) const {
-        val out = shape("line");
-        out.set("from", pointValue(line.from));
-        out.set("to", pointValue(line.to));
-        out.set("colour", colourText(line.colour));
-        out.set("width", line.width);
-        out.set("dashed", line.dashed);
-        return out;
+        return shape("line", "from", pointValue(line.from), "to", pointValue(line.to), "colour",
+                     colourText(line.colour), "width", line.width, "dashed", line.dashed);
     }
     val operator()(const ChartCircle& circle) const {
-        val out = shape("circle");
-        out.set("centre", pointValue(circle.centre));
-        out.set("radius", circle.radius);
-        out.set("fill", colourText(circle.fill));
-        out.set("outline", colourText(circle.outline));
-        out.set("outlineWidth", circle.outlineWidth);
-        return out;
+        return shape("circle", "centre", pointValue(circle.centre), "radius", circle.radius, "fill",
+                     colourText(circle.fill), "outline", colourText(circle.outline), "outlineWidth",
+                     circle.outlineWidth);
     }
     val operator()(const ChartPolygon& polygon) const {
-        val out = shape("polygon");
         val points = val::array();
         for (const ChartPoint& point : polygon.points)
             points.call<void>("push", pointValue(point));
-        out.set("points", points);
-        out.set("fill", colourText(polygon.fill));
-        out.set("outline", colourText(polygon.outline));
-        out.set("outlineWidth", polygon.outlineWidth);
-        return out;
+        return shape("polygon", "points", points, "fill", colourText(polygon.fill), "outline",
+                     colourText(polygon.outline), "outlineWidth", polygon.outlineWidth);
     }
     val operator()(const ChartText& text) const {
-        val out = shape("text");
-        out.set("x", text.x);
-        out.set("y", text.y);
-        out.set("text", text.text);
-        out.set("pixels", text.font.pixels);
-        out.set("bold", text.font.bold);
-        out.set("colour", colourText(text.colour));
-        out.set("align", std::string(alignName(text.align)));
-        return out;
+        return shape("text", "x", text.x, "y", text.y, "text", text.text, "pixels",
+                     text.font.pixels, "bold", text.font.bold, "colour", colourText(text.colour),
+                     "align", std::string(alignName(text.align)));
     }
 
-    static val shape(const char* name) {
-        val out = val::object();
-        out.set("shape", std::string(name));
-        return out;
+    template <typename... Fields> static val shape(const char* name, const Fields&... fields) {
+        return plainObject("shape", std::string(name), fields...);
     }
 };
 
@@ -203,15 +190,9 @@ val chartValue(const ProfileChartModel& model) {
     val primitives = val::array();
     for (const ChartPrimitive& primitive : profileChartPrimitives(model, PageTextMetrics()))
         primitives.call<void>("push", std::visit(PrimitiveValue{}, primitive));
-    val out = val::object();
-    out.set("width", ChartLayout::Width);
-    out.set("height", ChartLayout::Height);
-    out.set("primitives", primitives);
-    out.set("summary", model.summary);
-    out.set("description", profileChartText(model));
-    out.set("dash", ChartDash);
-    out.set("dashGap", ChartDashGap);
-    return out;
+    return plainObject("width", ChartLayout::Width, "height", ChartLayout::Height, "primitives",
+                       primitives, "summary", model.summary, "description", profileChartText(model),
+                       "dash", ChartDash, "dashGap", ChartDashGap);
 }
 
 ScoreTexts scoreTextsOf(const val& texts) {
@@ -226,47 +207,34 @@ ScoreTexts scoreTextsOf(const val& texts) {
 // and beep as failureValue gives them.
 struct StepValue {
     val operator()(const RejectField& s) const {
-        val out = named("rejectField", failureValue(s.message));
-        out.set("field", s.field);
-        return out;
+        return named(failureValue(s.message), "rejectField", "field", s.field);
     }
-    val operator()(const FocusField& s) const {
-        val out = named("focusField");
-        out.set("field", s.field);
-        return out;
-    }
+    val operator()(const FocusField& s) const { return named("focusField", "field", s.field); }
     val operator()(const SaveWorksheet& s) const {
-        val out = named("saveWorksheet");
-        out.set("bytes", s.bytes);
-        return out;
+        return named("saveWorksheet", "bytes", s.bytes);
     }
     val operator()(const ShowWarning& s) const {
-        return named("showWarning", failureValue(s.message));
+        return named(failureValue(s.message), "showWarning");
     }
     val operator()(const ShowResults& s) const {
-        val out = named("showResults");
-        out.set("caption", s.caption);
-        return out;
+        return named("showResults", "caption", s.caption);
     }
-    val operator()(const AppendText& s) const {
-        val out = named("appendText");
-        out.set("text", s.text);
-        return out;
-    }
+    val operator()(const AppendText& s) const { return named("appendText", "text", s.text); }
     // The page counts the report's first line from the one the appended
     // text began in.
     val operator()(const ShowNewReport& s) const {
-        val out = named("showNewReport");
-        out.set("lineEnds", s.lineEnds);
-        return out;
+        return named("showNewReport", "lineEnds", s.lineEnds);
     }
     val operator()(const RedrawChart&) const { return named("redrawChart"); }
     val operator()(const ClearEntries&) const { return named("clearEntries"); }
     val operator()(const DeleteSavedWorksheet&) const { return named("deleteSavedWorksheet"); }
 
-    static val named(const char* name, val out = val::object()) {
-        out.set("step", std::string(name));
-        return out;
+    template <typename... Fields> static val named(const char* name, const Fields&... fields) {
+        return named(val::object(), name, fields...);
+    }
+    template <typename... Fields>
+    static val named(val out, const char* name, const Fields&... fields) {
+        return withFields(std::move(out), "step", std::string(name), fields...);
     }
 };
 
@@ -300,10 +268,8 @@ public:
     // that stopped the reading, if one did.
     static val restore(const std::string& bytes) {
         const RestoredWorksheet restored = WorksheetSession::restore(bytes);
-        val out = val::object();
-        out.set("texts", arrayOf(restored.scores));
-        out.set("failure", restored.failure ? failureValue(*restored.failure) : val::null());
-        return out;
+        return plainObject("texts", arrayOf(restored.scores), "failure",
+                           restored.failure ? failureValue(*restored.failure) : val::null());
     }
 
     bool hasCase() const { return m_session.hasCase(); }

@@ -53,13 +53,6 @@ pids+=($!)
 worksheet=$(wait_window "^$title\$") || { cat "$work/korvessa.log"; fail "the worksheet did not appear"; }
 activate "$worksheet"
 sleep 1
-press() {
-  local key
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.2
-  done
-}
 press Tab Tab Tab Tab Return
 results=$(wait_window '^Results viewer: ') || fail "Compute showed no results"
 activate "$results"

@@ -120,13 +120,8 @@ compare_report() {
   fi
 }
 
-press() {
-  local key
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.15
-  done
-}
+# (press's pause between keys.)
+press_pause=0.15
 
 start_korvessa
 

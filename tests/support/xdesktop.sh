@@ -125,6 +125,17 @@ click_at() {
   xdotool mousemove --sync --window "$1" "$2" "$3" click 1
 }
 
+# Presses keys one after the other, press_pause seconds apart (0.2 unless
+# the script sets it), giving the program time to open and close menus in
+# between.
+press() {
+  local key
+  for key in "$@"; do
+    xdotool key "$key"
+    sleep "${press_pause:-0.2}"
+  done
+}
+
 # Types the values given into the focused field and the ones after it, Tab
 # leading from one to the next.
 type_fields() {

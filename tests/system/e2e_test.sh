@@ -51,16 +51,6 @@ fail() {
   exit 1
 }
 
-# Presses keys one after the other, giving the program time to open and
-# close menus in between.
-press() {
-  local key
-  for key in "$@"; do
-    xdotool key "$key"
-    sleep 0.2
-  done
-}
-
 # Waits for a save dialog (failing with the message given when none comes),
 # types the file name given into it and confirms it, then waits up to about
 # 10 s for the file to have content.

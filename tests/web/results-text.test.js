@@ -11,30 +11,10 @@ const s = require("./screens");
 
 const { freshPage } = w.chromiumForTests();
 
-/**
- * A field's text and selection after the keys, from the start of its text.
- * @param {import("playwright-core").Page} page
- * @param {string} selector
- * @param {(string | { type: string })[]} keys
- */
-async function afterKeys(page, selector, keys) {
-  await page.focus(selector);
-  await s.pressKey(page.keyboard, "Control+Home");
-  for (const key of keys) await s.pressKey(page.keyboard, key);
-  return page.evaluate(s.fieldState, selector);
-}
-
 for (const [name, keys] of s.editing) {
   test(`the results text as a textarea: ${name}`, async () => {
     const { context, page } = await freshPage();
-    await w.compute(page, ["126", "100", "100", "100"]);
-    await page.click("#cmdReturn");
-    await w.compute(page, ["70", "85", "100", "115"]);
-    await page.evaluate(s.addTextarea);
-    const second = s.secondReportLine(await w.resultsText(page));
-    const expected = await afterKeys(page, "#sameText", keys(second));
-    const seen = await afterKeys(page, "#memoResults", keys(second));
-    assert.deepEqual(seen, { ...expected, focused: expected.focused === "" ? "" : "cmdSaveOutput" });
+    await s.assertEditedAsTextarea(page, keys, (scores) => w.compute(page, scores));
     await context.close();
   });
 }

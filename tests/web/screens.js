@@ -1,8 +1,11 @@
 // @ts-check
 // What the tests of the page's layout on every screen and of its results
-// text share in every browser: the screens, the keys of a session's editing,
-// and functions run in the page (page.evaluate) that look at what it shows.
+// text share in every browser: the screens, the keys of a session's editing
+// and the check of what they do, and functions run in the page
+// (page.evaluate) that look at what it shows.
 "use strict";
+
+const assert = require("node:assert/strict");
 
 // A 200% zoom halves the CSS pixels a window has: a 1366 x 768 window at
 // 200% is 683 x 384 CSS pixels of two device pixels each.
@@ -175,6 +178,46 @@ async function pressKey(keyboard, key) {
 }
 
 /**
+ * Playwright's or Puppeteer's page, by the calls that are the same in both.
+ * @typedef {{ focus(selector: string): Promise<unknown>, click(selector: string): Promise<unknown>,
+ *   keyboard: Parameters<typeof pressKey>[0], evaluate(run: () => void): Promise<unknown>,
+ *   evaluate(run: typeof fieldState, selector: string): Promise<ReturnType<typeof fieldState>> }} DriverPage
+ */
+
+/**
+ * A field's text and selection after the keys, from the start of its text.
+ * @param {DriverPage} page
+ * @param {string} selector
+ * @param {(string | { type: string })[]} keys
+ */
+async function afterKeys(page, selector, keys) {
+  await page.focus(selector);
+  await pressKey(page.keyboard, "Control+Home");
+  for (const key of keys) await pressKey(page.keyboard, key);
+  return page.evaluate(fieldState, selector);
+}
+
+/**
+ * Checks that the keys (one of editing's) give the results text of two
+ * reports the text and selection they give a textarea holding the same
+ * text, but that Tab leaves the results text for Save Output.
+ * @param {DriverPage} page
+ * @param {(second: number) => (string | { type: string })[]} keys
+ * @param {(scores: string[]) => Promise<unknown>} compute a Compute that
+ *   returns once the results are shown
+ */
+async function assertEditedAsTextarea(page, keys, compute) {
+  await compute(["126", "100", "100", "100"]);
+  await page.click("#cmdReturn");
+  await compute(["70", "85", "100", "115"]);
+  await page.evaluate(addTextarea);
+  const second = secondReportLine((await page.evaluate(fieldState, "#memoResults")).text);
+  const expected = await afterKeys(page, "#sameText", keys(second));
+  const seen = await afterKeys(page, "#memoResults", keys(second));
+  assert.deepEqual(seen, { ...expected, focused: expected.focused === "" ? "" : "cmdSaveOutput" });
+}
+
+/**
  * The line of the text where its second report's separator begins.
  * @param {string} text
  */
@@ -198,5 +241,5 @@ function reportFirstLine(before, text, typed) {
 
 module.exports = {
   screens, designWidth, controls, overflowOf, topsInOrder, resultsLines, viewLines, addTextarea, fieldState, editing,
-  pressKey, secondReportLine, reportFirstLine,
+  pressKey, assertEditedAsTextarea, secondReportLine, reportFirstLine,
 };

@@ -53,21 +53,31 @@ function chromiumForTests() {
 const pageUrl = () => `file://${path.join(webDir, "index.html")}`;
 
 /**
- * A context in which the page saves through downloads (no save-file
- * picker), its printing recorded instead of done, in English.
+ * Run in each page of the tests, in every browser, before its own scripts:
+ * no save-file picker (the page saves through downloads), and printing
+ * recorded (window.korvessaPrinted) instead of done.
+ */
+function pageStubs() {
+  const w = /** @type {any} */ (window);
+  delete w.showSaveFilePicker;
+  w.korvessaPrinted = [];
+  w.print = () => {
+    const area = document.getElementById("printArea");
+    w.korvessaPrinted.push(area ? area.textContent : null);
+  };
+}
+
+/**
+ * A context in which the page has pageStubs, its beeps counted
+ * (window.korvessaBeeps), in English.
  * @param {import("playwright-core").Browser} browser
  * @param {import("playwright-core").BrowserContextOptions} [options]
  */
 async function newContext(browser, options = {}) {
   const context = await browser.newContext({ acceptDownloads: true, locale: "en-US", viewport: { width: 1000, height: 760 }, ...options });
+  await context.addInitScript(pageStubs);
   await context.addInitScript(() => {
     const w = /** @type {any} */ (window);
-    delete w.showSaveFilePicker;
-    w.korvessaPrinted = [];
-    w.print = () => {
-      const area = document.getElementById("printArea");
-      w.korvessaPrinted.push(area ? area.textContent : null);
-    };
     w.korvessaBeeps = 0;
     const Real = w.AudioContext;
     if (Real) {
@@ -302,6 +312,6 @@ async function download(page, click) {
 }
 
 module.exports = {
-  webDir, launch, chromiumForTests, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
+  webDir, launch, chromiumForTests, pageStubs, newContext, openPage, pageUrl, messageBox, answer, focusedId, boxText, golden,
   serve, typeInto, setScores, compute, download, resultsText, selectResults,
 };

@@ -8,12 +8,16 @@
 
 const assert = require("node:assert/strict");
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const { webDir, serve } = require("./support");
 
 // Every script the page loads.
 const Scripts = ["korvessa.js", "korvessa-core.js", "korvessa-chart.js", "korvessa-dialogs.js", "korvessa-results.js", "batch/batch.js",
   "batch/batch-worker.js"];
+
+// The file the tabs score in their batch section.
+const exampleCases = path.join(__dirname, "../../examples/cases.csv");
 
 // What the page says once a new version is ready, as the core has it.
 const newVersionText = JSON.parse(/NewVersionText =\s*("(?:[^"\\]|\\.)*")/.exec(
@@ -54,27 +58,41 @@ function allOf(version) {
 }
 
 /**
- * Version A served from a folder in scratch, at url (the page's address);
- * deploy() puts version B in its place.
- * @param {string} scratch
+ * Version A served from a scratch folder of the test's own, at url (the
+ * page's address); deploy() puts version B in its place. The server is
+ * closed and the folder removed after the test, whatever happens: an open
+ * server would keep the test's process alive.
+ * @param {import("node:test").TestContext} t
  */
-async function serveVersions(scratch) {
+async function serveVersions(t) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-versions-"));
+  const removeScratch = () => fs.rmSync(scratch, { recursive: true, force: true });
   const served = path.join(scratch, "served");
   const versionB = path.join(scratch, "B");
-  writeVersion(served, "A");
-  writeVersion(versionB, "B");
-  const server = await serve(served);
+  let server;
+  try {
+    writeVersion(served, "A");
+    writeVersion(versionB, "B");
+    server = await serve(served);
+  } catch (error) {
+    removeScratch();
+    throw error;
+  }
+  const { close } = server;
+  t.after(async () => {
+    await close();
+    removeScratch();
+  });
   return {
     url: `${server.url}index.html`,
     deploy: () => fs.cpSync(versionB, served, { recursive: true }),
-    close: server.close,
   };
 }
 
 /**
  * The tests' two tabs of version A: the first visit, which installs its
- * service worker, then a tab that worker serves. page: Playwright's or
- * Puppeteer's.
+ * service worker, then a tab that worker serves. page: Playwright's,
+ * Puppeteer's or one that runs the function in a WebDriver session's tab.
  * @template {{ page: { evaluate(fn: () => unknown): Promise<unknown> } }} Tab
  * @param {() => Promise<Tab>} openTab
  */
@@ -87,4 +105,4 @@ async function openTwoTabs(openTab) {
   return { first, second };
 }
 
-module.exports = { Scripts, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs };
+module.exports = { Scripts, exampleCases, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs };

@@ -7,19 +7,14 @@
 // is (versionSupport.js), and each tab's requests are recorded.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
 const w = require("./support");
 const batch = require("./batch/batchSupport.js");
 
-const { Scripts, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("./versionSupport");
+const { Scripts, exampleCases, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("./versionSupport");
 
 const { browser } = w.chromiumForTests();
-/** @type {string} */
-let scratch;
 
 /** @param {import("playwright-core").Page} page */
 const versionsLoaded = (page) => page.evaluate(versionsInPage);
@@ -42,17 +37,8 @@ async function openTab(context, url) {
   return { page, errors, requests };
 }
 
-before(() => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-web-versions-"));
-});
-after(() => {
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
-
 test("a new version waits for each page's next load; no page mixes two", async (t) => {
-  const server = await serveVersions(scratch);
-  // Closed whatever happens: an open server would keep the test's process alive.
-  t.after(() => server.close());
+  const server = await serveVersions(t);
   const context = await batch.newContext(browser());
   const url = server.url;
 
@@ -76,9 +62,8 @@ test("a new version waits for each page's next load; no page mixes two", async (
 
   // The first tab: a batch run and a Compute, all A.
   await first.page.click("#cmdBatch");
-  const example = path.join(__dirname, "../../examples/cases.csv");
-  const run = await batch.score(first.page, { file: example });
-  assert.ok(run.outcome.results && Buffer.compare(run.outcome.results, batch.nativeRun(example, []).out) === 0, "the run's results");
+  const run = await batch.score(first.page, { file: exampleCases });
+  assert.ok(run.outcome.results && Buffer.compare(run.outcome.results, batch.nativeRun(exampleCases, []).out) === 0, "the run's results");
   await first.page.click("#cmdCompute");
   await first.page.waitForSelector("#frmTemplateResults:not([hidden])");
   assert.match(await w.resultsText(first.page), /Percentage = 100%/);
@@ -94,7 +79,7 @@ test("a new version waits for each page's next load; no page mixes two", async (
   await first.page.reload();
   await first.page.waitForSelector("html[data-ready=true]");
   await first.page.click("#cmdBatch");
-  await batch.score(first.page, { file: example, wait: true });
+  await batch.score(first.page, { file: exampleCases, wait: true });
   assert.deepEqual(await versionsLoaded(first.page), allOf("B"));
   assert.equal(await first.page.textContent("#newVersion"), "");
   const servedFiles = ["/index.html", ...Scripts.map((s) => `/${s}`), "/batch/batch.css"];

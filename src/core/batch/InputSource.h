@@ -22,6 +22,10 @@ public:
     virtual Result<void> rewind() = 0;
     // The size of the input in bytes, when it is known.
     virtual std::optional<std::uint64_t> size() const = 0;
+    // Whether a read gave nothing only because the input's next bytes have
+    // not come yet: an input that comes piece by piece to a reader that
+    // cannot wait for it. Once true it stays so, rewound or not.
+    virtual bool waiting() const { return false; }
 };
 
 // Reads the input again from its start up to offset, where the next read

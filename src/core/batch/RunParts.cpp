@@ -21,8 +21,6 @@ bool PartFill::add(const CsvRecord& record) {
     return m_rows >= m_size.rows || m_bytes >= m_size.bytes;
 }
 
-namespace {
-
 // Notes where each part starts while the whole input is checked. Until a
 // row gives a case to score, each row's scores are checked too, so that each
 // part knows whether its first case is the run's first report.
@@ -71,66 +69,94 @@ private:
     std::vector<RunPart> m_parts;
 };
 
-// Reads the rows after the header: their option cells and their CSV form
-// are checked here, so that what stops the run is found before anything is
-// written.
-Result<std::int64_t> checkRows(CsvReader& reader, const Columns& columns,
-                               std::optional<PartStarts>& starts, const PlanProgress& progress,
-                               const PlanRows* shown) {
-    CsvRecord record;
-    bool showing = shown && shown->row;
-    for (std::int64_t rows = 0;; ++rows) {
-        const Result<bool> read = reader.next(record);
-        if (!read.ok())
-            return read.failure();
-        if (!read.value())
-            return rows;
-        const Result<AnalysisOptions> options = readOptions(record, columns);
-        if (!options.ok())
-            return options.failure();
-        if (starts)
-            starts->row(record, reader);
-        if (showing)
-            showing = shown->row(record, reader);
-        if ((rows + 1) % progress.everyRows == 0 && progress.tell)
-            progress.tell(rows + 1, reader.bytesRead());
-    }
-}
-
-} // namespace
-
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
                         const std::optional<PartSize>& parts, const PlanProgress& progress,
                         const PlanRows* rows) {
+    RunPlanner planner(choices, parts, progress, rows);
+    const Result<bool> planned = planner.step(input);
+    if (!planned.ok())
+        return planned.failure();
+    if (!planned.value())
+        return Failure{"the input ended before its end"};
+    return planner.takePlan();
+}
+
+RunPlanner::RunPlanner(const RunChoices& choices, const std::optional<PartSize>& parts,
+                       PlanProgress progress, const PlanRows* rows)
+    : m_choices(choices), m_parts(parts), m_progress(std::move(progress)), m_rows(rows),
+      m_showingRows(rows && rows->row) {}
+
+RunPlanner::~RunPlanner() = default;
+
+// The delimiter and the header, read from the input's start; false when the
+// input must come further first.
+Result<bool> RunPlanner::readHeader(InputSource& input, std::optional<CsvReader>& reader) {
     const Result<char> delimiter =
-        choices.delimiter ? Result<char>(*choices.delimiter) : headerDelimiter(input);
+        m_choices.delimiter ? Result<char>(*m_choices.delimiter) : headerDelimiter(input);
+    if (input.waiting())
+        return false;
     if (!delimiter.ok())
         return delimiter.failure();
     const Result<void> rewound = input.rewind();
     if (!rewound.ok())
         return rewound.failure();
-    CsvReader reader(input, delimiter.value());
-    Result<InputHeader> header = readHeaderRecord(reader);
+    reader.emplace(input, delimiter.value());
+    Result<InputHeader> header = readHeaderRecord(*reader);
+    if (input.waiting())
+        return false;
     if (!header.ok())
         return header.failure();
-    RunPlan plan;
-    plan.delimiter = delimiter.value();
-    plan.header = std::move(header).value();
-    if (rows && rows->header)
-        rows->header(plan.header, plan.delimiter);
-    std::optional<PartStarts> starts;
-    if (parts)
-        starts.emplace(plan.header.columns, *choices.output, choices.decimalSeparator, *parts,
-                       reader.position());
-    const Result<std::int64_t> checked =
-        checkRows(reader, plan.header.columns, starts, progress, rows);
-    if (!checked.ok())
-        return checked.failure();
-    plan.rows = checked.value();
-    plan.prologue = choices.output->prologue(plan.header, plan.delimiter);
-    if (starts)
-        plan.parts = starts->finish();
-    return plan;
+    m_plan.delimiter = delimiter.value();
+    m_plan.header = std::move(header).value();
+    m_next = reader->position();
+    if (m_rows && m_rows->header)
+        m_rows->header(m_plan.header, m_plan.delimiter);
+    if (m_parts)
+        m_starts = std::make_unique<PartStarts>(m_plan.header.columns, *m_choices.output,
+                                                m_choices.decimalSeparator, *m_parts, m_next);
+    m_headerRead = true;
+    return true;
+}
+
+// Reads the rows after the header: their option cells and their CSV form
+// are checked here, so that what stops the run is found before anything is
+// written. A row whose reading met the end of what has come is read again at
+// the next step, from its start.
+Result<bool> RunPlanner::step(InputSource& input) {
+    std::optional<CsvReader> reader;
+    const std::uint64_t readFrom = resumeOffset();
+    if (!m_headerRead) {
+        const Result<bool> header = readHeader(input, reader);
+        if (!header.ok() || !header.value())
+            return header;
+    } else {
+        reader.emplace(input, m_plan.delimiter, m_next);
+    }
+    CsvRecord record;
+    for (;;) {
+        const Result<bool> read = reader->next(record);
+        if (input.waiting())
+            return false;
+        if (!read.ok())
+            return read.failure();
+        if (!read.value())
+            break;
+        const Result<AnalysisOptions> options = readOptions(record, m_plan.header.columns);
+        if (!options.ok())
+            return options.failure();
+        if (m_starts)
+            m_starts->row(record, *reader);
+        if (m_showingRows)
+            m_showingRows = m_rows->row(record, *reader);
+        m_next = reader->position();
+        ++m_plan.rows;
+        if (m_plan.rows % m_progress.everyRows == 0 && m_progress.tell)
+            m_progress.tell(m_plan.rows, readFrom + reader->bytesRead());
+    }
+    m_plan.prologue = m_choices.output->prologue(m_plan.header, m_plan.delimiter);
+    if (m_starts)
+        m_plan.parts = m_starts->finish();
+    return true;
 }
 
 Result<bool> PartReader::read(CsvReader& reader, const PartSize& size, RowBlock& block) {

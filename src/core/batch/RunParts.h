@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,10 +92,52 @@ struct PlanRows {
 
 // Checks the whole input and, when parts are given a size, notes where each
 // starts; a failure is what stops the run (nothing is to be written then).
-// rows, when given, is shown the rows as they are checked.
+// The input never waits. rows, when given, is shown the rows as they are
+// checked.
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
                         const std::optional<PartSize>& parts, const PlanProgress& progress,
                         const PlanRows* rows = nullptr);
+
+class PartStarts;
+
+// The plan made step by step as the input comes, for a reader that cannot
+// wait for it: each step reads on as far as the input has come (until it
+// says it is waiting) and stops after the last row read whole, which the
+// next step reads on from. Planned in one step, an input that never waits
+// gives planRun's plan; in many, the same plan, its progress told at the
+// same rows.
+class RunPlanner {
+public:
+    // rows, when given (and outliving the planner), is shown the rows as they
+    // are checked.
+    RunPlanner(const RunChoices& choices, const std::optional<PartSize>& parts,
+               PlanProgress progress, const PlanRows* rows = nullptr);
+    ~RunPlanner();
+    RunPlanner(const RunPlanner&) = delete;
+    RunPlanner& operator=(const RunPlanner&) = delete;
+
+    // Reads on; input holds the run's input from resumeOffset() on. True
+    // once the plan is made (takePlan() gives it), false when the input must
+    // come further first; a failure is what stops the run.
+    Result<bool> step(InputSource& input);
+    // Where the next step reads from: the bytes before it are not read again.
+    std::uint64_t resumeOffset() const { return m_headerRead ? m_next.offset : 0; }
+    RunPlan takePlan() { return std::move(m_plan); }
+
+private:
+    Result<bool> readHeader(InputSource& input, std::optional<CsvReader>& reader);
+
+    RunChoices m_choices;
+    std::optional<PartSize> m_parts;
+    PlanProgress m_progress;
+    const PlanRows* m_rows;
+    bool m_showingRows;
+    RunPlan m_plan;
+    bool m_headerRead = false;
+    // Where the row after the last one read whole starts.
+    CsvPosition m_next;
+    std::unique_ptr<PartStarts> m_starts;
+};
 
 // Reads the rows of a run's parts in turn, from where a reader stands.
 class PartReader {

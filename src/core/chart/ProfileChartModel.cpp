@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 namespace korvessa {
 
@@ -64,38 +66,44 @@ void placeScores(ProfileChartModel& chart, const AnalysisResult& result, char de
     }
 }
 
+// One row of the difference panel before it is placed: the difference,
+// written with `decimals` decimals, the percentage obtaining a larger one,
+// and the critical size.
+DifferenceBar differenceRow(std::string label, const Extended& difference, int decimals,
+                            double largerPercent, double criticalSize, bool abnormal,
+                            char decimalSeparator) {
+    DifferenceBar row;
+    row.label = std::move(label);
+    row.value = static_cast<double>(difference);
+    row.valueText = FormatFixed(difference, 0, decimals, decimalSeparator);
+    row.largerText = percentText(largerPercent, 3, decimalSeparator);
+    row.criticalSize = criticalSize;
+    row.criticalText = FormatFixed(criticalSize, 0, 2, decimalSeparator);
+    row.abnormal = abnormal;
+    return row;
+}
+
 // The rows of the difference panel before they are placed.
 std::vector<DifferenceBar> deviationRows(const AnalysisResult& result, Criterion criterion,
                                          char decimalSeparator) {
     const std::array<double, IndexCount> critical = criticalDeviations(criterion);
-    std::vector<DifferenceBar> rows(IndexCount);
-    for (int i = 0; i < IndexCount; ++i) {
-        const Extended deviation = ScoreDeviation(result, i);
-        rows[i].label = std::string(IndexLabels[i]) + Minus + "mean";
-        rows[i].value = static_cast<double>(deviation);
-        rows[i].valueText = FormatFixed(deviation, 0, 2, decimalSeparator);
-        rows[i].largerText = percentText(result.deviationPercent[i], 3, decimalSeparator);
-        rows[i].criticalSize = critical[i];
-        rows[i].criticalText = FormatFixed(critical[i], 0, 2, decimalSeparator);
-        rows[i].abnormal = result.abnormalDeviation[i];
-    }
+    std::vector<DifferenceBar> rows;
+    for (int i = 0; i < IndexCount; ++i)
+        rows.push_back(differenceRow(std::string(IndexLabels[i]) + Minus + "mean",
+                                     ScoreDeviation(result, i), 2, result.deviationPercent[i],
+                                     critical[i], result.abnormalDeviation[i], decimalSeparator));
     return rows;
 }
 
 std::vector<DifferenceBar> pairRows(const AnalysisResult& result, Criterion criterion,
                                     char decimalSeparator) {
     const std::array<double, PairCount> critical = criticalPairDifferences(criterion);
-    std::vector<DifferenceBar> rows(PairCount);
+    std::vector<DifferenceBar> rows;
     for (int p = 0; p < PairCount; ++p) {
         const auto [a, b] = IndexPairs[p];
-        const Extended difference = PairDifference(result, p);
-        rows[p].label = std::string(IndexLabels[a]) + Minus + IndexLabels[b];
-        rows[p].value = static_cast<double>(difference);
-        rows[p].valueText = FormatFixed(difference, 0, 0, decimalSeparator);
-        rows[p].largerText = percentText(result.pairwisePercent[p], 3, decimalSeparator);
-        rows[p].criticalSize = critical[p];
-        rows[p].criticalText = FormatFixed(critical[p], 0, 2, decimalSeparator);
-        rows[p].abnormal = result.abnormalPair[p];
+        rows.push_back(differenceRow(std::string(IndexLabels[a]) + Minus + IndexLabels[b],
+                                     PairDifference(result, p), 0, result.pairwisePercent[p],
+                                     critical[p], result.abnormalPair[p], decimalSeparator));
     }
     return rows;
 }

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <QTextDocument>
 
 using namespace korvessa;
 
@@ -29,6 +30,12 @@ QLabel* createLabel(QWidget* parent, const ControlRect& rect, const QString& cap
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeControl(label, rect);
     return label;
+}
+
+// The description scrolls when its text is long.
+Qt::ScrollBarPolicy descriptionScrollBar(const QString& text) {
+    return text.size() > DescriptionScrollThreshold ? Qt::ScrollBarAlwaysOn
+                                                    : Qt::ScrollBarAlwaysOff;
 }
 
 QStringList toStringList(const char* const* items, int count) {
@@ -212,7 +219,6 @@ void TfrmTemplate::FormCreate() {
     for (NumericEdit* input : inputs())
         input->clear();
     setWindowTitle(QString::fromLatin1(ApplicationTitle));
-    DescripFld->setPlainText(QString::fromStdString(worksheetDescription()));
     for (int i = 0; i < 4; ++i)
         scoreLabels()[i]->setText(QString::fromLatin1(ScoreFields[i].caption));
     LoadPreviousData();
@@ -226,6 +232,8 @@ void TfrmTemplate::FormCreate() {
 
 // A worksheet with restored scores comes to the front for its caret.
 void TfrmTemplate::FormShow() {
+    if (DescripFld->document()->isEmpty())
+        showDescription();
     if (!txtInput1->text().isEmpty()) {
         raise();
         activateWindow();
@@ -242,9 +250,17 @@ void TfrmTemplate::ExitBtnClick() {
 }
 
 void TfrmTemplate::DescripFldChange() {
-    const bool longText = DescripFld->toPlainText().size() > DescriptionScrollThreshold;
-    DescripFld->setVerticalScrollBarPolicy(longText ? Qt::ScrollBarAlwaysOn
-                                                    : Qt::ScrollBarAlwaysOff);
+    DescripFld->setVerticalScrollBarPolicy(descriptionScrollBar(DescripFld->toPlainText()));
+}
+
+// Set as the window first shows, when the field has the size it shows at
+// (a hidden field takes its size only then), and after the scroll bar the
+// text needs: a text set earlier is laid out at the field's first size and
+// again at the one it shows, and the whole of it shaped each time.
+void TfrmTemplate::showDescription() {
+    const QString text = QString::fromStdString(worksheetDescription());
+    DescripFld->setVerticalScrollBarPolicy(descriptionScrollBar(text));
+    DescripFld->setPlainText(text);
 }
 
 void TfrmTemplate::setNotesHeight(int height) {

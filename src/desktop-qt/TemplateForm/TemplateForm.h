@@ -113,6 +113,7 @@ private:
     void carryOut(const korvessa::WorksheetStep& step);
 
     std::array<QWidget*, 8> hiddenTemplateParts() const;
+    void showDescription();
     void createControls();
     void createDescription();
     void createNotes();

@@ -1,6 +1,7 @@
 // Start-up: the application object and its identity, the worksheet (the
 // main window), then the event loop. The results window is made when the
 // first Compute shows it: start-up makes only what the first paint shows.
+// Fontconfig is set up meanwhile on a thread of its own.
 #include "core/common/ProgramIdentity.h"
 #include "core/common/ProgramVersion.h"
 #include "core/worksheet/WorksheetSession.h"
@@ -8,6 +9,7 @@
 #include "desktop-qt/TemplateResults/TemplateResults.h"
 #include "desktop-qt/app/ProgramIcon.h"
 #include "desktop-qt/platform/Dialogs.h"
+#include "desktop-qt/platform/FontconfigSetUp.h"
 #include "desktop-qt/platform/QtDialogs.h"
 #include "desktop-qt/platform/QtRegionalSettings.h"
 
@@ -46,6 +48,7 @@ bool asksForVersion(int argc, char* argv[]) {
 int main(int argc, char* argv[]) {
     if (asksForVersion(argc, argv))
         return std::puts(versionText(ApplicationName).c_str()) < 0 ? 1 : 0;
+    FontconfigSetUp fontconfigSetUp;
     QApplication application(argc, argv);
     setIdentity();
     QtDialogs qtDialogs;
@@ -54,8 +57,10 @@ int main(int argc, char* argv[]) {
     // messages and reports.
     WorksheetSession session(QtRegionalSettings().decimalSeparator());
 
-    // The worksheet is the main window. The results window, once made, is
-    // handed the worksheet, for the switch back to it; it closes first.
+    // The worksheet, the first to use a font, is the main window. The
+    // results window, once made, is handed the worksheet, for the switch
+    // back to it; it closes first.
+    fontconfigSetUp.finish();
     TfrmTemplate frmTemplate(worksheetDataFolder(), session);
     std::unique_ptr<TfrmTemplateResults> frmTemplateResults;
     frmTemplate.setResultsWindow([&]() -> TfrmTemplateResults& {

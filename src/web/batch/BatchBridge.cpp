@@ -1,9 +1,10 @@
 // What the batch page's workers call in the core: the plan of a run, which
 // checks the whole file and splits its rows into parts, and the scoring of
 // one part. Each worker has its own copy of the module and reads the chosen
-// file in slices (a File in the worker, read synchronously), so that no
-// worker holds more of it than the slice at hand. Results and messages go
-// back as bytes, exactly as the core wrote them.
+// file in slices (a File in the worker, read synchronously, or the blocks of
+// it that the page read for the worker), so that no worker holds more of it
+// than the slices at hand. Results and messages go back as bytes, exactly as
+// the core wrote them.
 #include "core/batch/ConsoleText.h"
 #include "core/batch/Csv.h"
 #include "core/batch/InputSource.h"
@@ -32,8 +33,9 @@ namespace {
 
 // clang-format off
 // Copies up to size bytes of the worker's file from offset into buffer: the
-// number copied, or -1 when the file cannot be read (it was changed or
-// removed since it was chosen).
+// number copied (0 where those bytes have not come to the worker yet), or -1
+// when the file cannot be read (it was changed or removed since it was
+// chosen).
 EM_JS(int, readFileSlice, (double offset, char* buffer, int size), {
     var bytes = Module["readSlice"](offset, size);
     if (bytes === null)
@@ -49,11 +51,18 @@ EM_JS(void, tellPlanProgress, (double rows, double bytesRead), {
 // How often the plan tells the page how far it has read.
 constexpr std::int64_t RowsBetweenPlanProgress = 4096;
 
+// Whether a read of bytes that have not come yet waits for them (the plan
+// made as the page sends the blocks) or fails (a part, whose blocks come with
+// it).
+enum class Arrival { Waits, Given };
+
 // The worker's file from `start` on.
 class FileSliceInput final : public InputSource {
 public:
-    FileSliceInput(std::string name, std::uint64_t fileSize, std::uint64_t start)
-        : m_name(std::move(name)), m_fileSize(fileSize), m_start(std::min(start, fileSize)) {}
+    FileSliceInput(std::string name, std::uint64_t fileSize, std::uint64_t start,
+                   Arrival arrival = Arrival::Given)
+        : m_name(std::move(name)), m_fileSize(fileSize), m_start(std::min(start, fileSize)),
+          m_arrival(arrival) {}
 
     Result<std::size_t> read(char* buffer, std::size_t size) override {
         const std::uint64_t left = m_fileSize - m_start - m_position;
@@ -61,7 +70,11 @@ public:
         if (asked == 0)
             return std::size_t{0};
         const int got = readFileSlice(static_cast<double>(m_start + m_position), buffer, asked);
-        if (got < 0)
+        if (got == 0 && m_arrival == Arrival::Waits) {
+            m_waiting = true;
+            return std::size_t{0};
+        }
+        if (got <= 0)
             return Failure{"cannot read " + shownPath(m_name) + ": " +
                            BatchPageTexts::FileUnreadableText};
         m_position += static_cast<std::uint64_t>(got);
@@ -72,6 +85,7 @@ public:
         return {};
     }
     std::optional<std::uint64_t> size() const override { return m_fileSize - m_start; }
+    bool waiting() const override { return m_waiting; }
 
 private:
     static constexpr std::uint64_t MaxSlice = 1 << 20;
@@ -80,6 +94,8 @@ private:
     std::uint64_t m_fileSize;
     std::uint64_t m_start;
     std::uint64_t m_position = 0;
+    Arrival m_arrival;
+    bool m_waiting = false;
 };
 
 // Bytes as a Uint8Array of their own (not a view into the module's memory,
@@ -111,24 +127,22 @@ val failed(const std::string& message) {
     return out;
 }
 
-// The plan of the run on the file: {ok, delimiter, rows, prologue, parts:
-// [{offset, line, rows, anyScoredBefore}]}, or {ok: false, message, reason}.
-val planBatch(const std::string& name, double fileSize, const val& choices, double rowsPerPart) {
-    FileSliceInput input(name, static_cast<std::uint64_t>(fileSize), 0);
-    const Result<RunPlan> plan =
-        planRun(input, choicesOf(choices), PartSize{static_cast<std::int64_t>(rowsPerPart)},
-                {RowsBetweenPlanProgress, [](std::int64_t rows, std::uint64_t bytesRead) {
-                     tellPlanProgress(static_cast<double>(rows), static_cast<double>(bytesRead));
-                 }});
-    if (!plan.ok())
-        return failed(plan.error());
+PlanProgress planProgress() {
+    return {RowsBetweenPlanProgress, [](std::int64_t rows, std::uint64_t bytesRead) {
+                tellPlanProgress(static_cast<double>(rows), static_cast<double>(bytesRead));
+            }};
+}
+
+// {ok, delimiter, rows, prologue, parts: [{offset, line, rows,
+// anyScoredBefore}]}.
+val plannedOut(const RunPlan& plan) {
     val out = val::object();
     out.set("ok", true);
-    out.set("delimiter", std::string(1, plan.value().delimiter));
-    out.set("rows", static_cast<double>(plan.value().rows));
-    out.set("prologue", bytesOf(plan.value().prologue));
+    out.set("delimiter", std::string(1, plan.delimiter));
+    out.set("rows", static_cast<double>(plan.rows));
+    out.set("prologue", bytesOf(plan.prologue));
     val parts = val::array();
-    for (const RunPart& part : plan.value().parts) {
+    for (const RunPart& part : plan.parts) {
         val entry = val::object();
         entry.set("offset", static_cast<double>(part.start.offset));
         entry.set("line", static_cast<double>(part.start.line));
@@ -139,6 +153,49 @@ val planBatch(const std::string& name, double fileSize, const val& choices, doub
     out.set("parts", parts);
     return out;
 }
+
+// The plan of the run on the file, read whole: as plannedOut gives it, or
+// {ok: false, message, reason}.
+val planBatch(const std::string& name, double fileSize, const val& choices, double rowsPerPart) {
+    FileSliceInput input(name, static_cast<std::uint64_t>(fileSize), 0);
+    const Result<RunPlan> plan =
+        planRun(input, choicesOf(choices), PartSize{static_cast<std::int64_t>(rowsPerPart)},
+                planProgress());
+    if (!plan.ok())
+        return failed(plan.error());
+    return plannedOut(plan.value());
+}
+
+// The plan of the run on a file whose blocks come to the worker one after
+// another (the page reads them for it).
+class BatchPlanner {
+public:
+    BatchPlanner(std::string name, double fileSize, const val& choices, double rowsPerPart)
+        : m_name(std::move(name)), m_fileSize(static_cast<std::uint64_t>(fileSize)),
+          m_planner(choicesOf(choices), PartSize{static_cast<std::int64_t>(rowsPerPart)},
+                    planProgress()) {}
+
+    // Reads on as far as the file has come: {waiting: true, from}, where the
+    // bytes from `from` on are still needed, until the plan is made; then as
+    // planBatch gives it.
+    val step() {
+        FileSliceInput input(m_name, m_fileSize, m_planner.resumeOffset(), Arrival::Waits);
+        const Result<bool> planned = m_planner.step(input);
+        if (!planned.ok())
+            return failed(planned.error());
+        if (planned.value())
+            return plannedOut(m_planner.takePlan());
+        val out = val::object();
+        out.set("waiting", true);
+        out.set("from", static_cast<double>(m_planner.resumeOffset()));
+        return out;
+    }
+
+private:
+    std::string m_name;
+    std::uint64_t m_fileSize;
+    RunPlanner m_planner;
+};
 
 // A worker's scorer: one part of a plan after another, {ok, out, err,
 // scored, skipped} (out and err as bytes) or {ok: false, message, reason}.
@@ -234,6 +291,9 @@ std::string batchSummary(double scored, double skipped) {
 
 EMSCRIPTEN_BINDINGS(korvessa_batch) {
     emscripten::function("planBatch", &planBatch);
+    emscripten::class_<BatchPlanner>("BatchPlanner")
+        .constructor<std::string, double, const val&, double>()
+        .function("step", &BatchPlanner::step);
     emscripten::class_<BatchPartScorer>("BatchPartScorer")
         .constructor<>()
         .function("scorePart", &BatchPartScorer::scorePart);

@@ -2,7 +2,8 @@
 // A batch worker: its own copy of the core (createKorvessaBatch, which the
 // build puts before this code, after the worker messages) reading the chosen
 // file in slices, one job at a time: the plan of the run, a part of it to
-// score, or the run's summary.
+// score, or the run's summary. Where it can read no Blob, it reads the
+// blocks of the file that the page read for it.
 
 (function () {
   "use strict";
@@ -15,8 +16,6 @@
   // The run's file: the first job a worker gets brings it (each copy of a
   // File sent to a worker costs the browser work of its own), the others
   // use it.
-  // Where the worker can read no Blob, the page reads the file and sends its
-  // bytes instead.
   /** @typedef {BatchSource} Source */
   /** @type {Source | null} */
   let file = null;
@@ -26,21 +25,28 @@
   // millisecond whatever its size, as much as scoring 40 rows, and the core
   // asks for 64 KiB at a time (the header's and the part's at every part):
   // the header's block, and the two a part may span.
-  const BlockBytes = 1 << 20;
+  const BlockBytes = Message.BlockBytes;
   const BlocksKept = 3;
   /** @type {{ index: number, bytes: Uint8Array }[]} */
   let blocks = [];
+  // Where the worker can read no Blob: the blocks the page read for it, those
+  // of the plan not yet read past or those of the job at hand; null where
+  // the page could not read one, or it reads otherwise than the plan read it.
+  /** @type {Map<number, Uint8Array | null>} */
+  let given = new Map();
+  const BlocksAhead = Message.PlanBlocksAhead;
   // Each block's fingerprint as the run's plan read it. A browser may read a
   // file changed on disk since it was chosen as it is now (Firefox does)
   // rather than refuse it: a block that reads otherwise is refused here.
   /** @type {number[]} */
   let fingerprints = [];
 
-  /** @param {Source | null | undefined} given @param {number[] | null} [planned] */
-  function useFile(given, planned) {
-    if (!given || given === file) return;
-    file = given;
+  /** @param {Source | null | undefined} source @param {number[] | null} [planned] */
+  function useFile(source, planned) {
+    if (!source || source === file) return;
+    file = source;
     blocks = [];
+    given = new Map();
     fingerprints = planned ? [...planned] : [];
   }
 
@@ -58,23 +64,46 @@
     if (kept) return kept.bytes;
     const start = index * BlockBytes;
     const bytes = new Uint8Array(reader.readAsArrayBuffer(f.slice(start, Math.min(f.size, start + BlockBytes))));
-    const fingerprint = fingerprintOf(bytes);
-    if (fingerprints[index] === undefined) fingerprints[index] = fingerprint;
-    else if (fingerprints[index] !== fingerprint) throw new Error("the file has changed");
+    if (!asPlanned(index, bytes)) throw new Error("the file has changed");
     blocks = [{ index, bytes }, ...blocks.slice(0, BlocksKept - 1)];
     return bytes;
   }
 
+  // Whether the block reads as the plan read it (the first reading of it
+  // sets that).
+  /** @param {number} index @param {Uint8Array} bytes */
+  function asPlanned(index, bytes) {
+    const fingerprint = fingerprintOf(bytes);
+    if (fingerprints[index] === undefined) fingerprints[index] = fingerprint;
+    return fingerprints[index] === fingerprint;
+  }
+
+  // A block the page read, checked as one read here is.
+  /** @param {BatchBlock} read */
+  function take(read) {
+    given.set(read.index, read.bytes && asPlanned(read.index, read.bytes) ? read.bytes : null);
+  }
+
+  // A block the page read; none where it has not come yet.
+  /** @param {number} index */
+  function givenBlock(index) {
+    const bytes = given.get(index);
+    if (bytes === undefined) return new Uint8Array(0);
+    if (bytes === null) throw new Error("the file cannot be read");
+    return bytes;
+  }
+
   // Up to size bytes from offset on, within one block (a read may give
-  // fewer bytes than asked; none only at the end).
+  // fewer bytes than asked; none at the end, and where the page has not sent
+  // them yet).
   /** @param {Source} f @param {number} offset @param {number} size */
   function readCached(f, offset, size) {
     const end = Math.min(offset + size, f.size);
-    if (!(f instanceof Blob)) return f.bytes.subarray(offset, end);
     if (offset >= end) return new Uint8Array(0);
     const index = Math.floor(offset / BlockBytes);
     const start = index * BlockBytes;
-    return block(f, index).subarray(offset - start, end - start);
+    const bytes = f instanceof Blob ? block(f, index) : givenBlock(index);
+    return bytes.subarray(offset - start, end - start);
   }
 
   // Whether the file's first bytes can be read here: WebKit's worker started
@@ -108,6 +137,38 @@
     },
   });
 
+  // The plan of a file whose blocks the page reads, made as they come.
+  /** @type {any} */
+  let planner = null;
+  // The latest run the worker was given a job of: the blocks and jobs of an
+  // earlier one, sent before it ended, are not for it (a worker may serve
+  // the next run).
+  let latestRun = -1;
+
+  // Reads on as far as the blocks have come; the plan made, it goes back.
+  function planOn() {
+    const step = planner.step();
+    if (step.waiting) {
+      const first = Math.floor(step.from / BlockBytes);
+      for (const index of given.keys()) if (index < first) given.delete(index);
+      return;
+    }
+    planner.delete();
+    planner = null;
+    given = new Map();
+    scope.postMessage(Message.planned(step, fingerprints));
+  }
+
+  // The blocks the worker holds for a job: those of the job before that it
+  // still needs, and those the job brings.
+  /** @param {BatchJobBlocks} blocksOfJob */
+  function holdForJob(blocksOfJob) {
+    const kept = given;
+    given = new Map();
+    for (const index of blocksOfJob.held) if (kept.has(index)) given.set(index, /** @type {any} */ (kept.get(index)));
+    for (const read of blocksOfJob.given) take(read);
+  }
+
   /** @type {any} */
   let scorer = null;
   // The run the scorer is for: a worker may serve another run after this one.
@@ -125,21 +186,42 @@
     return whole;
   }
 
-  scope.onmessage = async (/** @type {MessageEvent} */ event) => {
+  /** @param {MessageEvent} event */
+  async function answer(event) {
     const core = await ready;
     /** @type {BatchJob} */
     const job = event.data;
+    if (job.kind === Kind.Plan || job.kind === Kind.Blocks || job.kind === Kind.Score) {
+      if (job.run < latestRun) return;
+      latestRun = job.run;
+    }
     if (job.kind === Kind.Plan) {
       useFile(job.file);
       const f = /** @type {Source} */ (file);
-      if (!job.checked && !readable(f)) {
+      if (!(f instanceof Blob)) {
+        if (planner) planner.delete();
+        planner = new core.BatchPlanner(f.name, f.size, job.choices, job.rowsPerPart);
+        planOn();
+        return;
+      }
+      if (!readable(f)) {
         scope.postMessage(Message.unreadable());
         return;
       }
       const plan = core.planBatch(f.name, f.size, job.choices, job.rowsPerPart);
       scope.postMessage(Message.planned(plan, fingerprints));
+    } else if (job.kind === Kind.Blocks) {
+      if (!planner) return;
+      const f = /** @type {Source} */ (file);
+      for (const read of job.blocks) {
+        take(read);
+        const ahead = read.index + BlocksAhead;
+        if (ahead * BlockBytes < f.size) scope.postMessage(Message.wants(ahead));
+      }
+      planOn();
     } else if (job.kind === Kind.Score) {
       useFile(job.file, job.fingerprints);
+      if (job.blocks) holdForJob(job.blocks);
       const f = /** @type {Source} */ (file);
       // One scorer for all the worker's parts of a run, which share what it
       // remembers.
@@ -179,5 +261,13 @@
     } else if (job.kind === Kind.Names) {
       scope.postMessage(Message.savedNames(core.savedNames(job.fileName)));
     }
+  }
+
+  // What the core throws (the WebAssembly aborting, memory running out) is
+  // thrown again outside the promise, where it reaches the page as the
+  // worker's error event: a rejected promise in a worker reaches no one, and
+  // the run would wait for ever.
+  scope.onmessage = (/** @type {MessageEvent} */ event) => {
+    answer(event).catch((error) => setTimeout(() => { throw error; }));
   };
 })();

@@ -275,20 +275,47 @@
     });
   }
 
-  /**
-   * The file's bytes read by the page, for workers that can read no Blob
-   * (WebKit's, started from a Blob by a page opened from a folder); null
-   * where the page cannot read it either, which the core then reports.
-   * @param {File} file
-   * @returns {Promise<{ name: string, size: number, bytes: Uint8Array<ArrayBuffer> } | null>}
-   */
-  async function readInPage(file) {
-    try {
-      const bytes = new Uint8Array(await file.arrayBuffer());
-      return { name: file.name, size: bytes.length, bytes };
-    } catch {
-      return null;
-    }
+  // Blocks of the file read by the page for workers that can read no Blob
+  // (WebKit's, started from a Blob by a page opened from a folder): each is
+  // read once and kept while jobs still to be sent may need it, so that the
+  // page holds a few of them however large the file. null: the page could
+  // not read it, which the core then reports.
+  /** @param {File} file */
+  function pageBlocks(file) {
+    const BlockBytes = Message.BlockBytes;
+    /** @type {Map<number, Promise<Uint8Array<ArrayBuffer> | null>>} */
+    const kept = new Map();
+    /** @param {number} index @returns {Promise<Uint8Array<ArrayBuffer> | null>} */
+    const readBlock = (index) => file.slice(index * BlockBytes, Math.min(file.size, (index + 1) * BlockBytes))
+      .arrayBuffer().then((bytes) => new Uint8Array(bytes), () => null);
+    return {
+      // A block read for one worker alone (the plan's), not kept.
+      /** @param {number} index @returns {Promise<BatchBlock>} */
+      async once(index) { return { index, bytes: await readBlock(index) }; },
+      /** @param {number} index @returns {Promise<BatchBlock>} */
+      async kept(index) {
+        let read = kept.get(index);
+        if (!read) {
+          read = readBlock(index);
+          kept.set(index, read);
+        }
+        return { index, bytes: await read };
+      },
+      // Those no job still to be sent needs: before first, but for the
+      // header's.
+      /** @param {number} first @param {number[]} header */
+      dropBefore(first, header) {
+        for (const index of kept.keys()) if (index < first && !header.includes(index)) kept.delete(index);
+      },
+      // The blocks that the bytes from start to end (not included) are in.
+      /** @param {number} start @param {number} end */
+      spanned(start, end) {
+        /** @type {number[]} */
+        const indices = [];
+        for (let index = Math.floor(start / BlockBytes); index * BlockBytes < Math.min(end, file.size); index += 1) indices.push(index);
+        return indices;
+      },
+    };
   }
 
   /**
@@ -299,8 +326,11 @@
    * @param {Sink} sink
    */
   function startRun(givenFile, choices, workerCount, sink) {
-    /** @type {File | { name: string, size: number, bytes: Uint8Array<ArrayBuffer> }} */
+    /** @type {BatchSource} */
     let file = givenFile;
+    // The page reads the file's blocks for the workers, which cannot.
+    /** @type {ReturnType<typeof pageBlocks> | null} */
+    let blocks = null;
     /** @type {Worker[]} */
     const workers = [];
     const decoder = new TextDecoder();
@@ -379,14 +409,22 @@
             addWorkersFor(reply.rows);
           }
           else if (reply.kind === Kind.Unreadable) {
-            void readInPage(givenFile).then((read) => {
-              if (read) file = read;
-              workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart, true));
-            });
+            file = { name: givenFile.name, size: givenFile.size };
+            blocks = pageBlocks(givenFile);
+            workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart));
+            for (const index of blocks.spanned(0, Math.min(file.size, Message.PlanBlocksAhead * Message.BlockBytes))) sendBlock(index);
           }
+          else if (reply.kind === Kind.Wants) sendBlock(reply.index);
           else if (reply.kind === Kind.Planned) resolve(reply);
         };
-        workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart, false));
+        /** @param {number} index */
+        const sendBlock = (index) => {
+          const planner = workers[0];
+          void /** @type {ReturnType<typeof pageBlocks>} */ (blocks).once(index).then((read) => {
+            if (!cancelled) planner.postMessage(Message.blocks(run, [read]), read.bytes ? [read.bytes.buffer] : []);
+          });
+        };
+        workers[0].postMessage(Message.plan(run, file, choices, RowsPerPart));
       });
       if (cancelled) return;
       const { plan, fingerprints } = planned;
@@ -421,9 +459,43 @@
       // Jobs sent to each worker and not yet back.
       const queued = workers.map(() => 0);
 
+      // Where the page reads the blocks: those each worker holds for the last
+      // job sent to it, and those of the header (the core reads it at every
+      // part); a job needs them and its rows' (and the byte after them, by
+      // which the last row's end may be told).
+      const held = workers.map(() => /** @type {number[]} */ ([]));
+      const sending = workers.map(() => Promise.resolve());
+      const headerBlocks = blocks && parts.length > 0 ? blocks.spanned(0, parts[0].offset + 1) : [];
+      /** @param {number} j */
+      const blocksOfJob = (j) => {
+        const first = jobs[j].first;
+        const end = first + partsPerJob < parts.length ? parts[first + partsPerJob].offset : file.size;
+        const rows = /** @type {ReturnType<typeof pageBlocks>} */ (blocks).spanned(parts[first].offset, end + 1);
+        return [...new Set([...headerBlocks, ...rows])];
+      };
+
       await new Promise((resolve, reject) => {
         // The file goes to a worker with its first job only.
         const holdingFile = new Set([workers[0]]);
+        /** @param {number} w @param {number} j @param {BatchSource | null} given */
+        const sendJob = (w, j, given) => {
+          const job = (/** @type {BatchJobBlocks | null} */ jobBlocks) =>
+            Message.score(run, given, given && fingerprints, choices, plan.delimiter, jobs[j].parts, j, sink.keeps, jobBlocks);
+          if (!blocks) {
+            workers[w].postMessage(job(null));
+            return;
+          }
+          const pages = blocks;
+          const needed = blocksOfJob(j);
+          const fresh = needed.filter((index) => !held[w].includes(index));
+          held[w] = needed;
+          pages.dropBefore(Math.floor(parts[jobs[j].first].offset / Message.BlockBytes), headerBlocks);
+          const worker = workers[w];
+          sending[w] = sending[w].then(async () => {
+            const read = await Promise.all(fresh.map((index) => pages.kept(index)));
+            if (!cancelled) worker.postMessage(job({ held: needed, given: read }));
+          });
+        };
         const dispatch = () => {
           while (next < jobs.length && next - written < limit) {
             let w = 0;
@@ -433,7 +505,7 @@
             const worker = workers[w];
             const given = holdingFile.has(worker) ? null : file;
             holdingFile.add(worker);
-            worker.postMessage(Message.score(run, given, given && fingerprints, choices, plan.delimiter, jobs[next].parts, next, sink.keeps));
+            sendJob(w, next, given);
             next += 1;
           }
         };

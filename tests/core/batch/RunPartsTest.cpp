@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -83,6 +84,8 @@ std::vector<Input> inputs() {
         {"an option out of range", Header + "a,100,100,100,100,7,,\r\n"},
         {"a misspelt column", "vc,pr,wm,ps,critrion\n100,100,100,100,1\n"},
         {"an unclosed quote", Header + "a,100,100,100,100,,,\"open\n"},
+        {"CR line ends, a quoted field across lines",
+         "vc,pr,wm,ps,notes\r100,100,100,100,\"a\r\rb\"\r\r90,95,100,100,x\r80,85,90,100,\r"},
     };
 }
 
@@ -102,6 +105,109 @@ TEST(RunParts, PartsPutTogetherAreTheCommandsRun) {
                 EXPECT_EQ(parts.status, expected.status) << what;
                 EXPECT_EQ(parts.out, expected.out) << what;
                 EXPECT_EQ(parts.err, expected.err) << what;
+            }
+        }
+    }
+}
+
+namespace {
+
+// The input as it comes to a reader that cannot wait for it: the first
+// `come` bytes of text from `from` on, then nothing until more comes.
+class ComingInput final : public InputSource {
+public:
+    ComingInput(std::string_view text, std::size_t from, std::size_t come)
+        : m_text(text.substr(0, come)), m_from(from), m_ends(come >= text.size()) {}
+
+    Result<std::size_t> read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::min({size, std::size_t{5}, m_text.size() - m_from - m_read});
+        m_text.copy(buffer, count, m_from + m_read);
+        m_read += count;
+        if (count == 0 && !m_ends)
+            m_waiting = true;
+        return count;
+    }
+    Result<void> rewind() override {
+        m_read = 0;
+        return {};
+    }
+    std::optional<std::uint64_t> size() const override { return std::nullopt; }
+    bool waiting() const override { return m_waiting; }
+
+private:
+    std::string_view m_text;
+    std::size_t m_from;
+    std::size_t m_read = 0;
+    bool m_ends;
+    bool m_waiting = false;
+};
+
+struct PlanSeen {
+    std::string failure;
+    std::string parts;
+    std::string progress;
+};
+
+PlanSeen seen(const Result<RunPlan>& plan, const std::string& progress) {
+    if (!plan.ok())
+        return {plan.error(), "", progress};
+    std::string parts = std::string(1, plan.value().delimiter) + " " +
+                        std::to_string(plan.value().rows) + " " + plan.value().prologue;
+    for (const RunPart& part : plan.value().parts)
+        parts += " " + std::to_string(part.start.offset) + ":" + std::to_string(part.start.line) +
+                 ":" + std::to_string(part.rows) + ":" + std::to_string(part.anyScoredBefore);
+    return {"", parts, progress};
+}
+
+// Planned as the input comes, `stretch` bytes more at each step: what the
+// step reads on from is never behind the last one's.
+PlanSeen plannedAsItComes(const std::string& text, const RunChoices& choices, std::size_t stretch) {
+    std::string progress;
+    RunPlanner planner(choices, PartSize{2}, {1, [&](std::int64_t rows, std::uint64_t bytes) {
+                                                  progress += std::to_string(rows) + "@" +
+                                                              std::to_string(bytes) + " ";
+                                              }});
+    std::uint64_t from = 0;
+    for (std::size_t come = 0;; come += stretch) {
+        EXPECT_GE(planner.resumeOffset(), from);
+        from = planner.resumeOffset();
+        ComingInput input(text, static_cast<std::size_t>(from), come);
+        const Result<bool> step = planner.step(input);
+        if (!step.ok())
+            return seen(step.failure(), progress);
+        if (step.value())
+            return seen(planner.takePlan(), progress);
+        EXPECT_LT(come, text.size() + stretch);
+    }
+}
+
+} // namespace
+
+TEST(RunParts, APlanMadeAsTheInputComesIsTheWholeInputsPlan) {
+    for (const Input& input : inputs()) {
+        for (const std::vector<std::string>& options :
+             {std::vector<std::string>{}, {"--csv", "--delimiter", ";"}}) {
+            std::string progress;
+            TextInput whole(input.text, 7);
+            const PlanSeen expected =
+                seen(planRun(whole, choicesOf(options), PartSize{2},
+                             {1, [&](std::int64_t rows,
+                                     std::uint64_t) { progress += std::to_string(rows) + " "; }}),
+                     "");
+            for (const std::size_t stretch : {1, 2, 3, 7, 64, 100000}) {
+                const PlanSeen planned = plannedAsItComes(input.text, choicesOf(options), stretch);
+                const std::string what =
+                    std::string(input.name) + ", stretches of " + std::to_string(stretch);
+                EXPECT_EQ(planned.failure, expected.failure) << what;
+                EXPECT_EQ(planned.parts, expected.parts) << what;
+                // Each row told once, in order, with bytes read as far as it.
+                std::string rowsTold;
+                std::istringstream told(planned.progress);
+                for (std::string entry; told >> entry;)
+                    rowsTold += entry.substr(0, entry.find('@')) + " ";
+                if (expected.failure.empty()) {
+                    EXPECT_EQ(rowsTold, progress) << what;
+                }
             }
         }
     }

@@ -191,10 +191,12 @@ private slots:
     void fonts() {
         const QFont memo = m_window->memoResults->font();
         QCOMPARE(memo.pixelSize(), 12);
-        QCOMPARE(memo.family(), QString("Courier New"));
         QVERIFY(QFontInfo(memo).fixedPitch());
         QVERIFY2(QStringList({"Courier New", "Liberation Mono"}).contains(QFontInfo(memo).family()),
                  qPrintable(QFontInfo(memo).family()));
+        // The face asked for is the installed one, found without a search
+        // for a missing family's fallbacks.
+        QCOMPARE(memo.family(), QFontInfo(memo).family());
         for (QPushButton* button : {m_window->cmdSaveOutput, m_window->cmdClearResults,
                                     m_window->cmdReturn, m_window->cmdExit}) {
             QCOMPARE(button->font().pixelSize(), 13);

@@ -263,3 +263,35 @@ test("axe finds no violation in the section, before and after a run with message
   assert.deepStrictEqual(await violations(), [], "after a run");
   await context.close();
 });
+
+// The worker's code as the page makes it into a Blob, with its core made to
+// throw when it scores a part, as the WebAssembly does when it aborts.
+function breakWorkersCore() {
+  const RealBlob = window.Blob;
+  window.Blob = class extends RealBlob {
+    /** @param {BlobPart[]} [parts] @param {BlobPropertyBag} [options] */
+    constructor(parts = [], options = undefined) {
+      const worker = options && options.type === "text/javascript" && typeof parts[0] === "string";
+      super(worker ? [String(parts[0]).replace("scorer.scorePart(", "((...args) => { throw new Error(\"the core broke\"); })(")] : parts, options);
+    }
+  };
+}
+
+test("a worker whose core throws stops the run and says so, rather than waiting for ever", async () => {
+  const context = await batch.newContext(browser());
+  await context.addInitScript(breakWorkersCore);
+  const page = await batch.openBatch(context);
+  await page.setInputFiles("#batchFile", exampleCases);
+  await page.locator("#batchWorkers").fill("2");
+  /** @type {NodeJS.Timeout | undefined} */
+  let timer;
+  const endless = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error("the run did not end")), 30000); });
+  await Promise.race([batch.runToTheEnd(page, () => page.click("#batchScore")), endless]);
+  clearTimeout(timer);
+  const status = /** @type {string} */ (await page.textContent("#batchStatus"));
+  assert.ok(status.startsWith(batch.texts.StoppedPrefix) && status.includes("the core broke"), status);
+  assert.deepStrictEqual(await page.locator("#batchMessages li").allTextContents(), [status]);
+  assert.ok(await page.isDisabled("#batchSaveResults"), "nothing to save");
+  assert.strictEqual(await page.evaluate(() => /** @type {any} */ (window).korvessaBatchWorkers), 0, "workers ended");
+  await context.close();
+});

@@ -115,6 +115,27 @@ function assertStoppedByHeader(run, file) {
 }
 
 /**
+ * Checks a run of the file in Firefox or WebKit against korvessa-batch's
+ * with args: the results saved are its standard output, the messages saved
+ * (under the file's name) its standard error, and the first MessagesListed
+ * of them are listed.
+ * @param {{ listed: string[], results: { bytes: Buffer } | null, messages: { name: string, bytes: Buffer } | null }} run
+ * @param {string} file @param {string[]} args
+ */
+function assertLikeNativeRun(run, file, args) {
+  const expected = nativeRun(file, args);
+  const messages = expected.err.toString("utf8");
+  assert.ok(run.results, "results to save");
+  assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
+    `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
+  assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
+  // Named after the file scored.
+  const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
+  assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
+  assert.deepEqual(run.listed, messages.split("\n").filter((line) => line !== "").slice(0, MessagesListed));
+}
+
+/**
  * Run in the page before a run: the Web Workers it starts from then on are
  * counted (window.korvessaWorkersStarted). A function, for the drivers that
  * take one, and its text, for WebDriver's scripts.
@@ -230,25 +251,36 @@ async function score(page, run) {
 }
 
 /**
- * Starts a run with start() and waits until it has ended: the section is
- * busy while it runs. page: Playwright's or Puppeteer's.
+ * Run in the page before a run: window.korvessaRunEnded, a promise, is
+ * settled and window.korvessaRunOver true once the run has ended (the
+ * section is busy while it runs). A function, for the drivers that take
+ * one, and its text, for WebDriver's scripts (which poll the flag).
+ */
+function watchRunEnd() {
+  const w = /** @type {any} */ (window);
+  const section = /** @type {HTMLElement} */ (document.getElementById("batchSection"));
+  w.korvessaRunOver = false;
+  w.korvessaRunEnded = new Promise((resolve) => {
+    let busy = false;
+    new MutationObserver((_, observer) => {
+      if (section.getAttribute("aria-busy") === "true") {
+        busy = true;
+      } else if (busy) {
+        observer.disconnect();
+        w.korvessaRunOver = true;
+        resolve(null);
+      }
+    }).observe(section, { attributes: true, attributeFilter: ["aria-busy"] });
+  });
+}
+
+/**
+ * Starts a run with start() and waits until it has ended. page:
+ * Playwright's or Puppeteer's.
  * @param {{ evaluate(fn: () => unknown): Promise<unknown> }} page @param {() => Promise<unknown>} start
  */
 async function runToTheEnd(page, start) {
-  await page.evaluate(() => {
-    const section = /** @type {HTMLElement} */ (document.getElementById("batchSection"));
-    /** @type {any} */ (window).korvessaRunEnded = new Promise((resolve) => {
-      let busy = false;
-      new MutationObserver((_, observer) => {
-        if (section.getAttribute("aria-busy") === "true") {
-          busy = true;
-        } else if (busy) {
-          observer.disconnect();
-          resolve(null);
-        }
-      }).observe(section, { attributes: true, attributeFilter: ["aria-busy"] });
-    });
-  });
+  await page.evaluate(watchRunEnd);
   await start();
   await page.evaluate(() => /** @type {any} */ (window).korvessaRunEnded);
 }
@@ -279,4 +311,4 @@ async function pickedFile(page) {
   return { ...picked, bytes: Buffer.from(picked.data, "base64") };
 }
 
-module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, writeMisnamedColumn, assertStoppedByHeader, writeManyBadRows, changeFile, texts, webDir, pageUrl, MessagesListed };
+module.exports = { launch, serve, chromiumForTests, newContext, openBatch, score, watchRunEnd, runToTheEnd, saved, pickedFile, nativeCommand, nativeRun, writeGeneratedCases, countStartedWorkers, stoppedReason, writeMisnamedColumn, assertStoppedByHeader, assertLikeNativeRun, writeManyBadRows, changeFile, texts, webDir, pageUrl, MessagesListed };

@@ -10,7 +10,7 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const f = require("./support");
-const { nativeRun, writeGeneratedCases, runToTheEnd, countStartedWorkers, writeMisnamedColumn, assertStoppedByHeader,
+const { writeGeneratedCases, runToTheEnd, countStartedWorkers, writeMisnamedColumn, assertStoppedByHeader, assertLikeNativeRun,
   writeManyBadRows, changeFile, stoppedReason, texts } = require("../batch/batchSupport");
 
 const repo = path.join(__dirname, "../../..");
@@ -78,17 +78,7 @@ for (const [what, url, fileName, output, args, workers] of runs) {
     const file = fileName === "generated" ? generated : fileName;
     const { context, page, errors } = await openBatch(url());
     const run = await score(page, { file, output, workers });
-    const expected = nativeRun(file, args);
-    const messages = expected.err.toString("utf8");
-    assert.ok(run.results, "results to save");
-    assert.ok(Buffer.compare(run.results.bytes, expected.out) === 0,
-      `results differ from korvessa-batch's (${run.results.bytes.length} and ${expected.out.length} bytes)`);
-    assert.equal(run.messages ? run.messages.bytes.toString("utf8") : "", messages);
-    // Named after the file scored.
-    const messagesName = `${path.basename(file, ".csv")}-messages.txt`;
-    assert.equal(run.messages ? run.messages.name : messagesName, messagesName);
-    const lines = messages.split("\n").filter((line) => line !== "");
-    assert.deepEqual(run.listed, lines.slice(0, 1000));
+    assertLikeNativeRun(run, file, args);
     assert.ok(await page.evaluate(() => /** @type {any} */ (window).korvessaWorkersStarted) >= 1, "scored in Web Workers");
     assert.deepEqual(errors, []);
     await context.close();

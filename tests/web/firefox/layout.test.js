@@ -43,32 +43,13 @@ for (const [name, viewport, deviceScaleFactor] of s.screens) {
   });
 }
 
-/**
- * A field's text and selection after the keys, from the start of its text.
- * @param {import("puppeteer-core").Page} page
- * @param {string} selector
- * @param {(string | { type: string })[]} keys
- */
-async function afterKeys(page, selector, keys) {
-  await page.focus(selector);
-  await s.pressKey(page.keyboard, "Control+Home");
-  for (const key of keys) await s.pressKey(page.keyboard, key);
-  return page.evaluate(s.fieldState, selector);
-}
-
 for (const [name, keys] of s.editing) {
   test(`the results text as a textarea: ${name}`, async () => {
     const { context, page } = await freshPage();
-    await f.compute(page, ["126", "100", "100", "100"]);
-    await page.waitForSelector("#frmTemplateResults:not([hidden])");
-    await page.click("#cmdReturn");
-    await f.compute(page, ["70", "85", "100", "115"]);
-    await page.waitForSelector("#frmTemplateResults:not([hidden])");
-    await page.evaluate(s.addTextarea);
-    const second = s.secondReportLine(await f.valueOf(page, "#memoResults"));
-    const expected = await afterKeys(page, "#sameText", keys(second));
-    const seen = await afterKeys(page, "#memoResults", keys(second));
-    assert.deepEqual(seen, { ...expected, focused: expected.focused === "" ? "" : "cmdSaveOutput" });
+    await s.assertEditedAsTextarea(page, keys, async (scores) => {
+      await f.compute(page, scores);
+      await page.waitForSelector("#frmTemplateResults:not([hidden])");
+    });
     await context.close();
   });
 }

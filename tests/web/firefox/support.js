@@ -13,18 +13,12 @@ const puppeteer = require("puppeteer-core");
 const shared = require("../support");
 
 /**
- * What each page of the tests has before its own scripts run: no save-file
- * picker, printing recorded instead of done, and every request the page's
- * policy refused recorded (window.korvessaRefused).
+ * What each page of the tests has before its own scripts run beside the
+ * shared pageStubs: every request the page's policy refused recorded
+ * (window.korvessaRefused).
  */
 function stubs() {
   const w = /** @type {any} */ (window);
-  delete w.showSaveFilePicker;
-  w.korvessaPrinted = [];
-  w.print = () => {
-    const area = document.getElementById("printArea");
-    w.korvessaPrinted.push(area ? area.textContent : null);
-  };
   w.korvessaRefused = [];
   document.addEventListener("securitypolicyviolation", (event) => {
     w.korvessaRefused.push(`${event.violatedDirective} ${event.blockedURI}`);
@@ -90,6 +84,7 @@ async function openPage(context, url, init) {
   page.on("console", (message) => {
     if (message.type() === "error") errors.push(message.text());
   });
+  await page.evaluateOnNewDocument(shared.pageStubs);
   await page.evaluateOnNewDocument(stubs);
   if (init) await page.evaluateOnNewDocument(init);
   await page.goto(url);

@@ -6,25 +6,13 @@
 // B (versionSupport.js marks each file with its version).
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
 const f = require("./support");
 const { nativeRun, runToTheEnd } = require("../batch/batchSupport");
-const { newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("../versionSupport");
+const { exampleCases, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("../versionSupport");
 
 const { browser, downloads } = f.firefoxForTests();
-const exampleCases = path.join(__dirname, "../../../examples/cases.csv");
-/** @type {string} */
-let scratch;
-before(() => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-firefox-versions-"));
-});
-after(() => {
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
 
 /**
  * A tab of the page, the URLs it asks for recorded.
@@ -56,9 +44,7 @@ async function scoreExample(page) {
 }
 
 test("a new version waits for each page's next load; no page mixes two", async (t) => {
-  const server = await serveVersions(scratch);
-  // Closed whatever happens: an open server would keep the test's process alive.
-  t.after(() => server.close());
+  const server = await serveVersions(t);
   const context = await browser().createBrowserContext();
   const url = server.url;
 

@@ -260,11 +260,16 @@ async function save(page, selector) {
     "window.korvessaNames.push(e.target.download); }, { capture: true });");
   await page.click(selector);
   await page.waitFor("window.korvessaBlobs.length > 0 && window.korvessaNames.length > 0");
-  /** @type {{ name: string, bytes: number[] }} */
+  // As base64, which crosses WebDriver's JSON several times faster than an
+  // array of numbers.
+  /** @type {{ name: string, base64: string }} */
   const saved = await page.evaluate(`
     const blob = window.korvessaBlobs.find((b) => b.type !== "text/javascript");
-    return { name: window.korvessaNames[0], bytes: Array.from(new Uint8Array(await blob.arrayBuffer())) };`);
-  return { name: saved.name, bytes: Buffer.from(saved.bytes) };
+    const bytes = new Uint8Array(await blob.arrayBuffer());
+    let binary = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return { name: window.korvessaNames[0], base64: btoa(binary) };`);
+  return { name: saved.name, bytes: Buffer.from(saved.base64, "base64") };
 }
 
 /** @param {Session} page */

@@ -7,25 +7,13 @@
 // loaded is read from its resource timing.
 "use strict";
 
-const { test, before, after } = require("node:test");
+const { test } = require("node:test");
 const assert = require("node:assert/strict");
-const fs = require("fs");
-const os = require("os");
-const path = require("path");
 const w = require("./support");
 const { nativeRun } = require("../batch/batchSupport");
-const { newVersionText, versionsInPage, allOf, serveVersions } = require("../versionSupport");
+const { exampleCases, newVersionText, versionsInPage, allOf, serveVersions, openTwoTabs } = require("../versionSupport");
 
 const { freshPage } = w.webkitForTests();
-const exampleCases = path.join(__dirname, "../../../examples/cases.csv");
-/** @type {string} */
-let scratch;
-before(() => {
-  scratch = fs.mkdtempSync(path.join(os.tmpdir(), "korvessa-webkit-versions-"));
-});
-after(() => {
-  fs.rmSync(scratch, { recursive: true, force: true });
-});
 
 /** @typedef {Awaited<ReturnType<typeof freshPage>>["page"]} Session */
 
@@ -45,6 +33,39 @@ const filesLoaded = (page) => page.evaluate(`return performance.getEntriesByType
 const toTab = (page, handle) => page.send("POST", "/window", { handle });
 
 /**
+ * A new tab of the session showing the page at url, the session in it; its
+ * handle.
+ * @param {Session} page @param {string} url @returns {Promise<string>}
+ */
+async function newTab(page, url) {
+  const { handle } = await page.send("POST", "/window/new", { type: "tab" });
+  await toTab(page, handle);
+  await page.goto(url);
+  await w.watch(page);
+  return handle;
+}
+
+/**
+ * The session's tabs as openTwoTabs takes them: the first its window, which
+ * shows the page already, each next one a new tab at url; a tab's page runs
+ * a function in that tab.
+ * @param {Session} page @param {string} url
+ */
+function tabsOf(page, url) {
+  let opened = 0;
+  return async () => {
+    opened += 1;
+    const handle = opened === 1 ? /** @type {string} */ (await page.send("GET", "/window")) : await newTab(page, url);
+    /** @param {() => unknown} run */
+    const evaluate = async (run) => {
+      await toTab(page, handle);
+      return page.evaluate(`return (${run})();`);
+    };
+    return { handle, page: { evaluate } };
+  };
+}
+
+/**
  * The example file scored in the batch section; the results saved.
  * @param {Session} page
  */
@@ -58,22 +79,13 @@ async function scoreExample(page) {
 }
 
 test("a new version waits for each page's next load; no page mixes two", async (t) => {
-  const server = await serveVersions(scratch);
-  // Closed whatever happens: an open server would keep the test's process alive.
-  t.after(() => server.close());
+  const server = await serveVersions(t);
   const url = server.url;
   const { page, errors, close } = await freshPage(url);
-  await page.evaluate("await navigator.serviceWorker.ready;");
-  const first = /** @type {string} */ (await page.send("GET", "/window"));
-  const second = (await page.send("POST", "/window/new", { type: "tab" })).handle;
-  await toTab(page, second);
-  await page.goto(url);
-  await w.watch(page);
-  assert.ok(await page.evaluate("return navigator.serviceWorker.controller !== null;"), "the second tab is served by the worker");
-  assert.deepEqual(await versionsLoaded(page), allOf("A"));
+  const tabs = await openTwoTabs(tabsOf(page, url));
+  const [first, second] = [tabs.first.handle, tabs.second.handle];
 
   await toTab(page, first);
-  assert.deepEqual(await versionsLoaded(page), allOf("A"));
   await page.type("#memoComments", "typed before the update");
   const loadedBefore = (await filesLoaded(page)).length;
 
