@@ -59,11 +59,16 @@ run() { # batch kind mode jobs
   local batch=$1 kind=$2 mode=$3 jobs=$4 pin=$one_cpu args=()
   [ "$jobs" = 1 ] || pin=$cpus
   [ "$mode" = report ] || args=(--csv)
-  /usr/bin/time -f "%e %U %S %M" -o "$work/time" taskset -c "$pin" "$batch" "${args[@]}" \
+  # The wall-clock time to the nanosecond (time's own is in hundredths of a
+  # second, too coarse for runs of a quarter of a second).
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f "%U %S %M" -o "$work/time" taskset -c "$pin" "$batch" "${args[@]}" \
     --jobs "$jobs" "$work/$kind.csv" > /dev/null 2> "$work/err" || true
-  read -r wall user sys peak < "$work/time"
-  echo "$batch $kind $mode $jobs $wall $(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $peak" \
-    >> "$work/runs"
+  end=$(date +%s%N)
+  read -r user sys peak < "$work/time"
+  echo "$batch $kind $mode $jobs $(awk -v a="$start" -v b="$end" 'BEGIN { print (b - a) / 1e9 }') \
+$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }') $peak" >> "$work/runs"
 }
 
 echo "== $rounds interleaved rounds, $cases fresh cases a cohort, jobs 1 on CPU $one_cpu, jobs 2 on CPUs $cpus =="

@@ -15,6 +15,7 @@
 #include "core/distribution/NormalCdfMemo.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <new>
@@ -40,41 +41,71 @@ double secondsNow() {
 // How often the check looks at the clock for the progress line.
 constexpr std::int64_t RowsBetweenCheckingUpdates = 256;
 
-// Reads the whole input once before anything is written, showing how far the
-// check has come.
-Result<RunPlan> checkInput(InputSource& input, const RunChoices& choices, ProgressLine& progress) {
-    return planRun(input, choices, std::nullopt,
-                   {RowsBetweenCheckingUpdates, [&](std::int64_t rows, std::uint64_t bytesRead) {
-                        progress.checking(rows, bytesRead, secondsNow());
-                    }});
-}
+// With several jobs, the rows the check reads first are scored while it
+// reads on, and their results held until the whole input has been checked:
+// at most this many rows a job, this many in all and this many bytes of
+// their cells, which bounds what the held results take (a case's report is
+// about 3 KB, its notes besides).
+constexpr std::int64_t RowsAheadPerJob = 2048;
+constexpr std::int64_t RowsAheadMost = 16384;
+constexpr std::uint64_t BytesAheadMost = 4 * 1024 * 1024;
+
+// Threads that share the memo write to all of its table once the run is
+// known to have this many rows, whose arguments fall on nearly every page of
+// it anyway: a smaller run leaves the pages it does not need to the system.
+constexpr std::int64_t RowsFillingTheMemo = 1024;
 
 struct RunSettings {
     ScoringSettings scoring;
     int jobs = 1;
 };
 
-// Scores the rows and writes the results in input order: the reading thread
-// reads the parts of the run in turn and checks each row, the parts are
-// scored as blocks (on several threads), and each block's results and
-// messages are written as its turn comes.
+// Checks the whole input, then scores the rows and writes the results in
+// input order: the reading thread reads the rows in parts and checks each
+// row, the parts are scored as blocks (on several threads), and each block's
+// results and messages are written as its turn comes. With several jobs the
+// first parts are read by the check itself and scored while it reads on, so
+// that the other threads do not wait for it; nothing is written before it
+// is over, and the reading for the scores takes up where those parts end.
 class BatchRun {
 public:
-    BatchRun(const RunPlan& plan, const RunSettings& settings, InputSource& input, Output& sink,
-             std::ostream& err, ProgressLine& progress)
-        : m_plan(plan), m_settings(settings), m_input(input), m_sink(sink), m_err(err),
-          m_reader(input, plan.delimiter), m_progress(progress),
-          m_parts(plan.header.columns, *settings.scoring.output, settings.scoring.decimalSeparator),
-          m_pipeline(settings.jobs,
-                     [this](RowBlock& block) { scoreBlock(block, m_settings.scoring, &m_memo); }) {}
+    BatchRun(const RunChoices& choices, int jobs, InputSource& input, std::ostream& err,
+             ProgressLine& progress)
+        : m_choices(choices), m_input(input), m_err(err), m_progress(progress),
+          m_rowsAheadMost(jobs > 1 ? std::min(RowsAheadPerJob * jobs, RowsAheadMost) : 0),
+          m_pipeline(jobs, [this](RowBlock& block) { scoreOne(block); }) {
+        m_settings.jobs = jobs;
+    }
 
-    // Tells whether any row was skipped.
-    Result<bool> scoreAll() {
-        const Result<void> rewound = m_input.rewind();
-        if (!rewound.ok())
-            return rewound.failure();
+    // Reads the whole input once and checks it, showing how far it has come;
+    // writes nothing.
+    Result<RunPlan> check() {
+        const PlanRows ahead{
+            [this](const InputHeader& header, char delimiter) { startParts(header, delimiter); },
+            [this](const CsvRecord& record, const CsvReader& reader) {
+                return scoreAhead(record, reader);
+            }};
+        const PlanProgress shown{RowsBetweenCheckingUpdates,
+                                 [&](std::int64_t rows, std::uint64_t bytesRead) {
+                                     m_progress.checking(rows, bytesRead, secondsNow());
+                                 }};
+        Result<RunPlan> plan = planRun(m_input, m_choices, std::nullopt, shown, &ahead);
+        if (plan.ok())
+            stopScoringAhead(!m_aheadStopped);
+        if (plan.ok() && plan.value().rows >= RowsFillingTheMemo)
+            touchTheMemo();
+        return plan;
+    }
+
+    // Scores the rows of the checked input into sink; tells whether any row
+    // was skipped.
+    Result<bool> scoreAll(const RunPlan& plan, Output& sink) {
+        m_sink = &sink;
+        const Result<void> started = startReading(plan);
+        if (!started.ok())
+            return started.failure();
         m_progress.startScoring(secondsNow(), m_input.size());
-        const Result<void> scored = readAndScore();
+        const Result<void> scored = readAndScore(plan);
         if (!scored.ok())
             return scored.failure();
         m_progress.finish(m_scored, m_skipped);
@@ -82,19 +113,75 @@ public:
     }
 
 private:
-    Result<void> readAndScore() {
-        if (!m_plan.prologue.empty()) {
-            const Result<void> written = m_sink.write(m_plan.prologue);
+    void startParts(const InputHeader& header, char delimiter) {
+        m_columns = header.columns;
+        m_settings.scoring = {m_choices.output, delimiter, m_choices.decimalSeparator};
+        m_parts.emplace(m_columns, *m_choices.output, m_choices.decimalSeparator);
+    }
+
+    // Takes a row the check has read into the part being filled, handing the
+    // part in for scoring once it is full; whether it takes more rows.
+    bool scoreAhead(const CsvRecord& record, const CsvReader& reader) {
+        if (m_rowsAhead >= m_rowsAheadMost || reader.position().offset >= BytesAheadMost) {
+            stopScoringAhead(false);
+            return false;
+        }
+        if (!m_filling)
+            m_filling = emptyBlock();
+        const Result<bool> full = m_parts->add(record, BlockSize, *m_filling);
+        if (!full.ok()) { // the check stops the run on the same row
+            stopScoringAhead(false);
+            return false;
+        }
+        if (++m_rowsAhead == RowsFillingTheMemo)
+            touchTheMemo();
+        m_resumeAt = reader.position();
+        if (full.value())
+            m_pipeline.submit(std::move(m_filling));
+        return true;
+    }
+
+    // The part being filled is handed in as it is; with every row taken,
+    // there is nothing left to read.
+    void stopScoringAhead(bool everyRow) {
+        if (m_filling && !m_filling->rows.empty())
+            m_pipeline.submit(std::move(m_filling));
+        m_aheadStopped = true;
+        m_everyRowAhead = everyRow && m_resumeAt.has_value();
+    }
+
+    // Reads the input again for the rows the check alone read: from the
+    // start (its header read again) or from the end of those scored ahead.
+    Result<void> startReading(const RunPlan& plan) {
+        if (m_everyRowAhead)
+            return {};
+        if (m_resumeAt) {
+            const Result<void> rewound = rewindTo(m_input, m_resumeAt->offset);
+            if (!rewound.ok())
+                return rewound;
+            m_reader.emplace(m_input, plan.delimiter, *m_resumeAt);
+            return {};
+        }
+        const Result<void> rewound = m_input.rewind();
+        if (!rewound.ok())
+            return rewound;
+        m_reader.emplace(m_input, plan.delimiter);
+        CsvRecord header;
+        const Result<bool> read = m_reader->next(header); // checked before
+        return read.ok() ? Result<void>() : read.failure();
+    }
+
+    Result<void> readAndScore(const RunPlan& plan) {
+        if (!plan.prologue.empty()) {
+            const Result<void> written = m_sink->write(plan.prologue);
             if (!written.ok())
                 return written;
         }
-        CsvRecord header;
-        const Result<bool> read = m_reader.next(header); // checked before
-        if (!read.ok())
-            return read.failure();
+        if (!m_reader)
+            return submit(nullptr, true);
         for (;;) {
             std::unique_ptr<RowBlock> block = emptyBlock();
-            const Result<bool> ended = m_parts.read(m_reader, BlockSize, *block);
+            const Result<bool> ended = m_parts->read(*m_reader, BlockSize, *block);
             if (!ended.ok())
                 return ended.failure();
             const Result<void> written = submit(std::move(block), ended.value());
@@ -106,12 +193,16 @@ private:
     // Hands the block in for scoring and writes the blocks whose turn has
     // come: all of them at the end.
     Result<void> submit(std::unique_ptr<RowBlock> block, bool last) {
-        if (!block->rows.empty())
+        if (block && !block->rows.empty())
             m_pipeline.submit(std::move(block));
-        const std::size_t mostInFlight = BlocksInFlightPerJob * m_settings.jobs;
+        // Past the most in flight, waits until all but one a job are scored
+        // and writes them, then reads on: woken once for those blocks rather
+        // than for each.
+        const std::size_t jobs = static_cast<std::size_t>(m_settings.jobs);
+        if (!last && m_pipeline.inFlight() > BlocksInFlightPerJob * jobs)
+            m_pipeline.waitUntilScored(m_pipeline.inFlight() - jobs);
         for (;;) {
-            const bool wait = last || m_pipeline.inFlight() > mostInFlight;
-            std::unique_ptr<RowBlock> scored = m_pipeline.next(wait);
+            std::unique_ptr<RowBlock> scored = m_pipeline.next(last);
             if (!scored)
                 return {};
             const Result<void> written = write(*scored);
@@ -119,6 +210,18 @@ private:
                 return written;
             keepForReuse(std::move(scored));
         }
+    }
+
+    void touchTheMemo() {
+        if (m_settings.jobs > 1)
+            m_touchedMemo.store(true, std::memory_order_relaxed);
+    }
+
+    void scoreOne(RowBlock& block) {
+        if (m_touchedMemo.load(std::memory_order_relaxed))
+            while (m_memo.touchNextPiece()) {
+            }
+        scoreBlock(block, m_settings.scoring, &m_memo);
     }
 
     // A block to fill: one written before, emptied, with the room its rows
@@ -147,21 +250,38 @@ private:
             m_progress.erase();
             m_err << block.err << std::flush;
         }
-        const Result<void> written = m_sink.write(block.out);
+        const Result<void> written = m_sink->write(block.out);
         m_scored += block.scored;
         m_skipped += block.skipped;
-        m_progress.update(m_scored + m_skipped, m_reader.bytesRead(), secondsNow());
+        m_progress.update(m_scored + m_skipped, bytesRead(), secondsNow());
         return written;
     }
 
-    const RunPlan& m_plan;
-    const RunSettings& m_settings;
+    // How far the reading for the scores has come.
+    std::uint64_t bytesRead() const {
+        const std::uint64_t from = m_resumeAt ? m_resumeAt->offset : 0;
+        return m_reader ? from + m_reader->bytesRead() : from;
+    }
+
+    const RunChoices& m_choices;
+    RunSettings m_settings;
     InputSource& m_input;
-    Output& m_sink;
+    Output* m_sink = nullptr;
     std::ostream& m_err;
-    CsvReader m_reader;
     ProgressLine& m_progress;
-    PartReader m_parts;
+    Columns m_columns;
+    std::optional<PartReader> m_parts;
+    std::optional<CsvReader> m_reader;
+    // The rows scored while the check reads: the part being filled, how many
+    // rows there are and where the row after them starts.
+    std::int64_t m_rowsAheadMost;
+    std::int64_t m_rowsAhead = 0;
+    std::unique_ptr<RowBlock> m_filling;
+    std::optional<CsvPosition> m_resumeAt;
+    bool m_aheadStopped = false;
+    bool m_everyRowAhead = false;
+    // Whether the scoring threads write to all of the memo's table first.
+    std::atomic<bool> m_touchedMemo{false};
     // NormalCdf's results, shared by the scoring threads.
     NormalCdfMemo m_memo;
     // Blocks written, kept to be filled again.
@@ -235,7 +355,9 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
         progress.erase();
         return fail(console.err, message);
     };
-    const Result<RunPlan> plan = checkInput(input, choices, progress);
+    const int jobs = std::min(commandLine.jobs.value_or(availableProcessors()), mostThreads());
+    BatchRun run(choices, jobs, input, console.err, progress);
+    const Result<RunPlan> plan = run.check();
     if (!plan.ok())
         return stop(plan.error());
 
@@ -248,12 +370,7 @@ int runCases(const CommandLine& commandLine, const BatchConsole& console) {
             return stop(opened.error());
         sink = outputFile.get();
     }
-    RunSettings settings;
-    settings.scoring = {choices.output, plan.value().delimiter, decimalSeparator};
-    settings.jobs = std::min(commandLine.jobs.value_or(availableProcessors()), mostThreads());
-
-    BatchRun run(plan.value(), settings, input, *sink, console.err, progress);
-    const Result<bool> rowsSkipped = run.scoreAll();
+    const Result<bool> rowsSkipped = run.scoreAll(plan.value(), *sink);
     const Result<void> finished = rowsSkipped.ok() ? sink->finish() : rowsSkipped.failure();
     if (!finished.ok())
         return stop(finished.error());

@@ -1,5 +1,6 @@
 #include "batch/BlockPipeline.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -69,6 +70,18 @@ std::unique_ptr<RowBlock> BlockPipeline::next(bool wait) {
     return block;
 }
 
+void BlockPipeline::waitUntilScored(std::size_t count) {
+    count = std::min(count, m_order.size());
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_awaitedLeft = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!m_order[i]->scored) {
+            m_order[i]->awaited = true;
+            ++m_awaitedLeft;
+        }
+    m_blockScored.wait(lock, [this] { return m_awaitedLeft == 0; });
+}
+
 void BlockPipeline::work() {
     for (;;) {
         std::shared_ptr<Slot> slot;
@@ -85,10 +98,15 @@ void BlockPipeline::work() {
         } catch (...) {
             slot->failure = std::current_exception();
         }
+        bool awaitedScored = false;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             slot->scored = true;
+            // The caller waits for one block or for several: woken when the
+            // block it waits for, or the last of those, is scored.
+            awaitedScored = !slot->awaited || --m_awaitedLeft == 0;
         }
-        m_blockScored.notify_all();
+        if (awaitedScored)
+            m_blockScored.notify_all();
     }
 }

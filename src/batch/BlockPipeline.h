@@ -31,6 +31,10 @@ public:
     // there is none. What the scorer threw for that block (running out of
     // memory) is thrown here, on the caller's thread.
     std::unique_ptr<korvessa::RowBlock> next(bool wait);
+    // Waits until the oldest `count` blocks handed in (or all, when fewer)
+    // are scored, woken once rather than for each: the caller then takes them
+    // with next(false).
+    void waitUntilScored(std::size_t count);
     // Blocks handed in and not yet taken back.
     std::size_t inFlight() const { return m_order.size(); }
 
@@ -38,6 +42,7 @@ private:
     struct Slot {
         std::unique_ptr<korvessa::RowBlock> block;
         bool scored = false;
+        bool awaited = false; // by waitUntilScored
         std::exception_ptr failure;
     };
 
@@ -52,5 +57,7 @@ private:
     std::condition_variable m_workArrived;
     std::condition_variable m_blockScored;
     std::deque<std::shared_ptr<Slot>> m_waiting;
+    // How many awaited blocks are not scored yet.
+    std::size_t m_awaitedLeft = 0;
     bool m_stopping = false;
 };

@@ -623,6 +623,27 @@ TEST_F(BatchTest, WideRowsAreScoredInSmallBlocks) {
     EXPECT_LT(out.readAtFirstWrite(), 2'000'000u) << "of " << input.size() << " bytes";
 }
 
+// The results, the messages and the status of a run with several jobs are
+// those of one job, report and --csv; the rows give more than `messages`
+// messages.
+void expectOneJobsBytes(const std::string& input, std::ptrdiff_t messages) {
+    for (const std::vector<std::string>& format :
+         {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
+        std::vector<std::string> args = format;
+        args.insert(args.end(), {"--jobs", "1"});
+        const BatchOutcome one = runOn(args, input);
+        EXPECT_EQ(one.status, BatchRowsRejected);
+        EXPECT_GT(std::count(one.err.begin(), one.err.end(), '\n'), messages);
+        for (const char* jobs : {"2", "3", "8"}) {
+            args.back() = jobs;
+            const BatchOutcome many = runOn(args, input);
+            EXPECT_EQ(many.status, one.status) << jobs << " jobs";
+            EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
+            EXPECT_EQ(many.err, one.err) << jobs << " jobs";
+        }
+    }
+}
+
 // Many blocks of rows, rejected rows among them, notes and identifiers: the
 // results and the messages are the same, in the same order, whatever the
 // number of threads.
@@ -635,20 +656,40 @@ TEST_F(BatchTest, SameBytesWhateverTheNumberOfJobs) {
                  ps + "," + std::to_string(i % 7) + "," + std::to_string(i % 2) +
                  (i % 13 == 0 ? ",\"two\nlines\"\n" : ",\n");
     }
-    for (const std::vector<std::string>& format :
-         {std::vector<std::string>{}, std::vector<std::string>{"--csv"}}) {
-        std::vector<std::string> args = format;
-        args.insert(args.end(), {"--jobs", "1"});
-        const BatchOutcome one = runOn(args, input);
-        EXPECT_EQ(one.status, BatchRowsRejected);
-        EXPECT_GT(std::count(one.err.begin(), one.err.end(), '\n'), 30);
-        for (const char* jobs : {"2", "3", "8"}) {
-            args.back() = jobs;
-            const BatchOutcome many = runOn(args, input);
-            EXPECT_EQ(many.status, one.status) << jobs << " jobs";
-            EXPECT_TRUE(many.out == one.out) << jobs << " jobs";
-            EXPECT_EQ(many.err, one.err) << jobs << " jobs";
-        }
+    expectOneJobsBytes(input, 30);
+}
+
+// Rows enough that the first are scored while the check reads on, and the
+// rest read again after it: rejected rows, notes over two lines and
+// identifiers among them.
+std::string rowsPastTheCheck(int rows) {
+    std::string input = "id,vc,pr,wm,ps,criterion,notes\n";
+    for (int i = 0; i < rows; ++i)
+        input += "P-" + std::to_string(i) + "," + (i % 1201 == 7 ? "12a" : "100") + "," +
+                 std::to_string(60 + i % 83) + ".5,100," + std::to_string(55 + i % 90) + "," +
+                 std::to_string(i % 7) + (i % 997 == 1 ? ",\"two\nlines\"\n" : ",\n");
+    return input;
+}
+
+// The results and messages of a run whose first rows are scored while the
+// rest are checked are those of one job, which reads the whole input before
+// it scores any row.
+TEST_F(BatchTest, RowsScoredWhileTheRestAreCheckedGiveTheSameBytes) {
+    expectOneJobsBytes(rowsPastTheCheck(17000), 10);
+}
+
+// A bad option cell far down stops the run with nothing written, whatever
+// the number of jobs: neither the results nor the messages of the rows
+// scored while the check read on.
+TEST_F(BatchTest, BadRowFarDownWritesNothingWhateverTheNumberOfJobs) {
+    const std::string input = rowsPastTheCheck(20000) + "P-last,100,100,100,100,9,\n";
+    for (const char* jobs : {"1", "2", "8"}) {
+        const BatchOutcome run = runOn({"--jobs", jobs}, input);
+        EXPECT_EQ(run.status, BatchFailed) << jobs << " jobs";
+        EXPECT_EQ(run.out, "") << jobs << " jobs";
+        EXPECT_EQ(run.err, "korvessa-batch: row 20023 (id P-last): criterion must be a whole "
+                           "number from 0 to 6, not \"9\"\n")
+            << jobs << " jobs";
     }
 }
 

@@ -38,6 +38,29 @@ TEST(BlockPipeline, BlocksComeBackInTheOrderHandedIn) {
     }
 }
 
+// Waiting for several blocks at once: once it returns, the oldest that many
+// are scored and come back in order without waiting; the rest follow.
+TEST(BlockPipeline, WaitingForSeveralBlocksLeavesThemScored) {
+    for (const int jobs : {1, 2, 5}) {
+        BlockPipeline pipeline(jobs, [](RowBlock& block) { block.out += " scored"; });
+        for (int i = 0; i < 12; ++i)
+            pipeline.submit(blockNamed(std::to_string(i)));
+        pipeline.waitUntilScored(7);
+        for (int i = 0; i < 7; ++i) {
+            const std::unique_ptr<RowBlock> block = pipeline.next(false);
+            ASSERT_NE(block, nullptr) << jobs << " jobs, block " << i;
+            EXPECT_EQ(block->out, std::to_string(i) + " scored") << jobs << " jobs";
+        }
+        pipeline.waitUntilScored(100); // more than are in flight: all of them
+        for (int i = 7; i < 12; ++i) {
+            const std::unique_ptr<RowBlock> block = pipeline.next(false);
+            ASSERT_NE(block, nullptr) << jobs << " jobs, block " << i;
+            EXPECT_EQ(block->out, std::to_string(i) + " scored") << jobs << " jobs";
+        }
+        EXPECT_EQ(pipeline.inFlight(), 0u);
+    }
+}
+
 // What a scoring thread throws reaches the caller with that block, after
 // the blocks before it; with one job, scoring is part of handing in.
 TEST(BlockPipeline, FailureOfAScoringThreadReachesTheCaller) {

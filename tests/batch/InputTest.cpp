@@ -222,29 +222,33 @@ TEST_F(InputTest, FileThatChangesWhileItIsScoredStopsTheRun) {
                                  fs::last_write_time(casesPath) + std::chrono::minutes(1));
          }},
     };
-    for (const auto& c : cases) {
-        std::ofstream(casesPath, std::ios::binary | std::ios::trunc) << header << rows;
-        std::ofstream(resultsPath, std::ios::binary | std::ios::trunc) << "old results";
-        const int fd = openForReading(casesPath.string());
-        ASSERT_GE(fd, 0);
-        {
-            FileInput file(fd, "standard input");
-            ChangingInput in(file, c.change);
-            TextOutput out;
-            std::ostringstream err;
-            const int status =
-                runBatch({"--csv", "--jobs", "1", "--delimiter", ",", "-o", resultsPath.string()},
-                         {in, out, err});
-            EXPECT_EQ(status, BatchFailed) << c.name;
-            EXPECT_EQ(err.str(), "korvessa-batch: standard input changed while it was scored\n")
-                << c.name;
+    // With two jobs the first rows are scored while the rest are checked,
+    // and the reading for the scores takes up after them.
+    for (const char* jobs : {"1", "2"})
+        for (const auto& c : cases) {
+            std::ofstream(casesPath, std::ios::binary | std::ios::trunc) << header << rows;
+            std::ofstream(resultsPath, std::ios::binary | std::ios::trunc) << "old results";
+            const int fd = openForReading(casesPath.string());
+            ASSERT_GE(fd, 0);
+            {
+                FileInput file(fd, "standard input");
+                ChangingInput in(file, c.change);
+                TextOutput out;
+                std::ostringstream err;
+                const int status = runBatch(
+                    {"--csv", "--jobs", jobs, "--delimiter", ",", "-o", resultsPath.string()},
+                    {in, out, err});
+                EXPECT_EQ(status, BatchFailed) << c.name << ", " << jobs << " jobs";
+                EXPECT_EQ(err.str(), "korvessa-batch: standard input changed while it was scored\n")
+                    << c.name << ", " << jobs << " jobs";
+            }
+            ::close(fd);
+            EXPECT_EQ(fileContents(resultsPath), "old results")
+                << c.name << ", " << jobs << " jobs";
+            EXPECT_EQ(folderEntries(m_folder),
+                      (std::vector<std::string>{"cases.csv", "many.csv", "results.csv"}))
+                << c.name << ", " << jobs << " jobs";
         }
-        ::close(fd);
-        EXPECT_EQ(fileContents(resultsPath), "old results") << c.name;
-        EXPECT_EQ(folderEntries(m_folder),
-                  (std::vector<std::string>{"cases.csv", "many.csv", "results.csv"}))
-            << c.name;
-    }
 }
 
 #if defined(__linux__)

@@ -28,6 +28,12 @@ public:
     virtual bool waiting() const { return false; }
 };
 
+// Reads the input again from its start up to offset, where the next read
+// then starts (for a reading that takes up where an earlier one stopped: the
+// bytes before are read too, so that a file that checks each reading whole
+// checks this one).
+Result<void> rewindTo(InputSource& input, std::uint64_t offset);
+
 // A text in memory, handed out at most `piece` bytes at a time.
 class TextInput final : public InputSource {
 public:

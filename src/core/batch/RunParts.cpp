@@ -13,26 +13,13 @@ std::size_t recordBytes(const CsvRecord& record) {
     return bytes;
 }
 
-// How full the part being read or noted is.
-class PartFill {
-public:
-    explicit PartFill(const PartSize& size) : m_size(size) {}
-
-    // Counts a row in; whether the part is then full.
-    bool add(const CsvRecord& record) {
-        ++m_rows;
-        m_bytes += recordBytes(record);
-        return m_rows >= m_size.rows || m_bytes >= m_size.bytes;
-    }
-    std::int64_t rows() const { return m_rows; }
-
-private:
-    PartSize m_size;
-    std::int64_t m_rows = 0;
-    std::size_t m_bytes = 0;
-};
-
 } // namespace
+
+bool PartFill::add(const CsvRecord& record) {
+    ++m_rows;
+    m_bytes += recordBytes(record);
+    return m_rows >= m_size.rows || m_bytes >= m_size.bytes;
+}
 
 // Notes where each part starts while the whole input is checked. Until a
 // row gives a case to score, each row's scores are checked too, so that each
@@ -83,8 +70,9 @@ private:
 };
 
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
-                        const std::optional<PartSize>& parts, const PlanProgress& progress) {
-    RunPlanner planner(choices, parts, progress);
+                        const std::optional<PartSize>& parts, const PlanProgress& progress,
+                        const PlanRows* rows) {
+    RunPlanner planner(choices, parts, progress, rows);
     const Result<bool> planned = planner.step(input);
     if (!planned.ok())
         return planned.failure();
@@ -94,8 +82,9 @@ Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
 }
 
 RunPlanner::RunPlanner(const RunChoices& choices, const std::optional<PartSize>& parts,
-                       PlanProgress progress)
-    : m_choices(choices), m_parts(parts), m_progress(std::move(progress)) {}
+                       PlanProgress progress, const PlanRows* rows)
+    : m_choices(choices), m_parts(parts), m_progress(std::move(progress)), m_rows(rows),
+      m_showingRows(rows && rows->row) {}
 
 RunPlanner::~RunPlanner() = default;
 
@@ -120,6 +109,8 @@ Result<bool> RunPlanner::readHeader(InputSource& input, std::optional<CsvReader>
     m_plan.delimiter = delimiter.value();
     m_plan.header = std::move(header).value();
     m_next = reader->position();
+    if (m_rows && m_rows->header)
+        m_rows->header(m_plan.header, m_plan.delimiter);
     if (m_parts)
         m_starts = std::make_unique<PartStarts>(m_plan.header.columns, *m_choices.output,
                                                 m_choices.decimalSeparator, *m_parts, m_next);
@@ -155,6 +146,8 @@ Result<bool> RunPlanner::step(InputSource& input) {
             return options.failure();
         if (m_starts)
             m_starts->row(record, *reader);
+        if (m_showingRows)
+            m_showingRows = m_rows->row(record, *reader);
         m_next = reader->position();
         ++m_plan.rows;
         if (m_plan.rows % m_progress.everyRows == 0 && m_progress.tell)
@@ -167,20 +160,29 @@ Result<bool> RunPlanner::step(InputSource& input) {
 }
 
 Result<bool> PartReader::read(CsvReader& reader, const PartSize& size, RowBlock& block) {
-    PartFill fill(size);
     for (;;) {
         const Result<bool> read = reader.next(m_record);
         if (!read.ok())
             return read.failure();
         if (!read.value())
             return true;
-        Result<RowCase> row = m_rows.check(m_record);
-        if (!row.ok())
-            return row.failure();
-        block.rows.push_back(std::move(row).value());
-        if (fill.add(m_record))
-            return false;
+        const Result<bool> full = add(m_record, size, block);
+        if (!full.ok() || full.value())
+            return full.ok() ? Result<bool>(false) : full.failure();
     }
+}
+
+Result<bool> PartReader::add(const CsvRecord& record, const PartSize& size, RowBlock& block) {
+    Result<RowCase> row = m_rows.check(record);
+    if (!row.ok())
+        return row.failure();
+    block.rows.push_back(std::move(row).value());
+    if (!m_fill)
+        m_fill.emplace(size);
+    const bool full = m_fill->add(record);
+    if (full)
+        m_fill.reset();
+    return full;
 }
 
 Result<RowBlock> RunPartScorer::score(InputSource& input, const RunPlan& plan,

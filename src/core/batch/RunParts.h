@@ -40,6 +40,21 @@ struct PartSize {
     std::size_t bytes = SIZE_MAX;
 };
 
+// How full a part being read or noted is.
+class PartFill {
+public:
+    explicit PartFill(const PartSize& size) : m_size(size) {}
+
+    // Counts a row in; whether the part is then full.
+    bool add(const CsvRecord& record);
+    std::int64_t rows() const { return m_rows; }
+
+private:
+    PartSize m_size;
+    std::int64_t m_rows = 0;
+    std::size_t m_bytes = 0;
+};
+
 struct RunPart {
     CsvPosition start;
     std::int64_t rows = 0;
@@ -65,11 +80,23 @@ struct PlanProgress {
     std::function<void(std::int64_t rows, std::uint64_t bytesRead)> tell;
 };
 
+// What a caller does with the rows as the plan reads them, so that they need
+// not be read again (the command scores the first rows on its other threads
+// while the rest are checked): told the header and the delimiter once they
+// are read, then each data row once its option cells are checked, with the
+// reader just past it, until it answers that it takes no more rows.
+struct PlanRows {
+    std::function<void(const InputHeader& header, char delimiter)> header;
+    std::function<bool(const CsvRecord& record, const CsvReader& reader)> row;
+};
+
 // Checks the whole input and, when parts are given a size, notes where each
 // starts; a failure is what stops the run (nothing is to be written then).
-// The input never waits.
+// The input never waits. rows, when given, is shown the rows as they are
+// checked.
 Result<RunPlan> planRun(InputSource& input, const RunChoices& choices,
-                        const std::optional<PartSize>& parts, const PlanProgress& progress);
+                        const std::optional<PartSize>& parts, const PlanProgress& progress,
+                        const PlanRows* rows = nullptr);
 
 class PartStarts;
 
@@ -81,8 +108,10 @@ class PartStarts;
 // same rows.
 class RunPlanner {
 public:
+    // rows, when given (and outliving the planner), is shown the rows as they
+    // are checked.
     RunPlanner(const RunChoices& choices, const std::optional<PartSize>& parts,
-               PlanProgress progress);
+               PlanProgress progress, const PlanRows* rows = nullptr);
     ~RunPlanner();
     RunPlanner(const RunPlanner&) = delete;
     RunPlanner& operator=(const RunPlanner&) = delete;
@@ -101,6 +130,8 @@ private:
     RunChoices m_choices;
     std::optional<PartSize> m_parts;
     PlanProgress m_progress;
+    const PlanRows* m_rows;
+    bool m_showingRows;
     RunPlan m_plan;
     bool m_headerRead = false;
     // Where the row after the last one read whole starts.
@@ -121,10 +152,16 @@ public:
     // then be short, or empty); a failure (a read, an option cell) stops the
     // run.
     Result<bool> read(CsvReader& reader, const PartSize& size, RowBlock& block);
+    // Adds a row read elsewhere to block.rows, as read() would have: whether
+    // the part is then full (the next row starts another). A failure (an
+    // option cell) stops the run.
+    Result<bool> add(const CsvRecord& record, const PartSize& size, RowBlock& block);
 
 private:
     RowChecker m_rows;
     CsvRecord m_record;
+    // How full the part being filled is (none: the next row starts one).
+    std::optional<PartFill> m_fill;
 };
 
 // Scores parts of plans one after another, as a worker does: the parts share

@@ -1,5 +1,6 @@
 #include "core/distribution/NormalCdfMemo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -18,6 +19,11 @@ constexpr std::size_t ProbeLength = 8;
 // claims it (ClaimedKey) to write its argument and result there.
 constexpr std::uint64_t EmptyKey = 0;
 constexpr std::uint64_t ClaimedKey = 0x7ff8c1a1bed00000u; // a NaN
+
+// Pieces of the table written to at once: 64 pages of 4 KB (a page of a
+// larger size is written to as often as it holds these).
+constexpr std::size_t PlacesPerPage = 4096 / 16;
+constexpr std::size_t PlacesPerPiece = 64 * PlacesPerPage;
 
 std::uint64_t bitsOf(double x) {
     std::uint64_t bits = 0;
@@ -112,6 +118,22 @@ Estimate NormalCdfMemo::NormalCdf(double x) {
     if (kept && p.converged)
         remember(key, p.value);
     return p;
+}
+
+bool NormalCdfMemo::touchNextPiece() noexcept {
+    static_assert(sizeof(Place) * PlacesPerPage == 4096);
+    if (!m_places || m_piecesTouched.load(std::memory_order_relaxed) * PlacesPerPiece > m_placeMask)
+        return false;
+    const std::size_t first =
+        m_piecesTouched.fetch_add(1, std::memory_order_relaxed) * PlacesPerPiece;
+    if (first > m_placeMask)
+        return false;
+    const std::size_t end = std::min(first + PlacesPerPiece, m_placeMask + 1);
+    // An addition of nothing: a write that leaves a place another thread is
+    // filling as that thread leaves it.
+    for (std::size_t i = first; i < end; i += PlacesPerPage)
+        m_places[i].key.fetch_add(0, std::memory_order_relaxed);
+    return true;
 }
 
 std::size_t NormalCdfMemo::filledPlaces() const {

@@ -41,6 +41,15 @@ public:
     // after another. Changes nothing else.
     void prefetch(double x) const noexcept;
 
+    // Writes to the next piece of the table that no caller has written to
+    // yet, changing nothing it holds; false once every piece has been. Threads
+    // that share the table write to the whole of it first, each taking pieces
+    // in turn: the system lends a page that is read before it is written
+    // the one page of zeros, and on the first write to it replaces it, which
+    // makes every processor that runs the program forget the old one (an
+    // interruption of each, once for every page of the table).
+    bool touchNextPiece() noexcept;
+
     // How many places hold a result (a count over the whole table).
     std::size_t filledPlaces() const;
 
@@ -57,6 +66,7 @@ private:
     Place* m_places;
     int m_placeBits;
     std::size_t m_placeMask;
+    std::atomic<std::size_t> m_piecesTouched{0};
 };
 
 } // namespace korvessa

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <vector>
@@ -288,25 +290,31 @@ TEST(NormalCdfMemo, AnIntegrationThatDoesNotConvergeIsReportedOnEveryCall) {
     EXPECT_EQ(memo.filledPlaces(), std::size_t{0});
 }
 
-// Threads sharing one memo, asking for the same arguments at the same time
-// and for their own, each get the results of integrating alone.
-TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
-    constexpr int Threads = 4;
+constexpr int MemoThreads = 4;
+
+// count arguments from `from` on, `step` apart.
+std::vector<double> spacedArguments(int count, double from, double step) {
     std::vector<double> arguments;
+    for (int i = 1; i <= count; ++i)
+        arguments.push_back(i * step + from);
+    return arguments;
+}
+
+// MemoThreads threads ask the memo for every argument, `rounds` times, each
+// in its own order (half of them backwards), each calling before(k) ahead of
+// its k-th question: how many answers of each were not the expected bits.
+std::vector<int> askOnThreads(NormalCdfMemo& memo, const std::vector<double>& arguments, int rounds,
+                              const std::function<void(std::size_t)>& before) {
     std::vector<double> expected;
-    for (int i = 1; i <= 3000; ++i) {
-        const double x = i * 0.00274 - 4.1;
-        arguments.push_back(x);
+    for (const double x : arguments)
         expected.push_back(freshCdf(x));
-    }
-    NormalCdfMemo memo(12); // small, so that places fill while others read them
-    std::vector<int> mismatches(Threads, 0);
+    std::vector<int> mismatches(MemoThreads, 0);
     std::vector<std::thread> threads;
-    for (int t = 0; t < Threads; ++t)
+    for (int t = 0; t < MemoThreads; ++t)
         threads.emplace_back([&, t] {
-            for (int round = 0; round < 3; ++round)
+            for (int round = 0; round < rounds; ++round)
                 for (std::size_t k = 0; k < arguments.size(); ++k) {
-                    // Every thread in its own order, half of them backwards.
+                    before(k);
                     const std::size_t i = t % 2 ? arguments.size() - 1 - k : k;
                     const Estimate p = memo.NormalCdf(arguments[i]);
                     mismatches[static_cast<std::size_t>(t)] +=
@@ -315,7 +323,50 @@ TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
         });
     for (std::thread& thread : threads)
         thread.join();
-    EXPECT_EQ(mismatches, std::vector<int>(Threads, 0));
+    return mismatches;
+}
+
+// Threads sharing one memo, asking for the same arguments at the same time
+// and for their own, each get the results of integrating alone.
+TEST(NormalCdfMemo, ThreadsSharingOneMemoGetTheFreshIntegrationsBits) {
+    NormalCdfMemo memo(12); // small, so that places fill while others read them
+    EXPECT_EQ(askOnThreads(memo, spacedArguments(3000, -4.1, 0.00274), 3, [](std::size_t) {}),
+              std::vector<int>(MemoThreads, 0));
+}
+
+// Writing to the table's pieces, as threads do before they share it, keeps
+// every result in it, also while other threads fill it; once every piece
+// has been written to, there is none left.
+TEST(NormalCdfMemo, WritingToItsPiecesKeepsEveryResult) {
+    constexpr int Pieces = 16; // 2^18 places in pieces of 64 pages
+    const std::vector<double> arguments = spacedArguments(2000, -4.1, 0.00411);
+    // Filled first, then written to by every thread at once.
+    NormalCdfMemo filled(18);
+    for (const double x : arguments)
+        memoCdf(filled, x);
+    std::vector<int> piecesTouched(MemoThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < MemoThreads; ++t)
+        threads.emplace_back([&, t] {
+            while (filled.touchNextPiece())
+                ++piecesTouched[static_cast<std::size_t>(t)];
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::accumulate(piecesTouched.begin(), piecesTouched.end(), 0), Pieces);
+    EXPECT_EQ(filled.filledPlaces(), arguments.size());
+    EXPECT_FALSE(filled.touchNextPiece());
+
+    // Written to while the threads fill it.
+    NormalCdfMemo memo(18);
+    EXPECT_EQ(askOnThreads(memo, arguments, 1,
+                           [&](std::size_t k) {
+                               if (k % 200 == 0)
+                                   memo.touchNextPiece();
+                           }),
+              std::vector<int>(MemoThreads, 0));
+    // (Two threads remembering one argument at once may both keep it.)
+    EXPECT_GE(memo.filledPlaces(), arguments.size());
 }
 
 // Plain NormalCdf keeps nothing between calls: the same bits on every thread.
