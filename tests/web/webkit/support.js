@@ -177,17 +177,14 @@ function webkitForTests() {
   // one opens, whether or not the test got to close it.
   /** @type {Session | undefined} */
   let current;
-  before(async () => {
-    xvfb = await startXvfb();
+  /** @type {NodeJS.ProcessEnv} */
+  let env = {};
+  // The driver in a process group of its own, so that ending it ends the
+  // MiniBrowser it started too.
+  async function startDriver() {
     const port = await freePort();
-    fs.chmodSync(home, 0o700);
-    // Under the C.UTF-8 locale (a Debian machine's without locales), WebKitGTK gives the page the language
-    // "C", which Intl refuses: the page must cope with it, and the tests run
-    // it so wherever they run.
-    /** @type {NodeJS.ProcessEnv} */
-    const env = { ...process.env, DISPLAY: xvfb.display, XDG_RUNTIME_DIR: home, HOME: home, GDK_BACKEND: "x11", LANG: "C.UTF-8" };
-    for (const name of Object.keys(env)) if (name.startsWith("LC_")) delete env[name];
-    driver = spawn(process.env.KORVESSA_WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], { stdio: "ignore", env });
+    driver = spawn(process.env.KORVESSA_WEBKIT_DRIVER || "WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
+      { stdio: "ignore", env, detached: true });
     base = `http://127.0.0.1:${port}`;
     for (let waited = 0; ; waited += 50) {
       try {
@@ -198,25 +195,61 @@ function webkitForTests() {
       if (waited > 10000) throw new Error("WebKitWebDriver did not start");
       await sleep(50);
     }
+  }
+  function stopDriver() {
+    if (driver?.pid !== undefined && driver.exitCode === null) {
+      try {
+        process.kill(-driver.pid, "SIGKILL");
+      } catch {
+        // Already ended.
+      }
+    }
+    driver = undefined;
+  }
+  before(async () => {
+    xvfb = await startXvfb();
+    fs.chmodSync(home, 0o700);
+    // Under the C.UTF-8 locale (a Debian machine's without locales), WebKitGTK gives the page the language
+    // "C", which Intl refuses: the page must cope with it, and the tests run
+    // it so wherever they run.
+    env = { ...process.env, DISPLAY: xvfb.display, XDG_RUNTIME_DIR: home, HOME: home, GDK_BACKEND: "x11", LANG: "C.UTF-8" };
+    for (const name of Object.keys(env)) if (name.startsWith("LC_")) delete env[name];
+    await startDriver();
   });
   after(async () => {
     await current?.close().catch(() => undefined);
-    driver?.kill();
+    stopDriver();
     xvfb?.stop();
     fs.rmSync(home, { recursive: true, force: true });
   });
+  // A new session, in a new MiniBrowser. Now and then, on a loaded machine,
+  // the driver never answers a new session (the browser it started never
+  // reports back): the driver and its browser are then ended and started
+  // again, twice at most.
+  async function newSession() {
+    for (let attempt = 1; ; attempt += 1) {
+      try {
+        const response = await fetch(`${base}/session`, {
+          method: "POST", headers: { "Content-Type": "application/json" },
+          body: JSON.stringify({
+            capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] } } },
+          }),
+          signal: AbortSignal.timeout(60000),
+        });
+        const reply = /** @type {{ value: any }} */ (await response.json());
+        if (!response.ok) throw new Error(`no WebKit session: ${JSON.stringify(reply.value)}`);
+        return new Session(base, reply.value.sessionId);
+      } catch (error) {
+        if (attempt === 3) throw error;
+        stopDriver();
+        await startDriver();
+      }
+    }
+  }
   /** @param {string} [url] */
   async function freshPage(url = shared.pageUrl()) {
     await current?.close().catch(() => undefined);
-    const response = await fetch(`${base}/session`, {
-      method: "POST", headers: { "Content-Type": "application/json" },
-      body: JSON.stringify({
-        capabilities: { alwaysMatch: { "webkitgtk:browserOptions": { binary: miniBrowser(), args: ["--automation"] } } },
-      }),
-    });
-    const reply = /** @type {{ value: any }} */ (await response.json());
-    if (!response.ok) throw new Error(`no WebKit session: ${JSON.stringify(reply.value)}`);
-    const page = new Session(base, reply.value.sessionId);
+    const page = await newSession();
     current = page;
     await page.send("POST", "/window/rect", { width: 1000, height: 760 }).catch(() => undefined);
     await page.goto(url);
