@@ -5,6 +5,7 @@
 #include "batch/OutputFile.h"
 #include "batch/Processors.h"
 #include "batch/Progress.h"
+#include "batch/TableMemory.h"
 #include "core/batch/ConsoleText.h"
 #include "core/batch/Csv.h"
 #include "core/batch/OutputKind.h"
@@ -55,6 +56,16 @@ constexpr std::uint64_t BytesAheadMost = 4 * 1024 * 1024;
 // it anyway: a smaller run leaves the pages it does not need to the system.
 constexpr std::int64_t RowsFillingTheMemo = 1024;
 
+// The memo's table on large pages for an input of this size or more, or of
+// a size unknown (a pipe): a few rows would have the system zero all of the
+// table's large pages (16 MB) for the few places they fill.
+constexpr std::uint64_t BytesForLargePages = 1024 * 1024;
+
+korvessa::TableMemory memoMemoryFor(const InputSource& input) {
+    const std::optional<std::uint64_t> size = input.size();
+    return !size || *size >= BytesForLargePages ? largePageTableMemory() : korvessa::TableMemory{};
+}
+
 struct RunSettings {
     ScoringSettings scoring;
     int jobs = 1;
@@ -73,6 +84,7 @@ public:
              ProgressLine& progress)
         : m_choices(choices), m_input(input), m_err(err), m_progress(progress),
           m_rowsAheadMost(jobs > 1 ? std::min(RowsAheadPerJob * jobs, RowsAheadMost) : 0),
+          m_memo(NormalCdfMemo::DefaultPlaceBits, memoMemoryFor(input)),
           m_pipeline(jobs, [this](RowBlock& block) { scoreOne(block); }) {
         m_settings.jobs = jobs;
     }

@@ -39,8 +39,27 @@ double doubleOf(std::uint64_t bits) {
 
 } // namespace
 
-NormalCdfMemo::NormalCdfMemo(int placeBits) noexcept
-    : m_places(nullptr), m_placeBits(placeBits), m_placeMask((std::size_t{1} << placeBits) - 1) {
+namespace {
+
+void* zeroedByCalloc(std::size_t bytes) {
+    return std::calloc(bytes, 1);
+}
+
+void releasedByFree(void* memory, std::size_t) {
+    std::free(memory);
+}
+
+TableMemory orCalloc(TableMemory memory) {
+    if (memory.allocate && memory.release)
+        return memory;
+    return {zeroedByCalloc, releasedByFree};
+}
+
+} // namespace
+
+NormalCdfMemo::NormalCdfMemo(int placeBits, TableMemory memory) noexcept
+    : m_places(nullptr), m_memory(orCalloc(memory)), m_placeBits(placeBits),
+      m_placeMask((std::size_t{1} << placeBits) - 1) {
     static_assert(std::is_trivially_default_constructible_v<Place> &&
                       std::is_trivially_destructible_v<Place>,
                   "the places are made on zeroed memory without writing to it");
@@ -48,16 +67,17 @@ NormalCdfMemo::NormalCdfMemo(int placeBits) noexcept
     // Zeroed memory, which the system provides page by page as places are
     // filled; every place starts as EmptyKey.
     const std::size_t count = m_placeMask + 1;
-    void* memory = std::calloc(count, sizeof(Place));
-    if (!memory)
+    void* zeroed = m_memory.allocate(count * sizeof(Place));
+    if (!zeroed)
         return;
-    m_places = static_cast<Place*>(memory);
+    m_places = static_cast<Place*>(zeroed);
     for (std::size_t i = 0; i < count; ++i)
         new (&m_places[i]) Place; // trivial: nothing is written
 }
 
 NormalCdfMemo::~NormalCdfMemo() {
-    std::free(m_places);
+    if (m_places)
+        m_memory.release(m_places, (m_placeMask + 1) * sizeof(Place));
 }
 
 // Fibonacci hashing: the top bits of the key times 2^64 / golden ratio.

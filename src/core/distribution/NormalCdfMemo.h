@@ -19,6 +19,16 @@
 
 namespace korvessa {
 
+// Where a memo's table lives: zeroed memory of so many bytes, and its
+// release. Unset, the C library's (calloc and free). A caller may give
+// memory that the system backs with large pages, which the table's places,
+// reached at random, then find with far fewer misses of the processor's
+// address translation.
+struct TableMemory {
+    void* (*allocate)(std::size_t bytes) = nullptr; // zeroed; nullptr without memory
+    void (*release)(void* memory, std::size_t bytes) = nullptr;
+};
+
 class NormalCdfMemo {
 public:
     // 2^20 places of 16 bytes, 16 MB at most (the system provides the
@@ -26,7 +36,7 @@ public:
     // 10^6 cases with scores in tenths.
     static constexpr int DefaultPlaceBits = 20;
 
-    explicit NormalCdfMemo(int placeBits = DefaultPlaceBits) noexcept;
+    explicit NormalCdfMemo(int placeBits = DefaultPlaceBits, TableMemory memory = {}) noexcept;
     ~NormalCdfMemo();
     NormalCdfMemo(const NormalCdfMemo&) = delete;
     NormalCdfMemo& operator=(const NormalCdfMemo&) = delete;
@@ -64,6 +74,7 @@ private:
     std::size_t placeOf(std::uint64_t key) const;
 
     Place* m_places;
+    TableMemory m_memory;
     int m_placeBits;
     std::size_t m_placeMask;
     std::atomic<std::size_t> m_piecesTouched{0};

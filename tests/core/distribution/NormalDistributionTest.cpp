@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <numeric>
@@ -279,6 +280,42 @@ TEST(NormalCdfMemo, AFullTableStillGivesTheFreshIntegrationsBits) {
         }
     EXPECT_LE(memo.filledPlaces(), std::size_t{64});
     EXPECT_GT(memo.filledPlaces(), std::size_t{32});
+}
+
+// The table lives in the memory the caller gives, which is released once,
+// with the size it was asked for; memory refused leaves a memo that keeps
+// nothing and still answers.
+namespace givenMemory {
+std::size_t asked = 0;
+std::size_t released = 0;
+void* allocate(std::size_t bytes) {
+    asked = bytes;
+    return std::calloc(bytes, 1);
+}
+void release(void* memory, std::size_t bytes) {
+    released = bytes;
+    std::free(memory);
+}
+void* refuse(std::size_t) {
+    return nullptr;
+}
+} // namespace givenMemory
+
+TEST(NormalCdfMemo, KeepsItsTableInTheMemoryGivenAndReleasesIt) {
+    givenMemory::asked = givenMemory::released = 0;
+    {
+        NormalCdfMemo memo(10, {givenMemory::allocate, givenMemory::release});
+        EXPECT_EQ(givenMemory::asked, std::size_t{16} << 10);
+        for (int i = 1; i <= 300; ++i)
+            ASSERT_TRUE(sameBits(memoCdf(memo, i * 0.0123), freshCdf(i * 0.0123))) << i;
+        EXPECT_EQ(memo.filledPlaces(), std::size_t{300});
+        EXPECT_EQ(givenMemory::released, std::size_t{0});
+    }
+    EXPECT_EQ(givenMemory::released, std::size_t{16} << 10);
+
+    NormalCdfMemo without(10, {givenMemory::refuse, givenMemory::release});
+    EXPECT_TRUE(sameBits(memoCdf(without, 0.5), freshCdf(0.5)));
+    EXPECT_EQ(without.filledPlaces(), std::size_t{0});
 }
 
 // The memo never keeps an integration that did not converge, so that each
