@@ -77,6 +77,16 @@ WorksheetEntries entries(ScoreTexts scores, int criterion = 4, int basis = 1,
     return {std::move(scores), criterion, basis, std::move(notes)};
 }
 
+// The two events of a Compute: the scores handed in, then the save's outcome
+// with what the results text holds.
+std::function<WorksheetSteps(WorksheetSession&)> computing(WorksheetEntries typed) {
+    return [typed](WorksheetSession& s) { return s.compute(typed); };
+}
+
+std::function<WorksheetSteps(WorksheetSession&)> saved(bool ok, ResultsTextEnd end) {
+    return [ok, end](WorksheetSession& s) { return s.saveFinished(ok, end); };
+}
+
 void runEvents(WorksheetSession& session, const std::vector<Event>& events) {
     for (const Event& e : events)
         EXPECT_EQ(texts(e.run(session)), e.steps) << e.name;
@@ -92,30 +102,20 @@ TEST(WorksheetSession, ComputesSavesThenReportsAfterWhatTheResultsHold) {
         session,
         {
             {"scores accepted: saved first, as typed, with the four empty inputs",
-             [&](WorksheetSession& s) { return s.compute(entries(first, 4, 1, {"a note"})); },
+             computing(entries(first, 4, 1, {"a note"})),
              {"save [70 85 100 115     ]"}},
             {"saved into an empty results text: the report from its first byte",
-             [](WorksheetSession& s) {
-                 return s.saveFinished(true, {true, false});
-             },
+             saved(true, {true, false}),
              {"results " + Caption, "append " + firstReport, "show from 0 after 0 line ends",
               "redraw chart"}},
-            {"a second case",
-             [&](WorksheetSession& s) { return s.compute(entries(second, 1, 0)); },
-             {"save [126 100 100.5 100     ]"}},
+            {"a second case", computing(entries(second, 1, 0)), {"save [126 100 100.5 100     ]"}},
             {"after a text that ends with a line end: the separator first",
-             [](WorksheetSession& s) {
-                 return s.saveFinished(true, {false, true});
-             },
+             saved(true, {false, true}),
              {"results " + Caption, "append " + Rule + secondReport,
               "show from " + std::to_string(Rule.size()) + " after 5 line ends", "redraw chart"}},
-            {"a third",
-             [&](WorksheetSession& s) { return s.compute(entries(second, 1, 0)); },
-             {"save [126 100 100.5 100     ]"}},
+            {"a third", computing(entries(second, 1, 0)), {"save [126 100 100.5 100     ]"}},
             {"after text typed at the end: the separator on a line of its own",
-             [](WorksheetSession& s) {
-                 return s.saveFinished(true, {false, false});
-             },
+             saved(true, {false, false}),
              {"results " + Caption, "append \r\n" + Rule + secondReport,
               "show from " + std::to_string(Rule.size() + 2) + " after 6 line ends",
               "redraw chart"}},
@@ -128,30 +128,16 @@ TEST(WorksheetSession, RejectsTheFirstFieldThatFailsAndSavesNothing) {
         session,
         {
             {"PR out of range before WM's letter",
-             [](WorksheetSession& s) {
-                 return s.compute(entries({"100", "155.5", "z", "100"}));
-             },
+             computing(entries({"100", "155.5", "z", "100"})),
              {"reject 1: " + rangeMessage(ScoreFields[1].caption, 155.5, '.', CheckRangeWide)}},
-            {"no compute waits for a save",
-             [](WorksheetSession& s) {
-                 return s.saveFinished(true, {true, false});
-             },
-             {}},
+            {"no compute waits for a save", saved(true, {true, false}), {}},
             {"PS empty",
-             [](WorksheetSession& s) {
-                 return s.compute(entries({"100", "100", "100", ""}));
-             },
+             computing(entries({"100", "100", "100", ""})),
              {"reject 3: " + ParseField("", ScoreFields[3].caption).failure().joined("|")}},
             {"options no item stands for",
-             [](WorksheetSession& s) {
-                 return s.compute(entries({"100", "100", "100", "100"}, 7, 1));
-             },
+             computing(entries({"100", "100", "100", "100"}, 7, 1)),
              {}},
-            {"nor after those",
-             [](WorksheetSession& s) {
-                 return s.saveFinished(true, {true, false});
-             },
-             {}},
+            {"nor after those", saved(true, {true, false}), {}},
         });
     EXPECT_FALSE(session.hasCase());
 }
@@ -161,23 +147,15 @@ TEST(WorksheetSession, AFailedSaveStopsComputeAndKeepsTheCaseBefore) {
     (void)session.compute(entries({"70", "85", "100", "115"}, 4, 1));
     (void)session.saveFinished(true, {true, false});
     const ProfileChartModel before = session.lastChart();
-    runEvents(session, {
-                           {"the second case's save",
-                            [](WorksheetSession& s) {
-                                return s.compute(entries({"126", "100", "100", "100"}, 1, 0));
-                            },
-                            {"save [126 100 100 100     ]"}},
-                           {"failed: nothing more",
-                            [](WorksheetSession& s) {
-                                return s.saveFinished(false, {false, true});
-                            },
-                            {}},
-                           {"and the case is not carried over to a later save",
-                            [](WorksheetSession& s) {
-                                return s.saveFinished(true, {false, true});
-                            },
-                            {}},
-                       });
+    runEvents(
+        session,
+        {
+            {"the second case's save",
+             computing(entries({"126", "100", "100", "100"}, 1, 0)),
+             {"save [126 100 100 100     ]"}},
+            {"failed: nothing more", saved(false, {false, true}), {}},
+            {"and the case is not carried over to a later save", saved(true, {false, true}), {}},
+        });
     EXPECT_EQ(session.lastChart().summary, before.summary);
     EXPECT_EQ(session.lastChart().differences.size(), before.differences.size());
 }
@@ -191,19 +169,13 @@ TEST(WorksheetSession, WritesWithTheDecimalSeparatorItWasMadeWith) {
         session,
         {
             {"a range message",
-             [](WorksheetSession& s) {
-                 return s.compute(entries({"44.5", "100", "100", "100"}));
-             },
+             computing(entries({"44.5", "100", "100", "100"})),
              {"reject 0: " + rangeMessage(ScoreFields[0].caption, 44.5, ',', CheckRangeWide)}},
             {"accepted",
-             [](WorksheetSession& s) {
-                 return s.compute(entries({"126", "100", "100", "100"}, 1, 0));
-             },
+             computing(entries({"126", "100", "100", "100"}, 1, 0)),
              {"save [126 100 100 100     ]"}},
             {"the report",
-             [](WorksheetSession& s) {
-                 return s.saveFinished(true, {true, false});
-             },
+             saved(true, {true, false}),
              {"results " + Caption, "append " + report({"126", "100", "100", "100"}, 1, 0, ','),
               "show from 0 after 0 line ends", "redraw chart"}},
         });
